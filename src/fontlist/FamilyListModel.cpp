@@ -1,0 +1,104 @@
+#include "fontlist/FamilyListModel.h"
+
+#include "fontlist/FamilyCatalogue.h"
+#include "fontlist/SelectedList.h"
+
+namespace quillmere {
+
+FamilyListModel::FamilyListModel(QString sampleText, QObject *parent)
+    : QAbstractTableModel(parent)
+    , m_sampleText(std::move(sampleText))
+{
+}
+
+int FamilyListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : familyCount();
+}
+
+int FamilyListModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant FamilyListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= familyCount())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return index.column() == FontColumn ? familyDisplayName(index.row()) : m_sampleText;
+    case FamilyNameRole:
+        return familyName(index.row());
+    default:
+        return {};
+    }
+}
+
+QVariant FamilyListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    return section == FontColumn ? QStringLiteral("Font") : QStringLiteral("Text");
+}
+
+void FamilyListModel::reload()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+void FamilyListModel::setSampleText(QString text)
+{
+    m_sampleText = std::move(text);
+    if (rowCount() > 0)
+        Q_EMIT dataChanged(index(0, TextColumn), index(rowCount() - 1, TextColumn));
+}
+
+void InstalledFamiliesModel::setCatalogue(std::shared_ptr<const FamilyCatalogue> catalogue)
+{
+    beginResetModel();
+    m_catalogue = std::move(catalogue);
+    endResetModel();
+}
+
+int InstalledFamiliesModel::familyCount() const
+{
+    return m_catalogue ? m_catalogue->count() : 0;
+}
+
+QString InstalledFamiliesModel::familyDisplayName(int row) const
+{
+    return m_catalogue->displayName(row);
+}
+
+QByteArray InstalledFamiliesModel::familyName(int row) const
+{
+    const std::string &name = m_catalogue->name(row);
+    return QByteArray(name.data(), qsizetype(name.size()));
+}
+
+SelectedFamiliesModel::SelectedFamiliesModel(const SelectedList *list, QString sampleText, QObject *parent)
+    : FamilyListModel(std::move(sampleText), parent)
+    , m_list(list)
+{
+}
+
+int SelectedFamiliesModel::familyCount() const
+{
+    return m_list->count();
+}
+
+QString SelectedFamiliesModel::familyDisplayName(int row) const
+{
+    const std::string &name = m_list->at(row);
+    return QString::fromUtf8(name.data(), qsizetype(name.size()));
+}
+
+QByteArray SelectedFamiliesModel::familyName(int row) const
+{
+    const std::string &name = m_list->at(row);
+    return QByteArray(name.data(), qsizetype(name.size()));
+}
+
+} // namespace quillmere

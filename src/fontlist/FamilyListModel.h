@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QString>
+
+#include <memory>
+
+namespace quillmere {
+
+class FamilyCatalogue;
+class SelectedList;
+
+// A list of families as two columns, "Font" (the name) and "Text" (the
+// sample). Rows are answered on demand from the list behind the model;
+// nothing is stored per row.
+class FamilyListModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    enum Column { FontColumn = 0, TextColumn = 1, ColumnCount = 2 };
+    enum Role { FamilyNameRole = Qt::UserRole + 1 }; // the name's bytes, QByteArray
+
+    explicit FamilyListModel(QString sampleText, QObject *parent = nullptr);
+
+    [[nodiscard]] int rowCount(const QModelIndex &parent = {}) const override;
+    [[nodiscard]] int columnCount(const QModelIndex &parent = {}) const override;
+    [[nodiscard]] QVariant data(const QModelIndex &index, int role) const override;
+    [[nodiscard]] QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    // The list behind the model changed as a whole.
+    void reload();
+    void setSampleText(QString text);
+
+protected:
+    [[nodiscard]] virtual int familyCount() const = 0;
+    [[nodiscard]] virtual QString familyDisplayName(int row) const = 0;
+    [[nodiscard]] virtual QByteArray familyName(int row) const = 0;
+
+private:
+    QString m_sampleText;
+};
+
+class InstalledFamiliesModel final : public FamilyListModel
+{
+    Q_OBJECT
+
+public:
+    using FamilyListModel::FamilyListModel;
+    void setCatalogue(std::shared_ptr<const FamilyCatalogue> catalogue);
+    [[nodiscard]] const std::shared_ptr<const FamilyCatalogue> &catalogue() const { return m_catalogue; }
+
+protected:
+    int familyCount() const override;
+    QString familyDisplayName(int row) const override;
+    QByteArray familyName(int row) const override;
+
+private:
+    std::shared_ptr<const FamilyCatalogue> m_catalogue;
+};
+
+class SelectedFamiliesModel final : public FamilyListModel
+{
+    Q_OBJECT
+
+public:
+    SelectedFamiliesModel(const SelectedList *list, QString sampleText, QObject *parent = nullptr);
+
+protected:
+    int familyCount() const override;
+    QString familyDisplayName(int row) const override;
+    QByteArray familyName(int row) const override;
+
+private:
+    const SelectedList *m_list;
+};
+
+} // namespace quillmere

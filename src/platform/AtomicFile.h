@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace quillmere {
+
+// Whole-file reads with a size cap, and replacement that never leaves a
+// partial file: a new file in the same folder is written, flushed, synced
+// and checked, then renamed over the old one.
+namespace AtomicFile {
+
+enum class ReadStatus { Ok, Missing, Error };
+
+struct ReadResult
+{
+    ReadStatus status = ReadStatus::Missing;
+    QByteArray data;   // with Error: the bytes read before the error
+    QString reason;    // the system's reason, for Error
+    bool truncated = false; // the file held more than the cap; data holds the first cap bytes
+};
+
+// Opens the file for reading only, and only a regular file (a FIFO or a
+// folder by that name is an error, never a wait).
+[[nodiscard]] ReadResult read(const QString &path, qint64 maxBytes);
+
+// Replaces path with data, mode 0600 for a new file. Returns the system's
+// reason on failure, empty on success; the old file is then untouched.
+[[nodiscard]] QString replace(const QString &path, const QByteArray &data);
+
+} // namespace AtomicFile
+} // namespace quillmere

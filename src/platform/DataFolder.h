@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+namespace quillmere {
+
+// "$APPDATA/Quillmere/" when APPDATA holds an absolute path, otherwise the
+// user's configuration folder + "Quillmere/". Always ends in "/".
+[[nodiscard]] QString dataFolderPath();
+
+// Creates the folder with its parents, the folder itself with mode 0700.
+// Failure is not reported here: the file operations that follow report it.
+void ensureDataFolder(const QString &path);
+
+// The folder of the running executable, ending in "/".
+[[nodiscard]] QString programFolderPath();
+
+} // namespace quillmere

@@ -1,0 +1,253 @@
+#include "platform/InstanceGuard.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <thread>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace quillmere {
+
+namespace {
+
+constexpr QLatin1StringView kLockName{"DrumoluxMutex.lock"};
+constexpr QLatin1StringView kSocketName{"DrumoluxMutex.socket"};
+constexpr qsizetype kMaxToken = 256;
+constexpr qsizetype kMaxRequest = 1024;   // far more than "activate " + a token
+constexpr int kRequestTimeoutMs = 2000;
+constexpr auto kConnectRetry = std::chrono::milliseconds(20);
+
+QString pathIn(const QString &dir, QLatin1StringView name)
+{
+    return dir.isEmpty() ? QString() : dir + u'/' + name;
+}
+
+// Tokens are short printable words; anything else could split or pad the
+// one-line request, so it is never forwarded.
+bool isValidToken(QByteArrayView token)
+{
+    return !token.isEmpty() && token.size() <= kMaxToken
+        && std::all_of(token.begin(), token.end(), [](char c) { return c > 0x20 && c < 0x7f; });
+}
+
+// "activate" or "activate <token>", without the newline.
+std::optional<QByteArray> parseRequest(QByteArrayView line)
+{
+    constexpr QByteArrayView verb = "activate ";
+    if (line == verb.chopped(1))
+        return QByteArray();
+    if (!line.startsWith(verb) || !isValidToken(line.sliced(verb.size())))
+        return std::nullopt;
+    return line.sliced(verb.size()).toByteArray();
+}
+
+bool peerIsSameUser(const QLocalSocket *socket)
+{
+#ifdef Q_OS_LINUX
+    ucred cred{};
+    socklen_t length = sizeof cred;
+    const int fd = int(socket->socketDescriptor());
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &length) == 0 && cred.uid == ::getuid();
+#else
+    // The socket's folder is private to the user; elsewhere that has to do.
+    Q_UNUSED(socket);
+    return true;
+#endif
+}
+
+void drop(QLocalSocket *socket)
+{
+    socket->abort();
+    socket->deleteLater();
+}
+
+int msLeft(const QDeadlineTimer &deadline)
+{
+    return deadline.isForever() ? -1 : int(deadline.remainingTime());
+}
+
+} // namespace
+
+InstanceGuard::InstanceGuard(QString runtimeDir, QObject *parent)
+    : QObject(parent), m_dir(std::move(runtimeDir))
+{
+}
+
+InstanceGuard::~InstanceGuard()
+{
+    // Close the server (which unlinks its socket) before the lock goes, or we
+    // could unlink the socket of a new first instance that won the lock.
+    delete m_server;
+    m_server = nullptr;
+#ifdef Q_OS_UNIX
+    if (m_lockFd >= 0)
+        ::close(m_lockFd);
+#endif
+    delete m_lockFile;
+}
+
+QString InstanceGuard::defaultRuntimeDir()
+{
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+#ifdef Q_OS_UNIX
+    // Qt checks this too, but the rule must never rest on a folder others can reach.
+    struct stat info{};
+    if (dir.isEmpty() || ::stat(QFile::encodeName(dir).constData(), &info) != 0
+        || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid() || (info.st_mode & 077) != 0)
+        return QString();
+#endif
+    return dir;
+}
+
+InstanceGuard::Role InstanceGuard::acquire()
+{
+    if (m_lockFd >= 0 || m_lockFile)
+        return m_role;
+    m_role = Role::Unguarded;
+    if (m_dir.isEmpty())
+        return m_role;
+#ifdef Q_OS_UNIX
+    // Close-on-exec: a child we start (a browser) must not outlive us holding the lock.
+    const int fd = ::open(QFile::encodeName(lockPath()).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return m_role;
+    int rc = 0;
+    do
+        rc = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (rc != 0 && errno == EINTR);
+    if (rc == 0) {
+        m_lockFd = fd;
+        m_role = Role::First;
+    } else {
+        const int error = errno;
+        ::close(fd);
+        if (error == EWOULDBLOCK)
+            m_role = Role::Second;
+    }
+#else
+    auto lock = std::make_unique<QLockFile>(lockPath());
+    lock->setStaleLockTime(0);   // stale only when its process is gone, never by age
+    if (lock->tryLock(0)) {
+        m_lockFile = lock.release();
+        m_role = Role::First;
+    } else if (lock->error() == QLockFile::LockFailedError) {
+        m_role = Role::Second;
+    }
+#endif
+    return m_role;
+}
+
+bool InstanceGuard::listen()
+{
+    if (m_role != Role::First)
+        return false;
+    if (m_server)
+        return true;
+    auto server = std::make_unique<QLocalServer>(this);
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    // We hold the lock, so a socket file left here belongs to a dead instance.
+    QLocalServer::removeServer(socketPath());
+    if (!server->listen(socketPath()))
+        return false;
+    m_server = server.release();
+    connect(m_server, &QLocalServer::newConnection, this, &InstanceGuard::acceptPending);
+    return true;
+}
+
+void InstanceGuard::acceptPending()
+{
+    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+        if (peerIsSameUser(socket))
+            serve(socket);
+        else
+            drop(socket);
+    }
+}
+
+void InstanceGuard::serve(QLocalSocket *socket)
+{
+    // Never wait on a peer: it has two seconds and 1 KB to deliver its line.
+    auto *deadline = new QTimer(socket);
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, socket, [socket] { drop(socket); });
+    deadline->start(kRequestTimeoutMs);
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+
+    auto received = std::make_shared<QByteArray>();
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket, received] {
+        received->append(socket->read(kMaxRequest + 1 - received->size()));
+        const qsizetype end = received->indexOf('\n');
+        if (end < 0) {
+            if (received->size() > kMaxRequest)
+                drop(socket);
+            return;
+        }
+        const std::optional<QByteArray> token = parseRequest(QByteArrayView(*received).first(end));
+        if (!token) {
+            drop(socket);
+            return;
+        }
+        socket->disconnect(this);   // one request per connection
+        socket->write("ok\n");
+        socket->flush();
+        socket->disconnectFromServer();
+        Q_EMIT activateRequested(*token);
+    });
+}
+
+bool InstanceGuard::sendActivate(const QString &runtimeDir, const QByteArray &token, int timeoutMs)
+{
+    if (runtimeDir.isEmpty())
+        return false;
+    const QDeadlineTimer deadline(timeoutMs);
+    QLocalSocket socket;
+    // The first instance takes the lock before it listens: keep knocking until it answers.
+    for (;;) {
+        socket.connectToServer(pathIn(runtimeDir, kSocketName));
+        if (socket.waitForConnected(msLeft(deadline)))
+            break;
+        socket.abort();
+        if (deadline.hasExpired())
+            return false;
+        std::this_thread::sleep_for(std::min<std::chrono::nanoseconds>(kConnectRetry, deadline.remainingTimeAsDuration()));
+    }
+    QByteArray request = "activate";
+    if (isValidToken(token))
+        request += ' ' + token;
+    socket.write(request + '\n');
+    if (socket.bytesToWrite() > 0 && !socket.waitForBytesWritten(msLeft(deadline)))
+        return false;
+    QByteArray reply;
+    while (reply.size() < 3 && (socket.bytesAvailable() > 0 || socket.waitForReadyRead(msLeft(deadline))))
+        reply += socket.read(3 - reply.size());
+    return reply == "ok\n";
+}
+
+QString InstanceGuard::lockPath() const
+{
+    return pathIn(m_dir, kLockName);
+}
+
+QString InstanceGuard::socketPath() const
+{
+    return pathIn(m_dir, kSocketName);
+}
+
+} // namespace quillmere

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+class QLocalServer;
+class QLocalSocket;
+class QLockFile;
+
+namespace quillmere {
+
+// One running instance per user. A kernel lock (flock) on
+// "<runtime>/DrumoluxMutex.lock" decides who is first; the kernel frees it
+// when the holder dies, so a SIGKILL never leaves a stale lock. The first
+// instance listens on a local socket beside the lock; a later start connects,
+// sends an activation request (with the desktop's activation token, if any)
+// and exits.
+class InstanceGuard final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(InstanceGuard)
+
+public:
+    enum class Role { First, Second, Unguarded };
+
+    // runtimeDir: a folder only this user can reach. Empty: no guard at all.
+    explicit InstanceGuard(QString runtimeDir, QObject *parent = nullptr);
+    ~InstanceGuard() override;
+
+    // The user's runtime folder as Qt checks it (owner and mode 0700), or
+    // empty where none passes those checks.
+    [[nodiscard]] static QString defaultRuntimeDir();
+
+    // Takes the lock without blocking. Needs no QCoreApplication.
+    [[nodiscard]] Role acquire();
+    [[nodiscard]] Role role() const { return m_role; }
+
+    // First instance only; needs a QCoreApplication. Removes a stale socket
+    // and listens. Returns false (and stays unreachable) on failure.
+    bool listen();
+
+    // Second instance: connects (retrying while the first instance is still
+    // starting), sends the request and waits for the answer, all within
+    // timeoutMs (negative: no limit). Blocks; runs no event loop. The token is
+    // passed on only if it is 1-256 printable ASCII bytes without spaces,
+    // otherwise the request goes without one. Returns true when the first
+    // instance acknowledged.
+    static bool sendActivate(const QString &runtimeDir, const QByteArray &token, int timeoutMs = 2000);
+
+    [[nodiscard]] QString lockPath() const;
+    [[nodiscard]] QString socketPath() const;
+
+Q_SIGNALS:
+    void activateRequested(const QByteArray &token);
+
+private:
+    void acceptPending();
+    void serve(QLocalSocket *socket);
+
+    QString m_dir;
+    Role m_role = Role::Unguarded;
+    int m_lockFd = -1;                 // Unix: the flock'ed file, open for the process's life
+    QLockFile *m_lockFile = nullptr;   // elsewhere: Qt's lock file stands in for the kernel lock
+    QLocalServer *m_server = nullptr;
+};
+
+} // namespace quillmere

@@ -1,0 +1,104 @@
+#include "ui/QuillmereApp.h"
+
+#include "platform/DataFolder.h"
+#include "platform/InstanceGuard.h"
+#include "platform/SignalPipe.h"
+#include "ui/TFormDrumo.h"
+#include "ui/UserPrompts.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QTimer>
+
+#include <csignal>
+#include <memory>
+
+namespace quillmere {
+
+namespace {
+
+// Reports the first paint of a widget once the paint cycle is over.
+class FirstPaintWatcher final : public QObject
+{
+public:
+    explicit FirstPaintWatcher(std::function<void()> callback, QObject *parent)
+        : QObject(parent), m_callback(std::move(callback)) {}
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && m_callback) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [callback = std::move(m_callback)] { callback(); });
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_callback;
+};
+
+QByteArray activationToken()
+{
+    QByteArray token = qgetenv("XDG_ACTIVATION_TOKEN");
+    if (token.isEmpty())
+        token = qgetenv("DESKTOP_STARTUP_ID");
+    return token;
+}
+
+} // namespace
+
+int runQuillmere(int argc, char **argv, const RunHooks &hooks)
+{
+    // The lock decides before any window exists; a second start hands over
+    // to the running instance and ends.
+    auto guard = std::make_unique<InstanceGuard>(InstanceGuard::defaultRuntimeDir());
+    if (guard->acquire() == InstanceGuard::Role::Second) {
+        QCoreApplication app(argc, argv);
+        InstanceGuard::sendActivate(InstanceGuard::defaultRuntimeDir(), activationToken());
+        return 0;
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quillmere"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Quillmere 2.0"));
+    // The program ends only through FormClose, never because some other
+    // window was the last one to close.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+#ifdef Q_OS_UNIX
+    SignalPipe signalPipe({SIGTERM, SIGINT, SIGHUP});
+#endif
+    MessageBoxPrompts prompts;
+    const QString dataFolder = dataFolderPath();
+    ensureDataFolder(dataFolder);
+    TFormDrumo form(FormEnvironment{dataFolder, programFolderPath(), QString(), &prompts});
+
+#ifdef Q_OS_UNIX
+    QObject::connect(&signalPipe, &SignalPipe::signalReceived, &form, [&form](int) { form.requestClose(); });
+#endif
+    QObject::connect(guard.get(), &InstanceGuard::activateRequested, &form, [&form](const QByteArray &token) {
+        if (!token.isEmpty())
+            qputenv("XDG_ACTIVATION_TOKEN", token);
+        form.RestoreMainForm();
+    });
+    if (guard->role() == InstanceGuard::Role::First)
+        guard->listen();
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &form, [&form] { form.requestClose(); });
+
+    form.FormCreate();
+    if (hooks.firstPaint)
+        form.installEventFilter(new FirstPaintWatcher(hooks.firstPaint, &form));
+    form.showAtStart();
+    const int code = QApplication::exec();
+    // Any way out of the loop that did not pass FormClose still saves.
+    if (form.isCreated() && !form.isClosed()) {
+        form.requestClose();
+        QCoreApplication::processEvents();
+    }
+    // The socket goes before the lock, while the application still exists,
+    // so that a new first instance never loses its fresh socket.
+    guard.reset();
+    return code;
+}
+
+} // namespace quillmere

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <functional>
+
+namespace quillmere {
+
+struct RunHooks
+{
+    // Called once, right after the main window's first paint has reached
+    // the screen (the start-up benchmark times this).
+    std::function<void()> firstPaint;
+};
+
+// The program: single-instance rule, the main window, the event loop.
+// Returns the process's exit code.
+int runQuillmere(int argc, char **argv, const RunHooks &hooks = {});
+
+} // namespace quillmere

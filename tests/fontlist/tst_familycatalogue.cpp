@@ -1,0 +1,122 @@
+#include "fontlist/FamilyCatalogue.h"
+#include "platform/FontconfigSource.h"
+
+#include "FixtureFonts.h"
+#include "SfntBuilder.h"
+#include "TestEnv.h"
+
+#include <QCollator>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <ctime>
+#include <set>
+#include <thread>
+
+using namespace quillmere;
+using Names = std::vector<std::string>;
+Q_DECLARE_METATYPE(Names)
+
+namespace {
+Names namesOf(const FamilyCatalogue &catalogue)
+{
+    Names names;
+    for (int i = 0; i < catalogue.count(); ++i)
+        names.push_back(catalogue.name(i));
+    return names;
+}
+} // namespace
+
+class TestFamilyCatalogue : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void build_data();
+    void build();
+    void indexOfIsExact();
+    void fixtureFamiliesFromFontconfig();
+    void rebuildSeesAFontCopiedIn();
+};
+
+void TestFamilyCatalogue::build_data()
+{
+    QTest::addColumn<Names>("reported");
+    QTest::addColumn<Names>("expected");
+
+    QTest::newRow("nothing installed") << Names{} << Names{"Default"};
+    QTest::newRow("Default at its sorted place") << Names{"Zeta", "Alpha"} << Names{"Alpha", "Default", "Zeta"};
+    QTest::newRow("case-insensitive order") << Names{"Gamma", "beta", "Alpha"}
+                                            << Names{"Alpha", "beta", "Default", "Gamma"};
+    QTest::newRow("repeats far apart listed once") << Names{"Arial", "Verdana", "Tahoma", "Arial"}
+                                                   << Names{"Arial", "Default", "Tahoma", "Verdana"};
+    QTest::newRow("repeat in other case listed once") << Names{"arial", "Verdana", "Arial"}
+                                                      << Names{"Arial", "Default", "Verdana"};
+    QTest::newRow("a family named default") << Names{"default", "Bravo"} << Names{"Bravo", "Default"};
+    QTest::newRow("accented letters sort with their base")
+        << Names{"Zeta", "\xc3\x89lan", "Alpha", "Eagle"}
+        << Names{"Alpha", "Default", "Eagle", "\xc3\x89lan", "Zeta"};
+    const std::string longName = "Noto Sans Canadian Aboriginal Extended Condensed SemiBold";
+    QTest::newRow("long names are not cut") << Names{longName} << Names{"Default", longName};
+}
+
+void TestFamilyCatalogue::build()
+{
+    QFETCH(Names, reported);
+    QFETCH(Names, expected);
+    const auto catalogue = FamilyCatalogue::build(reported, QCollator(QLocale(QLocale::English)));
+    QCOMPARE(namesOf(*catalogue), expected);
+}
+
+void TestFamilyCatalogue::indexOfIsExact()
+{
+    const auto catalogue = FamilyCatalogue::build({"Arial", "Verdana"}, QCollator(QLocale(QLocale::English)));
+    QCOMPARE(catalogue->indexOf("Verdana"), 2);
+    QCOMPARE(catalogue->indexOf("verdana"), -1);
+    QCOMPARE(catalogue->indexOf("Default"), 1);
+}
+
+void TestFamilyCatalogue::fixtureFamiliesFromFontconfig()
+{
+    // The English legacy family (name ID 1) of every face, never the
+    // typographic family that fontconfig lists first.
+    FontconfigSource source(test::TestEnv::fixtureConfig());
+    QVERIFY(source.isValid());
+    const auto faces = source.faces();
+    QCOMPARE(faces.size(), test::kFixtureFaces.size());
+    for (std::size_t i = 1; i < faces.size(); ++i)
+        QVERIFY(std::tie(faces[i - 1].path, faces[i - 1].faceIndex) < std::tie(faces[i].path, faces[i].faceIndex));
+
+    const auto catalogue = FamilyCatalogue::build(source.familyNames(), QCollator(QLocale(QLocale::English)));
+    std::set<std::string> expected(test::kFixtureFamilies.begin(), test::kFixtureFamilies.end());
+    expected.insert("Default");
+    const Names names = namesOf(*catalogue);
+    QCOMPARE(std::set<std::string>(names.begin(), names.end()), expected);
+    QCOMPARE(names.size(), expected.size());
+    QCOMPARE(catalogue->indexOf(std::string(test::kFixtureTypographicFamily)), -1);
+}
+
+void TestFamilyCatalogue::rebuildSeesAFontCopiedIn()
+{
+    QTemporaryDir dir;
+    const std::filesystem::path root = dir.path().toStdString();
+    QVERIFY(test::writeFile(root / "fonts/first.ttf", test::SfntBuilder::withFamily("First Family").build()));
+    QVERIFY(test::writeFontconfigConf(root / "fonts.conf", {root / "fonts"}, root / "cache"));
+    FontconfigSource source(QString::fromStdString((root / "fonts.conf").string()));
+    QCOMPARE(source.familyNames(), Names{"First Family"});
+    QVERIFY(!source.isStale());
+
+    // Fontconfig compares folder times in whole seconds.
+    const std::time_t built = std::time(nullptr);
+    while (std::time(nullptr) == built)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    QVERIFY(test::writeFile(root / "fonts/second.ttf", test::SfntBuilder::withFamily("Second Family").build()));
+    QVERIFY(source.isStale());
+    QVERIFY(source.rebuild());
+    QCOMPARE(source.familyNames(), (Names{"First Family", "Second Family"}));
+    QVERIFY(!source.isStale());
+}
+
+QTEST_GUILESS_MAIN(TestFamilyCatalogue)
+#include "tst_familycatalogue.moc"

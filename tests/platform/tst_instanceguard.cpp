@@ -1,0 +1,323 @@
+#include "platform/InstanceGuard.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quillmere::test {
+
+namespace {
+
+using Role = InstanceGuard::Role;
+
+// Generous: these wait for processes on a loaded machine, they time nothing.
+constexpr int kWaitMs = 30000;
+
+// One run of instance_probe; its stdout is collected while the event loop runs,
+// so a guard in this process keeps serving meanwhile.
+class Probe
+{
+public:
+    explicit Probe(QStringList arguments)
+    {
+        QObject::connect(&m_process, &QProcess::readyReadStandardOutput, [this] {
+            m_output += m_process.readAllStandardOutput();
+        });
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QStringLiteral(QUILLMERE_INSTANCE_PROBE), arguments);
+    }
+    ~Probe()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+    Q_DISABLE_COPY_MOVE(Probe)
+
+    [[nodiscard]] QByteArrayList lines() const
+    {
+        QByteArrayList all = m_output.split('\n');
+        all.removeLast();   // the unfinished tail
+        return all;
+    }
+    [[nodiscard]] bool said(const QByteArray &line) const { return lines().contains(line); }
+    [[nodiscard]] bool finished() const { return m_process.state() == QProcess::NotRunning; }
+    [[nodiscard]] bool exitedCleanly() const
+    {
+        return finished() && m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+    }
+    void kill()
+    {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+
+private:
+    QProcess m_process;
+    QByteArray m_output;
+};
+
+class ScopedEnv
+{
+public:
+    ScopedEnv(const char *name, const QByteArray &value)
+        : m_name(name), m_wasSet(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
+    {
+        qputenv(name, value);
+    }
+    ~ScopedEnv()
+    {
+        if (m_wasSet)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+    Q_DISABLE_COPY_MOVE(ScopedEnv)
+
+private:
+    const char *m_name;
+    bool m_wasSet;
+    QByteArray m_old;
+};
+
+// A runtime folder as the desktop makes it: ours alone, mode 0700.
+std::unique_ptr<QTemporaryDir> privateRuntimeDir()
+{
+    auto dir = std::make_unique<QTemporaryDir>();
+    if (dir->isValid())
+        QFile::setPermissions(dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return dir;
+}
+
+} // namespace
+
+class TestInstanceGuard : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void runsUnguardedWithoutUsableFolder_data();
+    void runsUnguardedWithoutUsableFolder();
+    void secondStartHandsTokenToFirst_data();
+    void secondStartHandsTokenToFirst();
+    void simultaneousStartsElectOneFirst();
+    void killedFirstLeavesNoStaleGuard();
+    void childOfFirstDoesNotInheritLock();
+    void hostilePeerDoesNotBlockFirst_data();
+    void hostilePeerDoesNotBlockFirst();
+    void defaultRuntimeDirIsPrivate_data();
+    void defaultRuntimeDirIsPrivate();
+};
+
+void TestInstanceGuard::runsUnguardedWithoutUsableFolder_data()
+{
+    QTest::addColumn<QString>("leaf");   // below a fresh temporary folder; "-" for no folder at all
+    QTest::newRow("no runtime folder") << QStringLiteral("-");
+    QTest::newRow("folder missing") << QStringLiteral("missing");
+    QTest::newRow("folder is a file") << QStringLiteral("file");
+}
+
+void TestInstanceGuard::runsUnguardedWithoutUsableFolder()
+{
+    QFETCH(QString, leaf);
+    const auto base = privateRuntimeDir();
+    QVERIFY(base->isValid());
+    QFile file(base->filePath(QStringLiteral("file")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    const QString dir = leaf == u"-" ? QString() : base->filePath(leaf);
+
+    InstanceGuard guard(dir);
+    QCOMPARE(guard.acquire(), Role::Unguarded);
+    QCOMPARE(guard.role(), Role::Unguarded);
+    QVERIFY(!guard.listen());
+}
+
+void TestInstanceGuard::secondStartHandsTokenToFirst_data()
+{
+    QTest::addColumn<QByteArray>("sent");
+    QTest::addColumn<QByteArray>("received");
+    QTest::newRow("activation token") << QByteArray("qm-4711_TIME8093") << QByteArray("qm-4711_TIME8093");
+    QTest::newRow("no token") << QByteArray() << QByteArray();
+    QTest::newRow("token of 256 bytes") << QByteArray(256, 'k') << QByteArray(256, 'k');
+    QTest::newRow("token over 256 bytes") << QByteArray(257, 'k') << QByteArray();
+    QTest::newRow("token with a newline") << QByteArray("abc\nactivate x") << QByteArray();
+    QTest::newRow("token with a space") << QByteArray("abc def") << QByteArray();
+}
+
+void TestInstanceGuard::secondStartHandsTokenToFirst()
+{
+    QFETCH(QByteArray, sent);
+    QFETCH(QByteArray, received);
+    const auto dir = privateRuntimeDir();
+    QVERIFY(dir->isValid());
+    InstanceGuard first(dir->path());
+    QCOMPARE(first.acquire(), Role::First);
+    QVERIFY(first.listen());
+    QSignalSpy requests(&first, &InstanceGuard::activateRequested);
+
+    Probe second({dir->path(), QStringLiteral("--token"), QString::fromLatin1(sent)});
+    QTRY_VERIFY_WITH_TIMEOUT(second.finished(), kWaitMs);
+    QCOMPARE(second.lines(), QByteArrayList({"second", "acknowledged"}));
+    QVERIFY(second.exitedCleanly());
+    QCOMPARE(requests.count(), 1);
+    QCOMPARE(requests.at(0).at(0).toByteArray(), received);
+}
+
+void TestInstanceGuard::simultaneousStartsElectOneFirst()
+{
+    const auto dir = privateRuntimeDir();
+    QVERIFY(dir->isValid());
+    std::vector<std::unique_ptr<Probe>> probes;
+    for (int i = 0; i < 6; ++i) {
+        probes.push_back(std::make_unique<Probe>(QStringList{
+            dir->path(), QStringLiteral("--hold-ms"), QStringLiteral("60000"), QStringLiteral("--timeout-ms"),
+            QStringLiteral("20000"), QStringLiteral("--token"), QStringLiteral("start-%1").arg(i)}));
+    }
+    const auto decided = [](const std::unique_ptr<Probe> &p) {
+        return p->said("first") ? p->said("listening") : p->finished();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(std::all_of(probes.begin(), probes.end(), decided), kWaitMs);
+
+    const auto firsts = std::count_if(probes.begin(), probes.end(), [](const auto &p) { return p->said("first"); });
+    QCOMPARE(firsts, 1);
+    const auto first = std::find_if(probes.begin(), probes.end(), [](const auto &p) { return p->said("first"); });
+    for (int i = 0; i < int(probes.size()); ++i) {
+        if (probes[i] == *first)
+            continue;
+        QCOMPARE(probes[i]->lines(), QByteArrayList({"second", "acknowledged"}));
+        QVERIFY(probes[i]->exitedCleanly());
+        QTRY_VERIFY_WITH_TIMEOUT((*first)->said("activated start-" + QByteArray::number(i)), kWaitMs);
+    }
+}
+
+void TestInstanceGuard::killedFirstLeavesNoStaleGuard()
+{
+    const auto dir = privateRuntimeDir();
+    QVERIFY(dir->isValid());
+    const QStringList hold{dir->path(), QStringLiteral("--hold-ms"), QStringLiteral("60000")};
+    Probe killed(hold);
+    QTRY_VERIFY_WITH_TIMEOUT(killed.said("listening"), kWaitMs);
+    killed.kill();
+    QVERIFY(QFileInfo::exists(InstanceGuard(dir->path()).socketPath()));   // left behind by the kill
+
+    Probe next(hold);
+    QTRY_VERIFY_WITH_TIMEOUT(next.finished() || next.said("listening"), kWaitMs);
+    QCOMPARE(next.lines(), QByteArrayList({"first", "listening"}));
+    Probe second({dir->path(), QStringLiteral("--token"), QStringLiteral("after-kill")});
+    QTRY_VERIFY_WITH_TIMEOUT(second.finished(), kWaitMs);
+    QVERIFY(second.exitedCleanly());
+    QTRY_VERIFY_WITH_TIMEOUT(next.said("activated after-kill"), kWaitMs);
+}
+
+void TestInstanceGuard::childOfFirstDoesNotInheritLock()
+{
+    const auto dir = privateRuntimeDir();
+    QVERIFY(dir->isValid());
+    Probe parent({dir->path(), QStringLiteral("--spawn-sleep"), QStringLiteral("--hold-ms"), QStringLiteral("60000")});
+    QTRY_VERIFY_WITH_TIMEOUT(parent.finished() || parent.said("listening"), kWaitMs);
+    const QByteArrayList lines = parent.lines();
+    QCOMPARE(lines.size(), 3);
+    QVERIFY(lines.at(1).startsWith("child "));
+    const pid_t child = pid_t(lines.at(1).mid(6).toInt());
+    QVERIFY(child > 0);
+    const auto reapChild = qScopeGuard([child] { ::kill(child, SIGKILL); });
+
+    parent.kill();
+    QCOMPARE(::kill(child, 0), 0);   // the child outlives its parent...
+    InstanceGuard next(dir->path());
+    QCOMPARE(next.acquire(), Role::First);   // ...without holding the lock
+    QCOMPARE(::kill(child, 0), 0);
+}
+
+void TestInstanceGuard::hostilePeerDoesNotBlockFirst_data()
+{
+    QTest::addColumn<QByteArray>("payload");
+    QTest::newRow("connects and sends nothing") << QByteArray();
+    QTest::newRow("100 KB without a newline") << QByteArray(100 * 1024, 'x');
+    QTest::newRow("unknown request") << QByteArray("shutdown\n");
+    QTest::newRow("token with a control byte") << QByteArray("activate ab\x01yz\n");
+}
+
+void TestInstanceGuard::hostilePeerDoesNotBlockFirst()
+{
+    QFETCH(QByteArray, payload);
+    const auto dir = privateRuntimeDir();
+    QVERIFY(dir->isValid());
+    InstanceGuard first(dir->path());
+    QCOMPARE(first.acquire(), Role::First);
+    QVERIFY(first.listen());
+    QSignalSpy requests(&first, &InstanceGuard::activateRequested);
+
+    QLocalSocket hostile;
+    hostile.connectToServer(first.socketPath());
+    QVERIFY(hostile.waitForConnected(kWaitMs));
+    hostile.write(payload);
+
+    Probe second({dir->path(), QStringLiteral("--token"), QStringLiteral("genuine")});
+    QTRY_VERIFY_WITH_TIMEOUT(second.finished(), kWaitMs);
+    QVERIFY(second.exitedCleanly());
+    QCOMPARE(requests.count(), 1);
+    QCOMPARE(requests.at(0).at(0).toByteArray(), QByteArray("genuine"));
+    // The hostile connection is dropped rather than kept waiting forever.
+    QTRY_COMPARE_WITH_TIMEOUT(hostile.state(), QLocalSocket::UnconnectedState, kWaitMs);
+    QCOMPARE(requests.count(), 1);
+}
+
+void TestInstanceGuard::defaultRuntimeDirIsPrivate_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("foreignOwner");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("private") << 0700 << false << true;
+    QTest::newRow("group-readable") << 0750 << false << false;
+    QTest::newRow("world-writable") << 0777 << false << false;
+    QTest::newRow("someone else's") << 0700 << true << false;
+}
+
+void TestInstanceGuard::defaultRuntimeDirIsPrivate()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, foreignOwner);
+    QFETCH(bool, accepted);
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    const QString dir = base.filePath(QStringLiteral("runtime"));
+    const QByteArray nativeDir = QFile::encodeName(dir);
+    QVERIFY(::mkdir(nativeDir.constData(), 0700) == 0);
+    QVERIFY(::chmod(nativeDir.constData(), mode_t(mode)) == 0);
+    if (foreignOwner && ::chown(nativeDir.constData(), 65534, 65534) != 0)
+        QSKIP("handing a folder to another user needs root");
+
+    // Where Qt falls back to a folder of its own, it makes it under TMPDIR: keep that in ours.
+    const ScopedEnv runtime("XDG_RUNTIME_DIR", nativeDir);
+    const ScopedEnv temp("TMPDIR", QFile::encodeName(base.path()));
+
+    const QString found = InstanceGuard::defaultRuntimeDir();
+    QCOMPARE(found == dir, accepted);
+    QVERIFY(found.isEmpty() || found.startsWith(base.path()));
+    if (!found.isEmpty()) {   // whatever Qt fell back to must be ours alone
+        struct stat info{};
+        QCOMPARE(::stat(QFile::encodeName(found).constData(), &info), 0);
+        QCOMPARE(info.st_uid, ::getuid());
+        QCOMPARE(info.st_mode & 077, 0u);
+    }
+}
+
+} // namespace quillmere::test
+
+QTEST_GUILESS_MAIN(quillmere::test::TestInstanceGuard)
+#include "tst_instanceguard.moc"

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+namespace quillmere::test {
+
+// A world of a test's own: a temporary folder holding the data folder
+// (APPDATA) and a runtime folder (XDG_RUNTIME_DIR, mode 0700), set in the
+// environment for the lifetime of the object. Fontconfig is pointed at the
+// fixture fonts by CTest (FONTCONFIG_FILE).
+class TestEnv
+{
+public:
+    TestEnv();
+    ~TestEnv();
+    TestEnv(const TestEnv &) = delete;
+    TestEnv &operator=(const TestEnv &) = delete;
+
+    [[nodiscard]] QString root() const { return m_dir.path(); }
+    [[nodiscard]] QString appData() const { return m_dir.path() + QStringLiteral("/appdata"); }
+    // "$APPDATA/Quillmere/", with the trailing "/".
+    [[nodiscard]] QString dataFolder() const { return appData() + QStringLiteral("/Quillmere/"); }
+    [[nodiscard]] QString runtimeDir() const { return m_dir.path() + QStringLiteral("/runtime"); }
+
+    // The fixture fonts written at build time, and their fontconfig file.
+    [[nodiscard]] static QString fixtureDir();
+    [[nodiscard]] static QString fixtureConfig();
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_savedAppData;
+    QByteArray m_savedRuntime;
+};
+
+} // namespace quillmere::test

@@ -1,0 +1,422 @@
+// The font files the tests build must be real fonts: fontconfig (through
+// FreeType) has to read back the names put into them, and the fixture set's
+// fonts.conf must show fontconfig those fonts and nothing else.
+
+#include "FixtureFonts.h"
+#include "SfntBuilder.h"
+
+#include <QtEndian>
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+
+using namespace quillmere::test;
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(quillmere::test::SfntBuilder)
+
+namespace {
+
+QByteArray toQt(const FontBytes &bytes)
+{
+    return {reinterpret_cast<const char *>(bytes.data()), static_cast<qsizetype>(bytes.size())};
+}
+
+quint16 u16At(const QByteArray &b, qsizetype at)
+{
+    return qFromBigEndian<quint16>(b.constData() + at);
+}
+
+quint32 u32At(const QByteArray &b, qsizetype at)
+{
+    return qFromBigEndian<quint32>(b.constData() + at);
+}
+
+quint32 checksumOf(const QByteArray &b, qsizetype from, qsizetype length)
+{
+    QByteArray padded = b.mid(from, length);
+    padded.append((4 - padded.size() % 4) % 4, '\0');
+    quint32 sum = 0;
+    for (qsizetype i = 0; i < padded.size(); i += 4)
+        sum += u32At(padded, i);
+    return sum;
+}
+
+QStringList stringsOf(FcPattern *pattern, const char *object)
+{
+    QStringList values;
+    FcChar8 *value = nullptr;
+    for (int i = 0; FcPatternGetString(pattern, object, i, &value) == FcResultMatch; ++i)
+        values << QString::fromUtf8(reinterpret_cast<const char *>(value));
+    return values;
+}
+
+int intOf(FcPattern *pattern, const char *object)
+{
+    int value = -1;
+    FcPatternGetInteger(pattern, object, 0, &value);
+    return value;
+}
+
+struct FontSetDeleter
+{
+    void operator()(FcFontSet *set) const { FcFontSetDestroy(set); }
+};
+using FontSetPtr = std::unique_ptr<FcFontSet, FontSetDeleter>;
+
+// Every face fontconfig finds in one file, read the way it reads installed fonts.
+FontSetPtr queryFile(const QString &path)
+{
+    FontSetPtr set(FcFontSetCreate());
+    const QByteArray file = QFile::encodeName(path);
+    FcFreeTypeQueryAll(reinterpret_cast<const FcChar8 *>(file.constData()), static_cast<unsigned>(-1),
+                       nullptr, nullptr, set.get());
+    return set;
+}
+
+} // namespace
+
+class TestSfntBuilder : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void fontconfigReadsNames_data();
+    void fontconfigReadsNames();
+    void collectionFacesAreFound_data();
+    void collectionFacesAreFound();
+    void directoryIsWellFormed_data();
+    void directoryIsWellFormed();
+    void hostileOverridesReachTheBytes();
+    void nameTableBytes_data();
+    void nameTableBytes();
+    void utf16be_data();
+    void utf16be();
+    void fixtureSetIsAllFontconfigSees();
+    void fixtureSetIsDeterministicAndIdempotent();
+    void confWithMarkupInPathLoads();
+    void writeFileReportsFailure();
+};
+
+void TestSfntBuilder::fontconfigReadsNames_data()
+{
+    QTest::addColumn<SfntBuilder>("font");
+    QTest::addColumn<QStringList>("families");
+    QTest::addColumn<QStringList>("styles");
+    QTest::addColumn<int>("weight");
+    QTest::addColumn<int>("slant");
+    QTest::addColumn<uint>("mappedChar");
+
+    QTest::newRow("regular") << SfntBuilder::withFamily("Quill Sans") << QStringList{u"Quill Sans"_s}
+                             << QStringList{u"Regular"_s} << FC_WEIGHT_REGULAR << FC_SLANT_ROMAN << 0x41u;
+    QTest::newRow("bold") << SfntBuilder::withFamily("Quill Sans", "Bold") << QStringList{u"Quill Sans"_s}
+                          << QStringList{u"Bold"_s} << FC_WEIGHT_BOLD << FC_SLANT_ROMAN << 0x41u;
+    QTest::newRow("italic") << SfntBuilder::withFamily("Quill Sans", "Italic") << QStringList{u"Quill Sans"_s}
+                            << QStringList{u"Italic"_s} << FC_WEIGHT_REGULAR << FC_SLANT_ITALIC << 0x41u;
+    QTest::newRow("non-ASCII family and characters")
+        << SfntBuilder::withFamily("Élan Script").setCharacters("Éé") << QStringList{u"Élan Script"_s}
+        << QStringList{u"Regular"_s} << FC_WEIGHT_REGULAR << FC_SLANT_ROMAN << 0xE9u;
+    QTest::newRow("typographic family beside ID 1")
+        << SfntBuilder()
+               .addName(NameId::Family, "Zeta Display Light")
+               .addName(NameId::Subfamily, "Regular")
+               .addName(NameId::TypographicFamily, "Zeta Display")
+               .addName(NameId::TypographicSubfamily, "Light")
+               .setWeight(300)
+        << QStringList{u"Zeta Display"_s, u"Zeta Display Light"_s} << QStringList{u"Light"_s, u"Regular"_s}
+        << FC_WEIGHT_LIGHT << FC_SLANT_ROMAN << 0x41u;
+    QTest::newRow("symbol cmap, names under encoding 0")
+        << SfntBuilder::withFamily("Quill Symbols").setSymbolCmap(true) << QStringList{u"Quill Symbols"_s}
+        << QStringList{u"Regular"_s} << FC_WEIGHT_REGULAR << FC_SLANT_ROMAN << 0xF041u;
+    QTest::newRow("name table last in the directory")
+        << SfntBuilder::withFamily("Alpha Serif").setNameTableLast(true) << QStringList{u"Alpha Serif"_s}
+        << QStringList{u"Regular"_s} << FC_WEIGHT_REGULAR << FC_SLANT_ROMAN << 0x41u;
+    QTest::newRow("name table version 1")
+        << SfntBuilder::withFamily("Alpha Serif").setNameTableVersion(1) << QStringList{u"Alpha Serif"_s}
+        << QStringList{u"Regular"_s} << FC_WEIGHT_REGULAR << FC_SLANT_ROMAN << 0x41u;
+    QTest::newRow("raw Macintosh records only")
+        << SfntBuilder()
+               .addRawName({1, 0, 0, NameId::Family, "Mac Family"})
+               .addRawName({1, 0, 0, NameId::Subfamily, "Bold"})
+               .setWeight(700)
+        << QStringList{u"Mac Family"_s} << QStringList{u"Bold"_s} << FC_WEIGHT_BOLD << FC_SLANT_ROMAN << 0x41u;
+}
+
+void TestSfntBuilder::fontconfigReadsNames()
+{
+    QFETCH(SfntBuilder, font);
+    QFETCH(QStringList, families);
+    QFETCH(QStringList, styles);
+    QFETCH(int, weight);
+    QFETCH(int, slant);
+    QFETCH(uint, mappedChar);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"font.ttf"_s);
+    QVERIFY(writeFile(QFile::encodeName(path).toStdString(), font.build()));
+    const FontSetPtr set = queryFile(path);
+    QCOMPARE(set->nfont, 1);
+    FcPattern *face = set->fonts[0];
+    QStringList gotFamilies = stringsOf(face, FC_FAMILY);
+    QStringList gotStyles = stringsOf(face, FC_STYLE);
+    gotFamilies.sort();
+    gotStyles.sort();
+    QCOMPARE(gotFamilies, families);
+    QCOMPARE(gotStyles, styles);
+    QCOMPARE(intOf(face, FC_WEIGHT), weight);
+    QCOMPARE(intOf(face, FC_SLANT), slant);
+    FcCharSet *charset = nullptr;
+    QCOMPARE(FcPatternGetCharSet(face, FC_CHARSET, 0, &charset), FcResultMatch);
+    QVERIFY(FcCharSetHasChar(charset, mappedChar));
+    QVERIFY(!FcCharSetHasChar(charset, 0x4E00));
+}
+
+void TestSfntBuilder::collectionFacesAreFound_data()
+{
+    QTest::addColumn<quint16>("majorVersion");
+    QTest::newRow("version 1") << quint16(1);
+    QTest::newRow("version 2") << quint16(2);
+}
+
+void TestSfntBuilder::collectionFacesAreFound()
+{
+    QFETCH(quint16, majorVersion);
+    const QByteArray ttc = toQt(SfntBuilder::buildCollection(
+        {SfntBuilder::withFamily("Collection One"),
+         SfntBuilder::withFamily("Collection Two", "Bold").setNameTableLast(true)},
+        majorVersion));
+    QCOMPARE(ttc.left(4), "ttcf"_ba);
+    QCOMPARE(u16At(ttc, 4), majorVersion);
+    QCOMPARE(u32At(ttc, 8), 2u);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"fonts.ttc"_s);
+    QVERIFY(writeFile(QFile::encodeName(path).toStdString(), ttc.toStdString()));
+    const FontSetPtr set = queryFile(path);
+    QCOMPARE(set->nfont, 2);
+    QCOMPARE(intOf(set->fonts[0], FC_INDEX), 0);
+    QCOMPARE(stringsOf(set->fonts[0], FC_FAMILY), QStringList{u"Collection One"_s});
+    QCOMPARE(intOf(set->fonts[1], FC_INDEX), 1);
+    QCOMPARE(stringsOf(set->fonts[1], FC_FAMILY), QStringList{u"Collection Two"_s});
+    QCOMPARE(stringsOf(set->fonts[1], FC_STYLE), QStringList{u"Bold"_s});
+}
+
+void TestSfntBuilder::directoryIsWellFormed_data()
+{
+    QTest::addColumn<SfntBuilder>("font");
+    QTest::addColumn<bool>("nameLast");
+    QTest::newRow("plain") << SfntBuilder::withFamily("Quill Sans") << false;
+    QTest::newRow("name last") << SfntBuilder::withFamily("Quill Sans").setNameTableLast(true) << true;
+    QTest::newRow("no names, Latin-1 glyphs") << SfntBuilder().setCharacters("aÿ") << false;
+    QTest::newRow("odd-length name, version 1")
+        << SfntBuilder().addRawName({3, 1, 0x0409, 1, "abc"}).setNameTableVersion(1) << false;
+}
+
+void TestSfntBuilder::directoryIsWellFormed()
+{
+    QFETCH(SfntBuilder, font);
+    QFETCH(bool, nameLast);
+    const QByteArray file = toQt(font.build());
+    QCOMPARE(u32At(file, 0), 0x00010000u);
+    const int count = u16At(file, 4);
+    QCOMPARE(count, 10);
+    QCOMPARE(u16At(file, 6), 16 * 8); // searchRange for 10 tables
+    QCOMPARE(file.size() % 4, 0);
+
+    QByteArrayList tags;
+    for (int i = 0; i < count; ++i) {
+        const qsizetype record = 12 + 16 * i;
+        const QByteArray tag = file.mid(record, 4);
+        const quint32 offset = u32At(file, record + 8);
+        const quint32 length = u32At(file, record + 12);
+        QVERIFY2(offset % 4 == 0 && offset + length <= quint32(file.size()), tag.constData());
+        QByteArray table = file.mid(offset, length);
+        if (tag == "head")
+            table.replace(8, 4, QByteArray(4, '\0')); // checkSumAdjustment is left out of the sum
+        QVERIFY2(u32At(file, record + 4) == checksumOf(table, 0, table.size()), tag.constData());
+        tags << tag;
+    }
+    QCOMPARE(checksumOf(file, 0, file.size()), 0xB1B0AFBAu);
+    QCOMPARE(tags.last() == "name", nameLast);
+    if (nameLast)
+        tags.removeLast();
+    QVERIFY(std::is_sorted(tags.cbegin(), tags.cend()));
+    QCOMPARE(std::adjacent_find(tags.cbegin(), tags.cend()), tags.cend());
+}
+
+void TestSfntBuilder::hostileOverridesReachTheBytes()
+{
+    const QByteArray file = toQt(SfntBuilder::withFamily("Quill Sans")
+                                     .overrideNumTables(500)
+                                     .overrideTableOffset("name", 0xFFFFFFF0u)
+                                     .setRawTable("post", "garbage")
+                                     .omitTable("OS/2")
+                                     .build());
+    QCOMPARE(u16At(file, 4), 500);
+    QCOMPARE(u16At(file, 6), 16 * 8); // the real directory still holds 9 records
+    QCOMPARE(file.mid(12, 4), "cmap"_ba);
+    const qsizetype name = 12 + 16 * 7;
+    QCOMPARE(file.mid(name, 4), "name"_ba);
+    QCOMPARE(u32At(file, name + 8), 0xFFFFFFF0u);
+    const qsizetype post = 12 + 16 * 8;
+    QCOMPARE(file.mid(post, 4), "post"_ba);
+    QCOMPARE(file.mid(u32At(file, post + 8), u32At(file, post + 12)), "garbage"_ba);
+}
+
+void TestSfntBuilder::nameTableBytes_data()
+{
+    QTest::addColumn<SfntBuilder>("font");
+    QTest::addColumn<QByteArray>("expected");
+    const auto two = [] {
+        return SfntBuilder().addName(NameId::Family, "Ab").addRawName({1, 0, 0, 2, "x"});
+    };
+    QTest::newRow("version 0, records kept in order")
+        << two()
+        << QByteArray::fromHex("0000 0002 001e"
+                               "0003 0001 0409 0001 0004 0000"
+                               "0001 0000 0000 0002 0001 0004"
+                               "00410062 78");
+    QTest::newRow("version 1 adds one language tag")
+        << two().setNameTableVersion(1)
+        << QByteArray::fromHex("0001 0002 0024"
+                               "0003 0001 0409 0001 0004 0000"
+                               "0001 0000 0000 0002 0001 0004"
+                               "0001 000a 0005"
+                               "00410062 78 0065006e002d00550053");
+    QTest::newRow("symbol font: English names under encoding 0")
+        << SfntBuilder().addName(NameId::FullName, "S").setSymbolCmap(true)
+        << QByteArray::fromHex("0000 0001 0012 0003 0000 0409 0004 0002 0000 0053");
+}
+
+void TestSfntBuilder::nameTableBytes()
+{
+    QFETCH(SfntBuilder, font);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(QByteArray::fromStdString(font.nameTable()).toHex(' '), expected.toHex(' '));
+}
+
+void TestSfntBuilder::utf16be_data()
+{
+    QTest::addColumn<QByteArray>("utf8");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("ASCII") << "Ab"_ba << QByteArray::fromHex("00410062");
+    QTest::newRow("Latin-1 and euro") << "É€"_ba << QByteArray::fromHex("00c920ac");
+    QTest::newRow("beyond the BMP") << "😀"_ba << QByteArray::fromHex("d83dde00");
+    QTest::newRow("malformed byte") << "\xff"_ba << QByteArray::fromHex("fffd");
+    QTest::newRow("empty") << QByteArray() << QByteArray();
+}
+
+void TestSfntBuilder::utf16be()
+{
+    QFETCH(QByteArray, utf8);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(QByteArray::fromStdString(SfntBuilder::utf16be(utf8.toStdString())), expected);
+}
+
+void TestSfntBuilder::fixtureSetIsAllFontconfigSees()
+{
+    QTemporaryDir dir;
+    QVERIFY(writeStandardFixtureSet(QFile::encodeName(dir.path()).toStdString()));
+    // A private configuration, so the FONTCONFIG_FILE this test runs under plays no part.
+    FcConfig *config = FcConfigCreate();
+    const QByteArray conf = QFile::encodeName(dir.filePath(u"fonts.conf"_s));
+    QVERIFY(FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8 *>(conf.constData()), FcTrue));
+    QVERIFY(FcConfigBuildFonts(config));
+    FcPattern *all = FcPatternCreate();
+    FcObjectSet *objects = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_FAMILY, FC_STYLE, nullptr);
+    const FontSetPtr listed(FcFontList(config, all, objects));
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(all);
+    FcConfigDestroy(config);
+
+    // Every listed face is one of the table's, with its ID-1 family and style among
+    // fontconfig's names; none repeats and none is missing.
+    QSet<QString> seen;
+    QSet<QString> families;
+    for (int i = 0; i < listed->nfont; ++i) {
+        FcPattern *face = listed->fonts[i];
+        const QFileInfo file(stringsOf(face, FC_FILE).value(0));
+        QCOMPARE(file.absolutePath(), QDir(dir.filePath(u"fonts"_s)).absolutePath());
+        const int index = intOf(face, FC_INDEX);
+        const auto row = std::find_if(kFixtureFaces.begin(), kFixtureFaces.end(), [&](const FixtureFace &f) {
+            return QString::fromUtf8(f.file) == file.fileName() && f.faceIndex == index;
+        });
+        QVERIFY2(row != kFixtureFaces.end(), qPrintable(file.fileName()));
+        const QStringList names = stringsOf(face, FC_FAMILY);
+        QVERIFY(names.contains(QString::fromUtf8(row->family)));
+        QVERIFY(stringsOf(face, FC_STYLE).contains(QString::fromUtf8(row->style)));
+        seen << u"%1#%2"_s.arg(file.fileName()).arg(index);
+        families.unite(QSet<QString>(names.begin(), names.end()));
+    }
+    QCOMPARE(seen.size(), qsizetype(kFixtureFaces.size()));
+    QCOMPARE(listed->nfont, int(kFixtureFaces.size()));
+    QSet<QString> expectedFamilies{QString::fromUtf8(kFixtureTypographicFamily)};
+    for (const std::string_view family : kFixtureFamilies)
+        expectedFamilies << QString::fromUtf8(family);
+    QCOMPARE(families, expectedFamilies);
+}
+
+void TestSfntBuilder::fixtureSetIsDeterministicAndIdempotent()
+{
+    QVERIFY(standardFixtureFiles() == standardFixtureFiles());
+    QTemporaryDir dir;
+    const std::filesystem::path out = QFile::encodeName(dir.path()).toStdString();
+    QVERIFY(writeStandardFixtureSet(out));
+    // An unchanged font keeps its time stamp (and fontconfig's cache of it); a
+    // font file that is not part of the set goes.
+    const std::filesystem::path regular = out / "fonts" / "quill-sans-regular.ttf";
+    const auto longAgo = std::filesystem::last_write_time(regular) - std::chrono::hours(24);
+    std::filesystem::last_write_time(regular, longAgo);
+    QVERIFY(writeFile(out / "fonts" / "stale.ttf", std::string("old")));
+
+    std::string error;
+    QVERIFY(writeStandardFixtureSet(out, &error));
+    QVERIFY(error.empty());
+    QVERIFY(std::filesystem::last_write_time(regular) == longAgo);
+    QStringList expected;
+    for (const FixtureFace &face : kFixtureFaces)
+        expected << QString::fromUtf8(face.file);
+    expected.removeDuplicates();
+    expected.sort();
+    QCOMPARE(QDir(dir.filePath(u"fonts"_s)).entryList(QDir::Files, QDir::Name), expected);
+}
+
+void TestSfntBuilder::confWithMarkupInPathLoads()
+{
+    QTemporaryDir dir;
+    const QString fonts = dir.filePath(u"a&b<c>"_s);
+    QVERIFY(writeFile(QFile::encodeName(QDir(fonts).filePath(u"x.ttf"_s)).toStdString(),
+                      SfntBuilder::withFamily("Odd Path").build()));
+    const std::string conf = QFile::encodeName(dir.filePath(u"fonts.conf"_s)).toStdString();
+    QVERIFY(writeFontconfigConf(conf, {QFile::encodeName(fonts).toStdString()},
+                                QFile::encodeName(dir.filePath(u"cache"_s)).toStdString()));
+    FcConfig *config = FcConfigCreate();
+    QVERIFY(FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8 *>(conf.c_str()), FcTrue));
+    QVERIFY(FcConfigBuildFonts(config));
+    FcFontSet *system = FcConfigGetFonts(config, FcSetSystem);
+    QVERIFY(system);
+    QCOMPARE(system->nfont, 1);
+    QCOMPARE(stringsOf(system->fonts[0], FC_FAMILY), QStringList{u"Odd Path"_s});
+    FcConfigDestroy(config);
+}
+
+void TestSfntBuilder::writeFileReportsFailure()
+{
+    QTemporaryDir dir;
+    const std::string blocker = QFile::encodeName(dir.filePath(u"file"_s)).toStdString();
+    QVERIFY(writeFile(blocker, std::string("x")));
+    QVERIFY(!writeFile(blocker + "/below.ttf", SfntBuilder().build()));
+    QVERIFY(!writeFile(QFile::encodeName(dir.path()).toStdString(), std::string("x")));
+}
+
+QTEST_GUILESS_MAIN(TestSfntBuilder)
+#include "tst_sfntbuilder.moc"
