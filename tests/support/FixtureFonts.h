@@ -3,21 +3,23 @@
 // The fixture font set that every test's fontconfig configuration points at,
 // written by make-fixture-fonts into <build>/fixtures:
 //
-//   fonts/<file>                     family (name ID 1)              style (ID 2)  notes
-//   ------------------------------   -----------------------------   ------------  -----------------------------------
-//   quill-sans-regular.ttf           Quill Sans                      Regular       one family in three files
-//   quill-sans-bold.ttf              Quill Sans                      Bold          usWeightClass 700
-//   quill-sans-italic.ttf            Quill Sans                      Italic        italic bits set
-//   alpha-serif.ttf                  Alpha Serif                     Regular
-//   beta-mono.ttf                    beta Mono                       Regular       lower-case first letter; monospaced
-//   zeta-display-light.ttf           Zeta Display Light              Regular       ID 16 "Zeta Display", ID 17 "Light",
-//                                                                                  weight 300: fontconfig lists both names
-//   elan-script.ttf                  Élan Script                     Regular       non-ASCII name; glyphs for Latin-1 too
-//   img-tag.ttf                      <img src="/nonexistent.png">    Regular       markup that must show as plain text
-//   quill-symbols.ttf                Quill Symbols                   Regular       symbol cmap (3,0), names under (3,0,0x409)
-//   collection.ttc  face 0           Collection One                  Regular       a .ttc: listed by fontconfig,
-//                   face 1           Collection Two                  Bold          never read by the .ttf file index
-//   fonts.conf                       <dir> fonts, <cachedir> cache; no system configuration included
+//   fonts/<file>              family (name ID 1)             style (ID 2)  notes
+//   ------------------------  -----------------------------  ------------  -----------------------------
+//   quill-sans-regular.ttf    Quill Sans                     Regular       one family in three files
+//   quill-sans-bold.ttf       Quill Sans                     Bold          usWeightClass 700
+//   quill-sans-italic.ttf     Quill Sans                     Italic        italic bits set
+//   alpha-serif.ttf           Alpha Serif                    Regular
+//   beta-mono.ttf             beta Mono                      Regular       lower-case first; monospaced
+//   zeta-display-light.ttf    Zeta Display Light             Regular       ID 16 "Zeta Display", ID 17
+//                                                                          "Light", weight 300: fontconfig
+//                                                                          lists both family names
+//   elan-script.ttf           Élan Script                    Regular       non-ASCII name; Latin-1 glyphs
+//   img-tag.ttf               <img src="/nonexistent.png">   Regular       markup to show as plain text
+//   quill-symbols.ttf         Quill Symbols                  Regular       symbol cmap (3,0); names
+//                                                                          under (3,0,0x409)
+//   collection.ttc  face 0    Collection One                 Regular       a .ttc: listed by fontconfig,
+//                   face 1    Collection Two                 Bold          never read by the .ttf index
+//   fonts.conf                <dir> fonts, <cachedir> cache; no system configuration included
 //
 // Every font has full name (ID 4) "family style" ("family" for Regular) and a
 // PostScript name (ID 6). Unless noted, glyphs cover printable ASCII 32..126;

@@ -56,14 +56,23 @@ public:
     // Encoding 1, or 0 when the font has a symbol cmap (as symbol fonts do).
     SfntBuilder &addName(uint16_t nameId, std::string_view utf8);
     // Any record, bytes as given. Records keep the order in which they are added.
-    SfntBuilder &addRawName(NameRecord record) { m_names.push_back({std::move(record), false}); return *this; }
+    SfntBuilder &addRawName(NameRecord record)
+    {
+        m_names.push_back({std::move(record), false});
+        return *this;
+    }
     // Version 1 appends one language-tag record ("en-US"); languageId 0x8000
     // refers to it.
     SfntBuilder &setNameTableVersion(uint16_t version) { m_nameVersion = version; return *this; }
 
-    // The characters that get a glyph (BMP only; default printable ASCII).
+    // The characters that get a glyph (BMP only; default printable ASCII 32..126).
+    // Glyph 0 is .notdef; then one glyph per character in code order: a filled
+    // box from x 50 to advance - 50 and y 0 to the glyph height (em 1000,
+    // ascender 800, descender -200); spaces (U+0020, U+00A0) are empty.
+    // Advances are 400 + (code % 5) * 50, or 600 for all when monospaced.
     SfntBuilder &setCharacters(std::string_view utf8);
-    // cmap (3,0) with codes at U+F000 + byte instead of (3,1) Unicode.
+    // cmap (3,0) with codes at U+F000 + byte instead of (3,1) Unicode;
+    // characters above U+00FF then get no glyph.
     SfntBuilder &setSymbolCmap(bool symbol) { m_symbol = symbol; return *this; }
     // Equal advances and post.isFixedPitch; otherwise advances vary by code.
     SfntBuilder &setMonospace(bool monospace) { m_monospace = monospace; return *this; }
@@ -77,7 +86,8 @@ public:
     // Hostile-file knobs. The name table's directory record goes last
     // instead of in tag order; numTables in the header becomes a lie; a
     // table's directory offset is replaced (relative to the font's start);
-    // a generated table is replaced by given bytes (or added) or left out.
+    // a generated table is replaced by given bytes (or added) or left out
+    // (a replaced 'head' is kept byte for byte, checkSumAdjustment included).
     SfntBuilder &setNameTableLast(bool last) { m_nameLast = last; return *this; }
     SfntBuilder &overrideNumTables(uint16_t numTables) { m_numTables = numTables; return *this; }
     SfntBuilder &overrideTableOffset(std::string_view tag, uint32_t offset);

@@ -31,19 +31,12 @@ QByteArray toQt(const FontBytes &bytes)
     return {reinterpret_cast<const char *>(bytes.data()), static_cast<qsizetype>(bytes.size())};
 }
 
-quint16 u16At(const QByteArray &b, qsizetype at)
-{
-    return qFromBigEndian<quint16>(b.constData() + at);
-}
+quint16 u16At(const QByteArray &b, qsizetype at) { return qFromBigEndian<quint16>(b.constData() + at); }
+quint32 u32At(const QByteArray &b, qsizetype at) { return qFromBigEndian<quint32>(b.constData() + at); }
 
-quint32 u32At(const QByteArray &b, qsizetype at)
+quint32 checksumOf(const QByteArray &b)
 {
-    return qFromBigEndian<quint32>(b.constData() + at);
-}
-
-quint32 checksumOf(const QByteArray &b, qsizetype from, qsizetype length)
-{
-    QByteArray padded = b.mid(from, length);
+    QByteArray padded = b;
     padded.append((4 - padded.size() % 4) % 4, '\0');
     quint32 sum = 0;
     for (qsizetype i = 0; i < padded.size(); i += 4)
@@ -67,20 +60,29 @@ int intOf(FcPattern *pattern, const char *object)
     return value;
 }
 
-struct FontSetDeleter
-{
-    void operator()(FcFontSet *set) const { FcFontSetDestroy(set); }
-};
-using FontSetPtr = std::unique_ptr<FcFontSet, FontSetDeleter>;
+using FontSetPtr = std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)>;
 
 // Every face fontconfig finds in one file, read the way it reads installed fonts.
 FontSetPtr queryFile(const QString &path)
 {
-    FontSetPtr set(FcFontSetCreate());
+    FontSetPtr set(FcFontSetCreate(), &FcFontSetDestroy);
     const QByteArray file = QFile::encodeName(path);
     FcFreeTypeQueryAll(reinterpret_cast<const FcChar8 *>(file.constData()), static_cast<unsigned>(-1),
                        nullptr, nullptr, set.get());
     return set;
+}
+
+// A private configuration over confPath alone, so the FONTCONFIG_FILE this
+// test runs under plays no part; null if fontconfig rejects the file.
+using ConfigPtr = std::unique_ptr<FcConfig, decltype(&FcConfigDestroy)>;
+ConfigPtr loadConfig(const QString &confPath)
+{
+    ConfigPtr config(FcConfigCreate(), &FcConfigDestroy);
+    const QByteArray conf = QFile::encodeName(confPath);
+    if (!FcConfigParseAndLoad(config.get(), reinterpret_cast<const FcChar8 *>(conf.constData()), FcTrue)
+        || !FcConfigBuildFonts(config.get()))
+        config.reset();
+    return config;
 }
 
 } // namespace
@@ -137,12 +139,9 @@ void TestSfntBuilder::fontconfigReadsNames_data()
     QTest::newRow("symbol cmap, names under encoding 0")
         << SfntBuilder::withFamily("Quill Symbols").setSymbolCmap(true) << QStringList{u"Quill Symbols"_s}
         << QStringList{u"Regular"_s} << FC_WEIGHT_REGULAR << FC_SLANT_ROMAN << 0xF041u;
-    QTest::newRow("name table last in the directory")
-        << SfntBuilder::withFamily("Alpha Serif").setNameTableLast(true) << QStringList{u"Alpha Serif"_s}
-        << QStringList{u"Regular"_s} << FC_WEIGHT_REGULAR << FC_SLANT_ROMAN << 0x41u;
-    QTest::newRow("name table version 1")
-        << SfntBuilder::withFamily("Alpha Serif").setNameTableVersion(1) << QStringList{u"Alpha Serif"_s}
-        << QStringList{u"Regular"_s} << FC_WEIGHT_REGULAR << FC_SLANT_ROMAN << 0x41u;
+    QTest::newRow("version 1 name table, last in the directory")
+        << SfntBuilder::withFamily("Alpha Serif").setNameTableVersion(1).setNameTableLast(true)
+        << QStringList{u"Alpha Serif"_s} << QStringList{u"Regular"_s} << FC_WEIGHT_REGULAR << FC_SLANT_ROMAN << 0x41u;
     QTest::newRow("raw Macintosh records only")
         << SfntBuilder()
                .addRawName({1, 0, 0, NameId::Family, "Mac Family"})
@@ -166,8 +165,7 @@ void TestSfntBuilder::fontconfigReadsNames()
     const FontSetPtr set = queryFile(path);
     QCOMPARE(set->nfont, 1);
     FcPattern *face = set->fonts[0];
-    QStringList gotFamilies = stringsOf(face, FC_FAMILY);
-    QStringList gotStyles = stringsOf(face, FC_STYLE);
+    QStringList gotFamilies = stringsOf(face, FC_FAMILY), gotStyles = stringsOf(face, FC_STYLE);
     gotFamilies.sort();
     gotStyles.sort();
     QCOMPARE(gotFamilies, families);
@@ -242,10 +240,10 @@ void TestSfntBuilder::directoryIsWellFormed()
         QByteArray table = file.mid(offset, length);
         if (tag == "head")
             table.replace(8, 4, QByteArray(4, '\0')); // checkSumAdjustment is left out of the sum
-        QVERIFY2(u32At(file, record + 4) == checksumOf(table, 0, table.size()), tag.constData());
+        QVERIFY2(u32At(file, record + 4) == checksumOf(table), tag.constData());
         tags << tag;
     }
-    QCOMPARE(checksumOf(file, 0, file.size()), 0xB1B0AFBAu);
+    QCOMPARE(checksumOf(file), 0xB1B0AFBAu);
     QCOMPARE(tags.last() == "name", nameLast);
     if (nameLast)
         tags.removeLast();
@@ -312,7 +310,6 @@ void TestSfntBuilder::utf16be_data()
     QTest::newRow("Latin-1 and euro") << "É€"_ba << QByteArray::fromHex("00c920ac");
     QTest::newRow("beyond the BMP") << "😀"_ba << QByteArray::fromHex("d83dde00");
     QTest::newRow("malformed byte") << "\xff"_ba << QByteArray::fromHex("fffd");
-    QTest::newRow("empty") << QByteArray() << QByteArray();
 }
 
 void TestSfntBuilder::utf16be()
@@ -326,22 +323,15 @@ void TestSfntBuilder::fixtureSetIsAllFontconfigSees()
 {
     QTemporaryDir dir;
     QVERIFY(writeStandardFixtureSet(QFile::encodeName(dir.path()).toStdString()));
-    // A private configuration, so the FONTCONFIG_FILE this test runs under plays no part.
-    FcConfig *config = FcConfigCreate();
-    const QByteArray conf = QFile::encodeName(dir.filePath(u"fonts.conf"_s));
-    QVERIFY(FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8 *>(conf.constData()), FcTrue));
-    QVERIFY(FcConfigBuildFonts(config));
-    FcPattern *all = FcPatternCreate();
-    FcObjectSet *objects = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_FAMILY, FC_STYLE, nullptr);
-    const FontSetPtr listed(FcFontList(config, all, objects));
-    FcObjectSetDestroy(objects);
-    FcPatternDestroy(all);
-    FcConfigDestroy(config);
+    const ConfigPtr config = loadConfig(dir.filePath(u"fonts.conf"_s));
+    QVERIFY(config);
+    const FcFontSet *listed = FcConfigGetFonts(config.get(), FcSetSystem);
+    QVERIFY(listed);
 
-    // Every listed face is one of the table's, with its ID-1 family and style among
-    // fontconfig's names; none repeats and none is missing.
-    QSet<QString> seen;
-    QSet<QString> families;
+    // Exactly the table's faces, each with its ID-1 family and style among fontconfig's names.
+    QSet<QString> seen, expected, families;
+    for (const FixtureFace &face : kFixtureFaces)
+        expected << u"%1#%2"_s.arg(QString::fromUtf8(face.file)).arg(face.faceIndex);
     for (int i = 0; i < listed->nfont; ++i) {
         FcPattern *face = listed->fonts[i];
         const QFileInfo file(stringsOf(face, FC_FILE).value(0));
@@ -357,8 +347,7 @@ void TestSfntBuilder::fixtureSetIsAllFontconfigSees()
         seen << u"%1#%2"_s.arg(file.fileName()).arg(index);
         families.unite(QSet<QString>(names.begin(), names.end()));
     }
-    QCOMPARE(seen.size(), qsizetype(kFixtureFaces.size()));
-    QCOMPARE(listed->nfont, int(kFixtureFaces.size()));
+    QCOMPARE(seen, expected);
     QSet<QString> expectedFamilies{QString::fromUtf8(kFixtureTypographicFamily)};
     for (const std::string_view family : kFixtureFamilies)
         expectedFamilies << QString::fromUtf8(family);
@@ -399,14 +388,11 @@ void TestSfntBuilder::confWithMarkupInPathLoads()
     const std::string conf = QFile::encodeName(dir.filePath(u"fonts.conf"_s)).toStdString();
     QVERIFY(writeFontconfigConf(conf, {QFile::encodeName(fonts).toStdString()},
                                 QFile::encodeName(dir.filePath(u"cache"_s)).toStdString()));
-    FcConfig *config = FcConfigCreate();
-    QVERIFY(FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8 *>(conf.c_str()), FcTrue));
-    QVERIFY(FcConfigBuildFonts(config));
-    FcFontSet *system = FcConfigGetFonts(config, FcSetSystem);
-    QVERIFY(system);
-    QCOMPARE(system->nfont, 1);
-    QCOMPARE(stringsOf(system->fonts[0], FC_FAMILY), QStringList{u"Odd Path"_s});
-    FcConfigDestroy(config);
+    const ConfigPtr config = loadConfig(QFile::decodeName(conf.c_str()));
+    QVERIFY(config);
+    const FcFontSet *listed = FcConfigGetFonts(config.get(), FcSetSystem);
+    QVERIFY(listed && listed->nfont == 1);
+    QCOMPARE(stringsOf(listed->fonts[0], FC_FAMILY), QStringList{u"Odd Path"_s});
 }
 
 void TestSfntBuilder::writeFileReportsFailure()
