@@ -4,6 +4,8 @@
 #include "platform/DataFolder.h"
 #include "ui/UserPrompts.h"
 
+#include "FixtureFonts.h"
+#include "SfntBuilder.h"
 #include "TestEnv.h"
 
 #include <QApplication>
@@ -16,6 +18,10 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+
+#include <ctime>
+#include <filesystem>
+#include <thread>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -118,6 +124,8 @@ private Q_SLOTS:
     void tabFlags();
     void closeRunsOnceAndOnlyAfterCreate();
     void closeAnswersAnOpenModalWindow();
+    void catalogueRebuild_data();
+    void catalogueRebuild();
 };
 
 void TestFormDrumo::firstStart()
@@ -370,6 +378,58 @@ void TestFormDrumo::closeAnswersAnOpenModalWindow()
     QTRY_VERIFY(form->isClosed());
     QCOMPARE(readAll(f.selected()), QByteArray("Quill Sans\r\n"));
     QCOMPARE(readAll(f.settings()).size(), 1092);
+}
+
+void TestFormDrumo::catalogueRebuild_data()
+{
+    QTest::addColumn<QString>("current");   // the family at AllIndex before the change
+    QTest::addColumn<QStringList>("remove"); // font files taken away
+    QTest::addColumn<QString>("expected");  // the family at AllIndex afterwards
+    const QString mike = QStringLiteral("Mike"), oscar = QStringLiteral("Oscar");
+    QTest::newRow("row follows its family") << mike << QStringList{} << mike;
+    // Alpha comes in before them; a family that goes leaves its row number.
+    QTest::newRow("family gone: row stays") << mike << QStringList{QStringLiteral("mike.ttf")}
+                                            << QStringLiteral("Default");
+    QTest::newRow("row past the end: clamped")
+        << oscar << QStringList{QStringLiteral("mike.ttf"), QStringLiteral("oscar.ttf")} << QStringLiteral("Default");
+}
+
+void TestFormDrumo::catalogueRebuild()
+{
+    QFETCH(QString, current);
+    QFETCH(QStringList, remove);
+    QFETCH(QString, expected);
+    Fixture f;
+    const std::filesystem::path root = f.env.root().toStdString();
+    for (const char *family : {"Mike", "Oscar"}) {
+        const std::string file = QString::fromLatin1(family).toLower().toStdString() + ".ttf";
+        QVERIFY(test::writeFile(root / "fonts" / file, test::SfntBuilder::withFamily(family).build()));
+    }
+    QVERIFY(test::writeFontconfigConf(root / "fonts.conf", {root / "fonts"}, root / "cache"));
+    TFormDrumo form(FormEnvironment{f.env.dataFolder(), ProgramFolder,
+                                    QString::fromStdString((root / "fonts.conf").string()), &f.prompts});
+    form.FormCreate();
+    QCOMPARE(form.installedFamilies().count(), 3); // Default, Mike, Oscar
+    form.AllIndex = form.installedFamilies().indexOf(current.toStdString());
+
+    // Fontconfig compares folder times in whole seconds.
+    const std::time_t built = std::time(nullptr);
+    while (std::time(nullptr) == built)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    QVERIFY(test::writeFile(root / "fonts/alpha.ttf", test::SfntBuilder::withFamily("Alpha").build()));
+    for (const QString &file : remove)
+        QVERIFY(QFile::remove(QString::fromStdString((root / "fonts").string()) + QLatin1Char('/') + file));
+    form.refreshInstalledFamilies();
+
+    const int count = 4 - int(remove.size());
+    QCOMPARE(form.installedFamilies().count(), count);
+    QCOMPARE(QString::fromStdString(form.installedFamilies().name(form.AllIndex)), expected);
+    QCOMPARE(QString::fromStdString(form.CurrentFontName), expected);
+    auto *all = child<QTableView>(form, "ListView1");
+    QCOMPARE(all->model()->rowCount(), count);
+    QCOMPARE(all->currentIndex().row(), form.AllIndex);
+    QCOMPARE(child<QLabel>(form, "StatusBarAllPanel0")->text(), QStringLiteral("Quantity %1").arg(count));
+    Fixture::close(form);
 }
 
 QTEST_MAIN(TestFormDrumo)
