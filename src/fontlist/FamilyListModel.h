@@ -65,6 +65,11 @@ class SelectedFamiliesModel final : public FamilyListModel
 
 public:
     SelectedFamiliesModel(const SelectedList *list, QString sampleText, QObject *parent = nullptr);
+    // Bracket a change of the list behind the model.
+    void beginAppend(int row) { beginInsertRows({}, row, row); }
+    void endAppend() { endInsertRows(); }
+    void beginRemove(int row) { beginRemoveRows({}, row, row); }
+    void endRemove() { endRemoveRows(); }
 
 protected:
     int familyCount() const override;

@@ -4,6 +4,7 @@
 #include "fontlist/FamilyCatalogue.h"
 #include "fontlist/FamilyListModel.h"
 #include "platform/FontconfigSource.h"
+#include "ui/SampleDelegate.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -16,6 +17,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -30,41 +32,41 @@ constexpr std::string_view SampleText = "AaBbCcDdEeFfGgHhIi 1234567890 .,+-:*?!"
 constexpr int MinColumnWidth = 50;
 constexpr int MaxColumnWidth = 4000;
 
-QString number(std::int32_t value)
+QTableView *makeListView(const QString &name)
 {
-    return QString::fromStdString(MakeItAString(value));
-}
-
-QTableView *makeListView(const QString &name, QWidget *parent)
-{
-    auto *view = new QTableView(parent);
+    auto *view = new QTableView;
     view->setObjectName(name);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setShowGrid(true);
     view->setWordWrap(false);
+    view->setTabKeyNavigation(false);
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
     view->verticalHeader()->hide();
     view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view->horizontalHeader()->setSectionsClickable(false);
     view->horizontalHeader()->setStretchLastSection(true);
     view->horizontalHeader()->setMinimumSectionSize(MinColumnWidth);
+    view->horizontalHeader()->setHighlightSections(false);
     return view;
 }
 
-QStatusBar *makeStatusBar(const QString &name, std::array<QLabel *, 3> &panels, QWidget *parent)
+template<std::size_t N>
+QStatusBar *makeStatusBar(const QString &name, std::array<QLabel *, N> &panels, const std::array<int, N> &widths)
 {
-    auto *bar = new QStatusBar(parent);
+    auto *bar = new QStatusBar;
     bar->setObjectName(name);
     bar->setSizeGripEnabled(false);
-    const int widths[] = {80, 50, 150};
-    const Qt::Alignment alignments[] = {Qt::AlignCenter, Qt::AlignCenter, Qt::AlignLeft | Qt::AlignVCenter};
-    for (std::size_t i = 0; i < panels.size(); ++i) {
+    bar->setContextMenuPolicy(Qt::PreventContextMenu);
+    for (std::size_t i = 0; i < N; ++i) {
         panels[i] = new QLabel(bar);
         panels[i]->setObjectName(name + QStringLiteral("Panel%1").arg(i));
-        panels[i]->setTextFormat(Qt::PlainText);
+        panels[i]->setTextFormat(Qt::PlainText); // font names are outside text
         panels[i]->setFixedWidth(widths[i]);
-        panels[i]->setAlignment(alignments[i]);
+        // The list tabs centre their first two panels.
+        const bool centred = N == 3 && i < 2 && widths[0] == 80;
+        panels[i]->setAlignment(centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
         bar->addWidget(panels[i]);
     }
     return bar;
@@ -89,11 +91,16 @@ QTextEdit *makeRichEdit(const QString &name)
     edit->setReadOnly(true);
     edit->setAcceptRichText(false);
     edit->setCursorWidth(0); // a read-only view shows no caret
-    edit->setContextMenuPolicy(Qt::NoContextMenu);
+    edit->setContextMenuPolicy(Qt::PreventContextMenu);
     return edit;
 }
 
 } // namespace
+
+QString decimal(std::int32_t value)
+{
+    return QString::fromStdString(MakeItAString(value));
+}
 
 TFormDrumo::TFormDrumo(FormEnvironment environment, QWidget *parent)
     : QMainWindow(parent)
@@ -101,9 +108,13 @@ TFormDrumo::TFormDrumo(FormEnvironment environment, QWidget *parent)
 {
     setObjectName(QStringLiteral("TFormDrumo"));
     buildUi();
+    buildCommands();
 }
 
-TFormDrumo::~TFormDrumo() = default;
+TFormDrumo::~TFormDrumo()
+{
+    qApp->removeEventFilter(this);
+}
 
 void TFormDrumo::buildUi()
 {
@@ -114,30 +125,62 @@ void TFormDrumo::buildUi()
     m_installedModel = new InstalledFamiliesModel(m_sampleText, this);
     m_selectedModel = new SelectedFamiliesModel(&m_selectedFonts, m_sampleText, this);
 
-    ListView1 = makeListView(QStringLiteral("ListView1"), nullptr);
-    ListViewSel1 = makeListView(QStringLiteral("ListViewSel1"), nullptr);
-    StatusBarAll = makeStatusBar(QStringLiteral("StatusBarAll"), m_allPanels, nullptr);
-    StatusBarSel = makeStatusBar(QStringLiteral("StatusBarSel"), m_selPanels, nullptr);
+    ListView1 = makeListView(QStringLiteral("ListView1"));
+    ListViewSel1 = makeListView(QStringLiteral("ListViewSel1"));
+    auto *delegate = new SampleDelegate(&m_faces, this);
+    ListView1->setItemDelegate(delegate);
+    ListViewSel1->setItemDelegate(delegate);
+    ListView1->setModel(m_installedModel);
+    ListViewSel1->setModel(m_selectedModel);
+    // The selection handlers: a row that became the one selected row.
+    for (QTableView *view : {ListView1, ListViewSel1}) {
+        connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                [this, view](const QItemSelection &selected) {
+                    const QModelIndexList rows = view->selectionModel()->selectedRows();
+                    if (selected.isEmpty() || rows.size() != 1)
+                        return;
+                    if (view == ListView1)
+                        ListView1SelectItem(rows.first().row());
+                    else
+                        ListViewSel1SelectItem(rows.first().row());
+                });
+    }
     RichEditScal = makeRichEdit(QStringLiteral("RichEditScal"));
+    RichEditScal->setLineWrapMode(QTextEdit::NoWrap);
     RichEditInfo = makeRichEdit(QStringLiteral("RichEditInfo"));
     PaintBox1 = new QWidget;
     PaintBox1->setObjectName(QStringLiteral("PaintBox1"));
+    PaintBox1->setContextMenuPolicy(Qt::PreventContextMenu);
 
-    TabSheetAll = makeSheet(QStringLiteral("TabSheetAll"), {ListView1, StatusBarAll});
-    TabSheetSel = makeSheet(QStringLiteral("TabSheetSel"), {ListViewSel1, StatusBarSel});
-    TabSheetScal = makeSheet(QStringLiteral("TabSheetScal"), {RichEditScal});
-    TabSheetCharMap = makeSheet(QStringLiteral("TabSheetCharMap"), {PaintBox1});
+    TabSheetAll = makeSheet(QStringLiteral("TabSheetAll"),
+                            {ListView1, makeStatusBar(QStringLiteral("StatusBarAll"), m_allPanels, {80, 50, 150})});
+    TabSheetSel = makeSheet(QStringLiteral("TabSheetSel"),
+                            {ListViewSel1, makeStatusBar(QStringLiteral("StatusBarSel"), m_selPanels, {80, 50, 150})});
+    TabSheetScal = makeSheet(QStringLiteral("TabSheetScal"),
+                             {RichEditScal, makeStatusBar(QStringLiteral("StatusBarZoom"), m_zoomPanels, {75, 50})});
+    TabSheetCharMap = makeSheet(
+        QStringLiteral("TabSheetCharMap"),
+        {PaintBox1, makeStatusBar(QStringLiteral("StatusBarCharMap"), m_charMapPanels, {75, 85, 50})});
     TabSheetCharMap->setFocusPolicy(Qt::StrongFocus);
     TabSheetInfo = makeSheet(QStringLiteral("TabSheetInfo"), {RichEditInfo});
 
-    PageControl1 = new QTabWidget(this);
+    PageControl1 = new QTabWidget;
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->addTab(TabSheetAll, QStringLiteral("Installed"));
     PageControl1->addTab(TabSheetSel, QStringLiteral("Selected"));
     PageControl1->addTab(TabSheetScal, QStringLiteral("Zoom"));
     PageControl1->addTab(TabSheetCharMap, QStringLiteral("CharMap"));
     PageControl1->addTab(TabSheetInfo, QStringLiteral("Info"));
-    setCentralWidget(PageControl1);
+
+    CoolBar1 = new QWidget;
+    CoolBar1->setObjectName(QStringLiteral("CoolBar1"));
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(CoolBar1);
+    layout->addWidget(PageControl1, 1);
+    setCentralWidget(central);
 }
 
 void TFormDrumo::FormCreate()
@@ -146,7 +189,7 @@ void TFormDrumo::FormCreate()
     m_sampleText = QString::fromUtf8(SampleText.data(), qsizetype(SampleText.size()));
     m_installedModel->setSampleText(m_sampleText);
     m_selectedModel->setSampleText(m_sampleText);
-    m_firstAllShow = true;
+    FirstAllShow = true;
     // 3: the UI font is the desktop's own on Linux; nothing to adjust.
     // 4: both collections start empty.
     m_selectedFonts.clear();
@@ -168,31 +211,28 @@ void TFormDrumo::FormCreate()
     m_fontconfig = std::make_unique<FontconfigSource>(m_env.fontconfigFile);
     m_installedFamilies = FamilyCatalogue::build(m_fontconfig->familyNames(), QCollator());
     m_installedModel->setCatalogue(m_installedFamilies);
-    ListView1->setModel(m_installedModel);
-    ListViewSel1->setModel(m_selectedModel);
     // 14
-    m_allPanels[0]->setText(QStringLiteral("Quantity ") + number(m_installedFamilies->count()));
-    m_allPanels[1]->setText(QStringLiteral("Size ") + number(m_config.FontSize()));
-    m_selPanels[1]->setText(QStringLiteral("Size ") + number(m_config.FontSize()));
+    m_allPanels[0]->setText(QStringLiteral("Quantity ") + decimal(m_installedFamilies->count()));
+    m_allPanels[1]->setText(QStringLiteral("Size ") + decimal(m_config.FontSize()));
+    m_selPanels[1]->setText(QStringLiteral("Size ") + decimal(m_config.FontSize()));
     updateSelectedStatus();
     // 15: Qt widgets always draw double-buffered.
     // 16: widths out of range are made safe here, the record keeps its bytes.
     ListView1->setColumnWidth(0, std::clamp(m_config.ColWidthAll(), MinColumnWidth, MaxColumnWidth));
     ListViewSel1->setColumnWidth(0, std::clamp(m_config.ColWidthSel(), MinColumnWidth, MaxColumnWidth));
-    // 17: the alignment of the "Text" column is drawn by the lists.
-    // 18: the lists' own font is FontSize + 3 points.
-    QFont listFont = ListView1->font();
-    listFont.setPointSize(std::clamp(int(m_config.FontSize()) + 3, 1, 500));
-    for (QTableView *view : {ListView1, ListViewSel1}) {
-        view->setFont(listFont);
-        view->verticalHeader()->setDefaultSectionSize(QFontMetrics(listFont).height() + 4);
-    }
+    // 17, 18: the sample's alignment and style; the lists' own font is
+    // FontSize + 3 points and sets the row height.
+    m_faces.setStyle(sampleStyle());
+    applyListFont();
     // 19
     AllIndex = 0;
     SelIndex = 0;
-    selectRow(ListView1, AllIndex);
-    selectRow(ListViewSel1, SelIndex);
-    // 20-22: the style buttons and the numbering menu belong to the tool bars.
+    selectRow(ListView1, AllIndex, false);
+    selectRow(ListViewSel1, SelIndex, false);
+    // 20-22
+    setStyleButtons();
+    ToolButtonDecSize1->setEnabled(m_config.FontSize() > 10);
+    checkNumberMode();
     // 23
     if (m_config.MaximizeAtStart() != 0)
         setWindowState(windowState() | Qt::WindowMaximized);
@@ -205,6 +245,8 @@ void TFormDrumo::FormCreate()
     for (int page = 1; page <= 4; ++page)
         PageControl1->setTabVisible(page, m_config.tabVisible(page) != 0);
 
+    connect(PageControl1, &QTabWidget::currentChanged, this, &TFormDrumo::onPageChanged);
+    updateListCommands();
     m_created = true;
     if (m_closeRequested)
         QMetaObject::invokeMethod(this, &TFormDrumo::closeIfReady, Qt::QueuedConnection);
@@ -213,24 +255,13 @@ void TFormDrumo::FormCreate()
 void TFormDrumo::showAtStart()
 {
     PageControl1->setCurrentIndex(0);
+    TabSheetAllShow();
     if (m_config.MaximizeAtStart() != 0)
         showMaximized();
     else
         show();
     if (m_restorePending)
         RestoreMainForm();
-}
-
-void TFormDrumo::selectRow(QTableView *view, int row)
-{
-    if (row < 0 || row >= view->model()->rowCount())
-        return;
-    view->setCurrentIndex(view->model()->index(row, 0));
-}
-
-void TFormDrumo::updateSelectedStatus()
-{
-    m_selPanels[0]->setText(QStringLiteral("Selected ") + number(m_selectedFonts.count()));
 }
 
 void TFormDrumo::refreshInstalledFamilies()
@@ -264,8 +295,9 @@ void TFormDrumo::applyInstalledFamilies(std::shared_ptr<const FamilyCatalogue> c
     AllIndex = found >= 0 ? found : std::clamp(AllIndex, 0, m_installedFamilies->count() - 1);
     if (CurrentFromAll)
         CurrentFontName = m_installedFamilies->name(AllIndex);
-    selectRow(ListView1, AllIndex);
-    m_allPanels[0]->setText(QStringLiteral("Quantity ") + number(m_installedFamilies->count()));
+    selectRow(ListView1, AllIndex, false);
+    m_allPanels[0]->setText(QStringLiteral("Quantity ") + decimal(m_installedFamilies->count()));
+    updateListCommands();
 }
 
 void TFormDrumo::OnActivateProc()
@@ -273,14 +305,11 @@ void TFormDrumo::OnActivateProc()
     refreshInstalledFamilies();
     switch (PageControl1->currentIndex()) {
     case 0:
-        selectRow(ListView1, AllIndex);
-        ListView1->setFocus();
+        selectRow(ListView1, AllIndex, true);
         break;
     case 1:
-        if (ListViewSel1->model()->rowCount() > 0) {
-            selectRow(ListViewSel1, SelIndex);
-            ListViewSel1->setFocus();
-        }
+        if (ListViewSel1->model()->rowCount() > 0)
+            selectRow(ListViewSel1, SelIndex, true);
         break;
     case 2:
         RichEditScal->setFocus();

@@ -2,6 +2,8 @@
 
 #include "app/settings/TConfigRecord.h"
 #include "fontlist/SelectedList.h"
+#include "ui/ActionList.h"
+#include "views/FaceCache.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -10,10 +12,13 @@
 #include <memory>
 
 class QLabel;
+class QMenu;
 class QStatusBar;
 class QTabWidget;
 class QTableView;
 class QTextEdit;
+class QToolBar;
+class QToolButton;
 class QWidget;
 
 namespace quillmere {
@@ -55,39 +60,78 @@ public:
     void RestoreMainForm();
     // The application became active again.
     void OnActivateProc();
+    // Takes in a change of the installed fonts, if fontconfig reports one.
+    void refreshInstalledFamilies();
 
     [[nodiscard]] bool isCreated() const { return m_created; }
     [[nodiscard]] bool isClosed() const { return m_closeStarted; }
     [[nodiscard]] const TConfigRecord &config() const { return m_config; }
+    [[nodiscard]] TConfigRecord &config() { return m_config; }
     [[nodiscard]] const SelectedList &selectedFonts() const { return m_selectedFonts; }
     [[nodiscard]] const FamilyCatalogue &installedFamilies() const { return *m_installedFamilies; }
     [[nodiscard]] QString settingsPath() const { return m_env.dataFolder + QStringLiteral("QLMR.cfg"); }
     [[nodiscard]] QString selectedPath() const { return m_env.dataFolder + QStringLiteral("Selected.cfg"); }
+    [[nodiscard]] const ActionList1 &actions() const { return m_actions; }
 
-    // The current-font state.
+    // The current font and the rows of the two lists.
     std::string CurrentFontName;
     int AllIndex = 0;
     int SelIndex = 0;
     bool CurrentFromAll = true;
 
-    // Takes in a change of the installed fonts, if fontconfig reports one.
-    void refreshInstalledFamilies();
+    // Lists: size, refresh, current font.
+    void FontReSize(int change);
+    void TextRefreshExecute();
+    void SelectFont();
+    void SelectFontSel();
+    void NextFontExecute();
+    void PreviousFontExecute();
+    void MI_AddtoselectedAllClick();
+    void MI_DeselectClick();
+    void toggleTab(int page);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // How a data file may be written back.
     enum class FileState { Normal, AskBeforeReplace };
 
+    // TFormDrumo.cpp: construction and lifecycle.
     void buildUi();
     void closeIfReady();
     void FormClose();
     void applyInstalledFamilies(std::shared_ptr<const FamilyCatalogue> catalogue);
-    void updateSelectedStatus();
-    void selectRow(QTableView *view, int row);
 
-    // TFormDrumoFiles.cpp
+    // TFormDrumoBars.cpp: tool bars, actions and menus.
+    void buildCommands();
+    QToolBar *addToolBar(int band, std::initializer_list<std::pair<const char *, QAction *>> buttons);
+    void showBand(int band);
+    void setStyleButtons();
+    void checkNumberMode();
+
+    // TFormDrumoLists.cpp: the lists, the current font and the tab commands.
+    void onPageChanged(int page);
+    void TabSheetAllShow();
+    void TabSheetSelShow();
+    void TabSheetScalShow();
+    void TabSheetCharMapShow();
+    void TabSheetInfoShow();
+    void setDetailCommands(bool charMap);
+    void setStepCommands();
+    void ListView1SelectItem(int row);
+    void ListViewSel1SelectItem(int row);
+    // Returns true when the key is consumed (only the keypad size keys are).
+    bool FormKeyDown(QKeyEvent *event);
+    void updateListCommands();
+    void updateSelectedStatus();
+    void setCurrentStatus(QLabel *listPanel);
+    void selectRow(QTableView *view, int row, bool focus);
+    void applyListFont();
+    [[nodiscard]] SampleStyle sampleStyle() const;
+    [[nodiscard]] std::string selectedFamily(int row) const;
+
+    // TFormDrumoFiles.cpp: the two data files.
     void LoadSettings();
     void WriteDefaultSettings();
     void SaveSettings();
@@ -100,14 +144,32 @@ private:
     SelectedList m_selectedFonts;
     std::unique_ptr<FontconfigSource> m_fontconfig;
     std::shared_ptr<const FamilyCatalogue> m_installedFamilies;
+    FaceCache m_faces;
     FileState m_settingsState = FileState::Normal;
     FileState m_selectedState = FileState::Normal;
     QString m_sampleText;
-    bool m_firstAllShow = false;
+    bool FirstAllShow = false;
     bool m_created = false;
     bool m_closeRequested = false;
     bool m_closeStarted = false;
     bool m_restorePending = false;
+
+    ActionList1 m_actions;
+    QWidget *CoolBar1 = nullptr;
+    std::array<QToolBar *, 4> m_bands{};
+    QToolButton *ToolButtonDecSize1 = nullptr;
+    QToolButton *ToolButtonNumber = nullptr;
+    QMenu *PopupMenuMain = nullptr;
+    QMenu *PopupMenuTray = nullptr;
+    QMenu *PopupMenuAll = nullptr;
+    QMenu *PopupMenuSel = nullptr;
+    QMenu *PopupMenuNum = nullptr;
+    QMenu *PopupMenuPages = nullptr;
+    QAction *MI_AddtoselectedAll = nullptr;
+    QAction *MI_Deselect = nullptr;
+    std::array<QAction *, 4> m_numberItems{};
+    std::array<QAction *, 4> m_pageItems{};
+    std::array<QAction *, 4> m_selMenuItems{}; // items 0, 1, 2 and 4 of PopupMenuSel
 
     QTabWidget *PageControl1 = nullptr;
     QWidget *TabSheetAll = nullptr;
@@ -120,12 +182,15 @@ private:
     QTextEdit *RichEditScal = nullptr;
     QTextEdit *RichEditInfo = nullptr;
     QWidget *PaintBox1 = nullptr;
-    QStatusBar *StatusBarAll = nullptr;
-    QStatusBar *StatusBarSel = nullptr;
     std::array<QLabel *, 3> m_allPanels{};
     std::array<QLabel *, 3> m_selPanels{};
+    std::array<QLabel *, 2> m_zoomPanels{};
+    std::array<QLabel *, 3> m_charMapPanels{};
     InstalledFamiliesModel *m_installedModel = nullptr;
     SelectedFamiliesModel *m_selectedModel = nullptr;
 };
+
+// Decimal text of a number for the status panels.
+[[nodiscard]] QString decimal(std::int32_t value);
 
 } // namespace quillmere

@@ -1,0 +1,43 @@
+#include "ui/SampleDelegate.h"
+
+#include "fontlist/FamilyListModel.h"
+#include "views/FaceCache.h"
+
+#include <QFontDatabase>
+#include <QPainter>
+
+namespace quillmere {
+
+SampleDelegate::SampleDelegate(FaceCache *faces, QObject *parent)
+    : QStyledItemDelegate(parent)
+    , m_faces(faces)
+    , m_nameFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont))
+{
+    m_nameFont.setBold(true);
+    m_nameFont.setPointSize(12);
+}
+
+void SampleDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const bool selected = option.state & QStyle::State_Selected;
+    const QRect cell = option.rect;
+    painter->save();
+    painter->setClipRect(cell);
+    if (index.column() == FamilyListModel::FontColumn) {
+        painter->fillRect(cell, selected ? option.palette.highlight() : QBrush(Qt::white));
+        painter->setPen(selected ? option.palette.highlightedText().color() : QColor(Qt::black));
+        painter->setFont(m_nameFont);
+        painter->drawText(cell.adjusted(4, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+    } else {
+        const SampleStyle &style = m_faces->style();
+        const QString family = index.siblingAtColumn(FamilyListModel::FontColumn).data(Qt::DisplayRole).toString();
+        painter->fillRect(cell, selected ? option.palette.highlight() : QBrush(SampleStyle::colour(style.backColor)));
+        painter->setPen(selected ? option.palette.highlightedText().color() : SampleStyle::colour(style.textColor));
+        painter->setFont(m_faces->font(family));
+        painter->drawText(cell.adjusted(2, 0, -2, 0), int(style.alignment()) | Qt::TextSingleLine, text);
+    }
+    painter->restore();
+}
+
+} // namespace quillmere

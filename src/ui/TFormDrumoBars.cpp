@@ -1,0 +1,255 @@
+// The main window's tool bars, actions and pop-up menus, and their wiring.
+#include "ui/TFormDrumo.h"
+
+#include "ui/Icons.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace quillmere {
+
+namespace {
+
+// A menu item of its own that runs an action: disabling the item leaves
+// the action (and its short cuts) alone.
+QAction *addProxy(QMenu *menu, const char *name, QAction *action)
+{
+    QAction *item = menu->addAction(action->icon(), action->text());
+    item->setObjectName(QString::fromLatin1(name));
+    QObject::connect(item, &QAction::triggered, action, &QAction::trigger);
+    return item;
+}
+
+QAction *addItem(QMenu *menu, const char *name, const char *caption)
+{
+    QAction *item = menu->addAction(QString::fromUtf8(caption));
+    item->setObjectName(QString::fromLatin1(name));
+    return item;
+}
+
+QMenu *makeMenu(QWidget *parent, const char *name)
+{
+    auto *menu = new QMenu(parent);
+    menu->setObjectName(QString::fromLatin1(name));
+    return menu;
+}
+
+} // namespace
+
+void TFormDrumo::buildCommands()
+{
+    m_actions.create(this);
+    const ActionList1 &a = m_actions;
+
+    PopupMenuMain = makeMenu(this, "PopupMenuMain");
+    addProxy(PopupMenuMain, "MI_Help", a.Help);
+    addItem(PopupMenuMain, "MI_SendEmail", "Send E-mail");
+    addItem(PopupMenuMain, "MI_VisitHomePage", "Visit Web Site");
+    addProxy(PopupMenuMain, "MI_About", a.About);
+
+    PopupMenuTray = makeMenu(this, "PopupMenuTray");
+    addProxy(PopupMenuTray, "MI_AboutTray", a.About);
+    PopupMenuTray->addSeparator();
+    connect(addItem(PopupMenuTray, "MI_Exit", "Exit"), &QAction::triggered, this, &QWidget::close);
+
+    PopupMenuNum = makeMenu(this, "PopupMenuNum");
+    auto *numberGroup = new QActionGroup(PopupMenuNum);
+    const char *numberNames[][2] = {
+        {"MI_Off", "Off"}, {"MI_Character", "Character"}, {"MI_Decimal", "Decimal"}, {"MI_Hexadecimal", "Hexadecimal"}};
+    for (int i = 0; i < 4; ++i) {
+        m_numberItems[std::size_t(i)] = addItem(PopupMenuNum, numberNames[i][0], numberNames[i][1]);
+        m_numberItems[std::size_t(i)]->setCheckable(true);
+        numberGroup->addAction(m_numberItems[std::size_t(i)]);
+        connect(m_numberItems[std::size_t(i)], &QAction::triggered, this, [this, i] {
+            m_config.setNumberMode(std::uint8_t(i));
+        });
+    }
+
+    // The four bands; exactly one is visible, chosen by the tab shown.
+    ToolButtonNumber = new QToolButton;
+    ToolButtonNumber->setObjectName(QStringLiteral("ToolButtonNumber"));
+    ToolButtonNumber->setToolTip(QStringLiteral("Numeration"));
+    ToolButtonNumber->setIcon(glyphIcon(QStringLiteral("#")));
+    ToolButtonNumber->setMenu(PopupMenuNum);
+    ToolButtonNumber->setPopupMode(QToolButton::MenuButtonPopup);
+    auto *coolBarLayout = new QVBoxLayout(CoolBar1);
+    coolBarLayout->setContentsMargins(0, 0, 0, 0);
+    coolBarLayout->setSpacing(0);
+    coolBarLayout->addWidget(addToolBar(0, {{"ToolButtonIncSize1", a.IncFontSize},
+                                            {"ToolButtonDecSize1", a.DecFontSize},
+                                            {"ToolButtonBold1", a.Bold},
+                                            {"ToolButtonItalic1", a.Italic},
+                                            {"ToolButtonUnderLine1", a.UnderLine},
+                                            {"ToolButtonStrikeOut1", a.StrikeOut},
+                                            {"ToolButtonOptions1", a.OptionsDialog},
+                                            {"ToolButtonHelp1", a.Help}}));
+    coolBarLayout->addWidget(addToolBar(1, {{"ToolButtonBold2", a.Bold},
+                                            {"ToolButtonItalic2", a.Italic},
+                                            {"ToolButtonUnderLine2", a.UnderLine},
+                                            {"ToolButtonStrikeOut2", a.StrikeOut},
+                                            {"ToolButtonNumber", nullptr},
+                                            {"ToolButtonOptions2", a.OptionsDialog},
+                                            {"ToolButtonCopyChar", a.CopyCharacter},
+                                            {"ToolButtonPreviousFont2", a.PreviousFont},
+                                            {"ToolButtonNextFont2", a.NextFont},
+                                            {"ToolButtonHelp2", a.Help}}));
+    coolBarLayout->addWidget(addToolBar(2, {{"ToolButtonHelp3", a.Help}}));
+    coolBarLayout->addWidget(addToolBar(3, {{"ToolButtonBold4", a.Bold},
+                                            {"ToolButtonItalic4", a.Italic},
+                                            {"ToolButtonUnderLine4", a.UnderLine},
+                                            {"ToolButtonStrikeOut4", a.StrikeOut},
+                                            {"ToolButtonOptions4", a.OptionsDialog},
+                                            {"ToolButtonPreviousFont4", a.PreviousFont},
+                                            {"ToolButtonNextFont4", a.NextFont},
+                                            {"ToolButtonHelp4", a.Help}}));
+    ToolButtonDecSize1 = CoolBar1->findChild<QToolButton *>(QStringLiteral("ToolButtonDecSize1"));
+    showBand(0);
+
+    // The lists' menus. Insert, their items' short cut, acts while the list
+    // carrying the menu (or a child of it) has the focus.
+    PopupMenuAll = makeMenu(this, "PopupMenuAll");
+    addProxy(PopupMenuAll, "MI_ZoomAll", a.ShowZoom);
+    addProxy(PopupMenuAll, "MI_CharMapAll", a.ShowCharMap);
+    addProxy(PopupMenuAll, "MI_InfoAll", a.ShowInfo);
+    PopupMenuAll->addSeparator();
+    MI_AddtoselectedAll = addItem(PopupMenuAll, "MI_AddtoselectedAll", "Add to Selected");
+    PopupMenuSel = makeMenu(this, "PopupMenuSel");
+    m_selMenuItems = {addProxy(PopupMenuSel, "MI_ZoomSel", a.ShowZoom),
+                      addProxy(PopupMenuSel, "MI_CharMapSel", a.ShowCharMap),
+                      addProxy(PopupMenuSel, "MI_InfoSel", a.ShowInfo), nullptr};
+    PopupMenuSel->addSeparator();
+    MI_Deselect = addItem(PopupMenuSel, "MI_Deselect", "Deselect");
+    m_selMenuItems[3] = MI_Deselect;
+    for (auto [item, view] : {std::pair{MI_AddtoselectedAll, ListView1}, std::pair{MI_Deselect, ListViewSel1}}) {
+        item->setShortcut(QKeySequence(Qt::Key_Insert));
+        item->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        view->addAction(item);
+    }
+    connect(MI_AddtoselectedAll, &QAction::triggered, this, &TFormDrumo::MI_AddtoselectedAllClick);
+    connect(MI_Deselect, &QAction::triggered, this, &TFormDrumo::MI_DeselectClick);
+    connect(ListView1, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        updateListCommands(); // PopupMenuAllPopup
+        PopupMenuAll->popup(ListView1->viewport()->mapToGlobal(at));
+    });
+    connect(ListViewSel1, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        updateListCommands(); // PopupMenuSelPopup
+        PopupMenuSel->popup(ListViewSel1->viewport()->mapToGlobal(at));
+    });
+
+    // The tab strip's menu hides and shows the four optional tabs.
+    PopupMenuPages = makeMenu(this, "PopupMenuPages");
+    const char *pageNames[][2] = {
+        {"MI_SelectedList", "Selected List"}, {"MI_Zoom", "Zoom"}, {"MI_CharMap", "Character Map"}, {"MI_Info", "Info"}};
+    for (int i = 0; i < 4; ++i) {
+        QAction *item = addItem(PopupMenuPages, pageNames[i][0], pageNames[i][1]);
+        item->setCheckable(true);
+        m_pageItems[std::size_t(i)] = item;
+        connect(item, &QAction::triggered, this, [this, i] { toggleTab(i + 1); });
+    }
+    connect(PopupMenuPages, &QMenu::aboutToShow, this, [this] { // PopupMenuPagesPopup
+        static const QIcon shown = glyphIcon(QStringLiteral("\u25c9"));
+        static const QIcon hidden = glyphIcon(QStringLiteral("\u25cb"));
+        for (int i = 0; i < 4; ++i) {
+            const bool visible = m_config.tabVisible(i + 1) != 0;
+            m_pageItems[std::size_t(i)]->setChecked(visible);
+            m_pageItems[std::size_t(i)]->setIcon(visible ? shown : hidden);
+        }
+    });
+    PageControl1->tabBar()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(PageControl1->tabBar(), &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        PopupMenuPages->popup(PageControl1->tabBar()->mapToGlobal(at));
+    });
+
+    connect(a.NextFont, &QAction::triggered, this, &TFormDrumo::NextFontExecute);
+    connect(a.PreviousFont, &QAction::triggered, this, &TFormDrumo::PreviousFontExecute);
+    connect(a.IncFontSize, &QAction::triggered, this, [this] { FontReSize(+2); });
+    connect(a.DecFontSize, &QAction::triggered, this, [this] { FontReSize(-2); });
+    connect(a.TextRefresh, &QAction::triggered, this, &TFormDrumo::TextRefreshExecute);
+    connect(a.ShowSelected, &QAction::triggered, this, [this] { PageControl1->setCurrentIndex(1); });
+    connect(a.ShowZoom, &QAction::triggered, this, [this] { PageControl1->setCurrentIndex(2); });
+    connect(a.ShowCharMap, &QAction::triggered, this, [this] { PageControl1->setCurrentIndex(3); });
+    connect(a.ShowInfo, &QAction::triggered, this, [this] { PageControl1->setCurrentIndex(4); });
+
+    // The window's key preview (Esc) and the keypad keys.
+    qApp->installEventFilter(this);
+}
+
+QToolBar *TFormDrumo::addToolBar(int band, std::initializer_list<std::pair<const char *, QAction *>> buttons)
+{
+    auto *bar = new QToolBar(CoolBar1);
+    bar->setObjectName(QStringLiteral("ToolBar%1").arg(band + 1));
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->setIconSize(QSize(32, 32));
+    bar->setMinimumHeight(38);
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    for (const auto &[name, action] : buttons) {
+        QToolButton *button = nullptr;
+        if (!action) {
+            bar->addWidget(ToolButtonNumber);
+            button = ToolButtonNumber;
+        } else {
+            bar->addAction(action);
+            button = qobject_cast<QToolButton *>(bar->widgetForAction(action));
+            if (action == m_actions.Help) {
+                button->setMenu(PopupMenuMain);
+                button->setPopupMode(QToolButton::MenuButtonPopup);
+            }
+        }
+        button->setObjectName(QString::fromLatin1(name));
+        button->setFixedSize(40, 38);
+    }
+    bar->addSeparator();
+    bar->addAction(m_actions.Promo1);
+    bar->addAction(m_actions.Promo2);
+    m_bands[std::size_t(band)] = bar;
+    return bar;
+}
+
+void TFormDrumo::showBand(int band)
+{
+    for (int i = 0; i < 4; ++i)
+        m_bands[std::size_t(i)]->setVisible(i == band);
+}
+
+void TFormDrumo::setStyleButtons()
+{
+    const std::uint8_t style = m_config.FontStyle();
+    m_actions.Bold->setChecked(style & 1);
+    m_actions.Italic->setChecked(style & 2);
+    m_actions.UnderLine->setChecked(style & 4);
+    m_actions.StrikeOut->setChecked(style & 8);
+}
+
+void TFormDrumo::checkNumberMode()
+{
+    const std::uint8_t mode = m_config.NumberMode();
+    for (std::size_t i = 0; i < m_numberItems.size(); ++i)
+        m_numberItems[i]->setChecked(i == mode);
+}
+
+bool TFormDrumo::eventFilter(QObject *watched, QEvent *event)
+{
+    // The key preview sees only this window's keys, and each key once: when
+    // it reaches its first receiver (the focused widget, or the window
+    // itself), not again as it travels up to the parents.
+    if (event->type() == QEvent::KeyPress) {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        QWidget *focus = QApplication::focusWidget();
+        if (widget && widget->window() == this && (focus ? widget == focus : widget == this))
+            return FormKeyDown(static_cast<QKeyEvent *>(event));
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+} // namespace quillmere
