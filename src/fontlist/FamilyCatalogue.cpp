@@ -2,6 +2,7 @@
 
 #include <QCollator>
 #include <QCollatorSortKey>
+#include <QLocale>
 
 #include <algorithm>
 #include <numeric>
@@ -11,6 +12,10 @@ namespace quillmere {
 std::shared_ptr<const FamilyCatalogue> FamilyCatalogue::build(const std::vector<std::string> &names,
                                                               QCollator collator)
 {
+    // The C locale has no collation of its own, and Qt's sort keys then
+    // compare code points whatever the case setting: order as English.
+    if (collator.locale().language() == QLocale::C)
+        collator.setLocale(QLocale(QLocale::English));
     collator.setCaseSensitivity(Qt::CaseInsensitive);
 
     std::vector<QString> display;

@@ -153,6 +153,7 @@ private:
     bool m_closeRequested = false;
     bool m_closeStarted = false;
     bool m_restorePending = false;
+    bool m_listChanging = false; // a row is being removed: selection changes are Qt's own
 
     ActionList1 m_actions;
     QWidget *CoolBar1 = nullptr;

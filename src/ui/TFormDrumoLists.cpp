@@ -170,12 +170,16 @@ void TFormDrumo::TabSheetInfoShow()
 
 void TFormDrumo::ListView1SelectItem(int row)
 {
+    if (m_listChanging)
+        return;
     AllIndex = row;
     SelectFont();
 }
 
 void TFormDrumo::ListViewSel1SelectItem(int row)
 {
+    if (m_listChanging)
+        return;
     SelIndex = row;
     SelectFontSel();
 }
@@ -333,9 +337,13 @@ void TFormDrumo::MI_AddtoselectedAllClick()
 void TFormDrumo::MI_DeselectClick()
 {
     if (m_selectedFonts.count() > 0 && !CurrentFromAll) {
+        // Qt moves the current row by itself while the row goes away; that
+        // is not a user's selection.
+        m_listChanging = true;
         m_selectedModel->beginRemove(SelIndex);
         m_selectedFonts.remove(SelIndex);
         m_selectedModel->endRemove();
+        m_listChanging = false;
         const int remaining = m_selectedFonts.count();
         if (remaining > 0) {
             SelIndex = FontCursor::rowAfterDelete(SelIndex, remaining);

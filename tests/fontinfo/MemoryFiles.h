@@ -1,0 +1,48 @@
+#pragma once
+
+// Font files held in memory by path, opened through the same SourceOpener
+// interface as files on disk; a path that is not held cannot be opened.
+
+#include "base/RandomAccessSource.h"
+
+#include "SfntBuilder.h"
+
+#include <QByteArray>
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace quillmere::test {
+
+inline QByteArray toQt(const FontBytes &bytes)
+{
+    return {reinterpret_cast<const char *>(bytes.data()), static_cast<qsizetype>(bytes.size())};
+}
+
+inline FontBytes fromQt(const QByteArray &bytes)
+{
+    const auto *data = reinterpret_cast<const std::byte *>(bytes.constData());
+    return {data, data + bytes.size()};
+}
+
+class MemoryFiles
+{
+public:
+    void add(const std::string &path, FontBytes bytes) { m_files[path] = std::move(bytes); }
+
+    [[nodiscard]] SourceOpener opener() const
+    {
+        return [this](const std::string &path) -> OpenResult {
+            const auto it = m_files.find(path);
+            if (it == m_files.end())
+                return {nullptr, {path, "No such file or directory"}};
+            return {std::make_unique<MemorySource>(it->second), {}};
+        };
+    }
+
+private:
+    std::map<std::string, FontBytes> m_files;
+};
+
+} // namespace quillmere::test

@@ -1,0 +1,81 @@
+// Feeds arbitrary bytes to the font readers: the sfnt directory, both
+// naming-table profiles, the font file index and the Info report. Each face
+// is read twice, from memory in place and through small buffered windows
+// (the path that files take), and both readings must agree.
+
+#include "base/RandomAccessSource.h"
+#include "fontinfo/FontFileIndex.h"
+#include "fontinfo/InfoReport.h"
+#include "fontinfo/NameTable.h"
+#include "fontinfo/SfntFile.h"
+#include "fontinfo/SourceWindow.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+
+using namespace quillmere;
+
+namespace {
+
+// The same bytes without contiguous(): readers must go through readAt.
+class ChunkedSource final : public RandomAccessSource
+{
+public:
+    explicit ChunkedSource(std::span<const std::byte> data) : m_memory(data) {}
+    [[nodiscard]] std::uint64_t size() const override { return m_memory.size(); }
+    std::size_t readAt(std::uint64_t offset, std::span<std::byte> out) override
+    {
+        return m_memory.readAt(offset, out);
+    }
+
+private:
+    MemorySource m_memory;
+};
+
+void require(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const std::span<const std::byte> bytes(reinterpret_cast<const std::byte *>(data), size);
+    MemorySource memory(bytes);
+    ChunkedSource chunked(bytes);
+    SourceWindow inPlace(memory);
+    SourceWindow windowed(chunked, 64);
+
+    const std::uint32_t faces = SfntFile::faceCount(inPlace);
+    require(faces == SfntFile::faceCount(windowed));
+    const ReportLimits limits{64, 16 * 1024};
+    for (std::uint32_t face = 0; face < faces && face < 4; ++face) {
+        require(ReadIndexNames(inPlace, face) == ReadIndexNames(windowed, face));
+        const ReportNames a = ReadReportNames(inPlace, face, limits);
+        const ReportNames b = ReadReportNames(windowed, face, limits);
+        require(a.entries == b.entries && a.truncated == b.truncated);
+        require(a.entries.size() <= limits.maxEntries);
+    }
+
+    // The index and the report over this one file, as two faces of it.
+    const FontFileRef refs[] = {{"/fuzz/input.ttc", 0, {}}, {"/fuzz/input.ttc", 1 | (3 << 16), {}}};
+    const SourceOpener open = [&](const std::string &) {
+        return OpenResult{std::make_unique<MemorySource>(bytes), {}};
+    };
+    const FontFileIndex index = ScanFontFolder(refs, open);
+    require(index.size() == 2);
+    InfoReport::Limits reportLimits;
+    reportLimits.names = limits;
+    reportLimits.maxLinesPerFile = 256;
+    const InfoLines lines = InfoReport::forFamily(index[0].family, index, open, reportLimits);
+    require(lines.size() <= 16 + 2 * (10 + 256 + 1));
+
+    // Decoding alone, with a length that may exceed the bytes.
+    if (size >= 2)
+        (void)DecodeNameString(bytes.subspan(2), static_cast<std::uint32_t>(data[0] << 8 | data[1]));
+    return 0;
+}
