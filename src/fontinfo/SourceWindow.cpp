@@ -22,12 +22,15 @@ bool SourceWindow::covers(std::uint64_t offset, std::uint64_t end) const
     return offset >= m_start && end <= m_start + m_filled;
 }
 
-void SourceWindow::fill(std::uint64_t offset, std::uint64_t length)
+void SourceWindow::fill(std::uint64_t offset, std::uint64_t length, std::uint64_t atLeast)
 {
-    const std::uint64_t want = std::min({std::max<std::uint64_t>(length, m_blockSize), kMaxRead, m_size - offset});
-    m_buffer.resize(static_cast<std::size_t>(want));
+    const auto want = static_cast<std::size_t>(std::min({std::max(length, atLeast), kMaxRead, m_size - offset}));
+    if (want > m_capacity) {
+        m_buffer = std::make_unique_for_overwrite<std::byte[]>(want);
+        m_capacity = want;
+    }
     m_start = offset;
-    m_filled = m_source.readAt(offset, m_buffer);
+    m_filled = m_source.readAt(offset, std::span<std::byte>(m_buffer.get(), want));
 }
 
 std::span<const std::byte> SourceWindow::get(std::uint64_t offset, std::uint64_t length)
@@ -40,13 +43,12 @@ std::span<const std::byte> SourceWindow::get(std::uint64_t offset, std::uint64_t
     if (!m_memory.empty())
         return m_memory.subspan(static_cast<std::size_t>(offset), static_cast<std::size_t>(length));
     if (!covers(offset, offset + length))
-        fill(offset, length);
+        fill(offset, length, m_blockSize);
     const std::uint64_t begin = offset - m_start;
     if (begin >= m_filled)
         return {};
     const std::uint64_t available = std::min<std::uint64_t>(length, m_filled - begin);
-    return std::span<const std::byte>(m_buffer).subspan(static_cast<std::size_t>(begin),
-                                                        static_cast<std::size_t>(available));
+    return {m_buffer.get() + begin, static_cast<std::size_t>(available)};
 }
 
 void SourceWindow::prefetch(std::uint64_t offset, std::uint64_t length)
@@ -55,7 +57,7 @@ void SourceWindow::prefetch(std::uint64_t offset, std::uint64_t length)
         return;
     length = std::min({length, m_size - offset, kMaxRead});
     if (!covers(offset, offset + length))
-        fill(offset, length);
+        fill(offset, length, 0);
 }
 
 } // namespace quillmere

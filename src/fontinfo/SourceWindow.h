@@ -6,8 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
-#include <vector>
 
 namespace quillmere {
 
@@ -42,13 +42,15 @@ public:
 
 private:
     [[nodiscard]] bool covers(std::uint64_t offset, std::uint64_t end) const;
-    void fill(std::uint64_t offset, std::uint64_t length);
+    void fill(std::uint64_t offset, std::uint64_t length, std::uint64_t atLeast);
 
     RandomAccessSource &m_source;
     std::span<const std::byte> m_memory;
     std::uint64_t m_size;
     std::size_t m_blockSize;
-    std::vector<std::byte> m_buffer;
+    // Not a vector: growing one zero-fills bytes that are about to be read over.
+    std::unique_ptr<std::byte[]> m_buffer;
+    std::size_t m_capacity = 0;
     std::uint64_t m_start = 0;
     std::size_t m_filled = 0;
 };

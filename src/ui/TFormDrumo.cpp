@@ -4,6 +4,7 @@
 #include "fontlist/FamilyCatalogue.h"
 #include "fontlist/FamilyListModel.h"
 #include "platform/FontconfigSource.h"
+#include "ui/RowPreloader.h"
 #include "ui/SampleDelegate.h"
 
 #include <QApplication>
@@ -132,6 +133,7 @@ void TFormDrumo::buildUi()
     ListViewSel1->setItemDelegate(delegate);
     ListView1->setModel(m_installedModel);
     ListViewSel1->setModel(m_selectedModel);
+    m_preloaders = {new RowPreloader(ListView1, &m_faces, this), new RowPreloader(ListViewSel1, &m_faces, this)};
     // The selection handlers: a row that became the one selected row.
     for (QTableView *view : {ListView1, ListViewSel1}) {
         connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -222,7 +224,7 @@ void TFormDrumo::FormCreate()
     ListViewSel1->setColumnWidth(0, std::clamp(m_config.ColWidthSel(), MinColumnWidth, MaxColumnWidth));
     // 17, 18: the sample's alignment and style; the lists' own font is
     // FontSize + 3 points and sets the row height.
-    m_faces.setStyle(sampleStyle());
+    applySampleStyle();
     applyListFont();
     // 19
     AllIndex = 0;
@@ -262,6 +264,7 @@ void TFormDrumo::showAtStart()
         show();
     if (m_restorePending)
         RestoreMainForm();
+    QMetaObject::invokeMethod(m_preloaders[0], &RowPreloader::schedule, Qt::QueuedConnection);
 }
 
 void TFormDrumo::refreshInstalledFamilies()

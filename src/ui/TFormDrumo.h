@@ -26,6 +26,7 @@ namespace quillmere {
 class FamilyCatalogue;
 class FontconfigSource;
 class InstalledFamiliesModel;
+class RowPreloader;
 class SelectedFamiliesModel;
 class UserPrompts;
 
@@ -128,6 +129,7 @@ private:
     void setCurrentStatus(QLabel *listPanel);
     void selectRow(QTableView *view, int row, bool focus);
     void applyListFont();
+    void applySampleStyle();
     [[nodiscard]] SampleStyle sampleStyle() const;
     [[nodiscard]] std::string selectedFamily(int row) const;
 
@@ -189,6 +191,7 @@ private:
     std::array<QLabel *, 3> m_charMapPanels{};
     InstalledFamiliesModel *m_installedModel = nullptr;
     SelectedFamiliesModel *m_selectedModel = nullptr;
+    std::array<RowPreloader *, 2> m_preloaders{};
 };
 
 // Decimal text of a number for the status panels.

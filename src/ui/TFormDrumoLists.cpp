@@ -4,6 +4,7 @@
 #include "fontlist/FamilyCatalogue.h"
 #include "fontlist/FamilyListModel.h"
 #include "fontlist/FontCursor.h"
+#include "ui/RowPreloader.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -34,6 +35,13 @@ SampleStyle TFormDrumo::sampleStyle() const
 std::string TFormDrumo::selectedFamily(int row) const
 {
     return row >= 0 && row < m_selectedFonts.count() ? m_selectedFonts.at(row) : std::string();
+}
+
+void TFormDrumo::applySampleStyle()
+{
+    m_faces.setStyle(sampleStyle());
+    for (RowPreloader *preloader : m_preloaders)
+        preloader->schedule();
 }
 
 void TFormDrumo::applyListFont()
@@ -242,7 +250,7 @@ void TFormDrumo::FontReSize(int change)
         ToolButtonDecSize1->setEnabled(false);
     }
     m_config.setFontSize(size);
-    m_faces.setStyle(sampleStyle());
+    applySampleStyle();
     applyListFont();
     m_allPanels[1]->setText(QStringLiteral("Size ") + decimal(size));
     m_selPanels[1]->setText(QStringLiteral("Size ") + decimal(size));
@@ -260,7 +268,7 @@ void TFormDrumo::TextRefreshExecute()
     const bool headers = m_config.ColumnHeaders() != 0;
     ListView1->horizontalHeader()->setVisible(headers);
     ListViewSel1->horizontalHeader()->setVisible(headers);
-    m_faces.setStyle(sampleStyle());
+    applySampleStyle();
     switch (PageControl1->currentIndex()) {
     case 0:
         ListView1->viewport()->update();

@@ -1,6 +1,7 @@
 #include "views/FaceCache.h"
 
-#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
 
 namespace quillmere {
 
@@ -29,11 +30,14 @@ void FaceCache::preload(const QString &family, const QString &text)
 {
     if (m_fonts.contains(family))
         return;
-    // Measuring makes Qt open the face and load its metrics and the glyphs'
-    // cache entries, the cost the first paint would otherwise pay.
+    // Drawing once opens the face and fills Qt's glyph cache: the cost the
+    // first paint of the row would otherwise pay.
     const QFont &f = font(family);
-    QFontMetricsF metrics(f);
-    (void)metrics.horizontalAdvance(text);
+    if (m_scratch.isNull())
+        m_scratch = QImage(64, 64, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&m_scratch);
+    painter.setFont(f);
+    painter.drawText(QPointF(0, 48), text);
 }
 
 } // namespace quillmere

@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QHash>
+#include <QImage>
 #include <QString>
 
 namespace quillmere {
@@ -26,6 +27,7 @@ public:
 private:
     SampleStyle m_style;
     QHash<QString, QFont> m_fonts;
+    QImage m_scratch;
     int m_capacity;
 };
 
