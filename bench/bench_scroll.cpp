@@ -72,7 +72,7 @@ int main(int argc, char **argv)
     const QString folder = data.path() + QStringLiteral("/Quillmere/");
     quillmere::ensureDataFolder(folder);
     quillmere::MessageBoxPrompts prompts;
-    quillmere::TFormDrumo form(quillmere::FormEnvironment{folder, quillmere::programFolderPath(), QString(), &prompts});
+    quillmere::TFormDrumo form(quillmere::FormEnvironment{folder, quillmere::programFolderPath(), QString(), &prompts, {}});
     form.FormCreate();
     auto *view = form.findChild<QTableView *>(QStringLiteral("ListView1"));
     const int rowHeight = view->verticalHeader()->defaultSectionSize();
@@ -80,7 +80,8 @@ int main(int argc, char **argv)
     form.show();
     // A viewport exactly `rows` rows high.
     form.resize(form.width(), form.height() - view->viewport()->height() + rows * rowHeight);
-    QTest::qWaitForWindowExposed(&form);
+    if (!QTest::qWaitForWindowExposed(&form))
+        return 1;
     QTest::qWait(200);
 
     const int count = view->model()->rowCount();

@@ -21,12 +21,16 @@ echo "$count font files"
 
 now() { date +%s%N; }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-fcscan_us() { # one fc-scan process over all files; microseconds per file
-  local start end
+fcscan_us() { # one fc-scan process over all files, less its start-up; microseconds per file
+  local start end startup
+  start=$(now)
+  fc-scan --format '' /dev/null >/dev/null 2>&1 || true # start-up alone: configuration, no font
+  end=$(now)
+  startup=$((end - start))
   start=$(now)
   fc-scan --format '%{file}\n' "${files[@]}" >/dev/null
   end=$(now)
-  awk -v ns=$((end - start)) -v n="$count" 'BEGIN { printf "%.2f\n", ns / 1000 / n }'
+  awk -v ns=$((end - start - startup)) -v n="$count" 'BEGIN { printf "%.2f\n", ns / 1000 / n }'
 }
 method_us() { # mode -> microseconds per file of one run
   "$BIN" "$1" 1 | sed -E 's/.* ([0-9.]+) us\/file.*/\1/'
@@ -34,7 +38,7 @@ method_us() { # mode -> microseconds per file of one run
 
 echo "warm (median of $WARM):"
 "$BIN" both "$WARM" | sed 's/^/  /'
-for _ in $(seq "$WARM"); do fcscan_us; done | median | awk '{ printf "  fc-scan %s us/file\n", $1 }'
+for _ in $(seq 5); do fcscan_us; done | median | awk '{ printf "  fc-scan %s us/file (start-up subtracted, median of 5)\n", $1 }'
 "$BIN" report "$FAMILY" "$WARM" | sed 's/^/  /'
 
 if [ "$(id -u)" -eq 0 ] && [ -w /proc/sys/vm/drop_caches ]; then
@@ -43,9 +47,8 @@ if [ "$(id -u)" -eq 0 ] && [ -w /proc/sys/vm/drop_caches ]; then
   for mode in scan floor; do
     for _ in $(seq "$COLD"); do drop; method_us "$mode"; done | median | awk -v m="$mode" '{ printf "  %-6s %s us/file\n", m, $1 }'
   done
-  for _ in $(seq "$COLD"); do drop; fcscan_us; done | median | awk '{ printf "  fc-scan %s us/file\n", $1 }'
-  drop
-  "$BIN" report "$FAMILY" 1 | sed 's/^/  cold: /'
+  for _ in $(seq "$COLD"); do drop; fcscan_us; done | median | awk '{ printf "  fc-scan %s us/file (start-up subtracted)\n", $1 }'
+  "$BIN" report "$FAMILY" "$COLD" --cold | sed 's/^/  /'
 else
   echo "cold runs skipped: they need root to drop the page cache"
 fi

@@ -6,8 +6,10 @@
 //   scan_bench files                 print the files, one a line (for fc-scan)
 //   scan_bench scan|floor [runs]     median microseconds per file of one method
 //   scan_bench both [runs]           both, runs interleaved
-//   scan_bench report FAMILY [runs]  the Info report of FAMILY: report alone,
-//                                    and scan + report (what showing the tab costs)
+//   scan_bench report FAMILY [runs] [--cold]
+//                                    the Info report of FAMILY: report alone, and
+//                                    scan + report (what showing the tab costs);
+//                                    --cold drops the page cache before each (root)
 //
 // Cold runs: drop the page cache before a single run (bench/scan.sh does).
 
@@ -112,6 +114,18 @@ double timeOnce(const std::function<void()> &work)
     return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
 }
 
+bool dropPageCache()
+{
+    ::sync();
+    const int fd = ::open("/proc/sys/vm/drop_caches", O_WRONLY | O_CLOEXEC);
+    const bool done = fd >= 0 && ::write(fd, "3", 1) == 1;
+    if (fd >= 0)
+        ::close(fd);
+    if (!done)
+        std::fprintf(stderr, "scan_bench: cannot drop the page cache (needs root)\n");
+    return done;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -138,26 +152,31 @@ int main(int argc, char **argv)
 
     if (mode == "report") {
         if (argc < 3) {
-            std::fprintf(stderr, "usage: scan_bench report FAMILY [runs]\n");
+            std::fprintf(stderr, "usage: scan_bench report FAMILY [runs] [--cold]\n");
             return 2;
         }
         const std::string family = argv[2];
         const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 50;
-        const FontFileIndex index = ScanFontFolder(files.refs, PreadSource::open);
-        const std::size_t familyFiles = index.FilesOfFamily(family).size();
+        const bool cold = argc > 4 && std::strcmp(argv[4], "--cold") == 0;
         std::vector<double> alone, withScan;
-        std::size_t lines = 0;
+        std::size_t lines = 0, familyFiles = 0;
         for (int i = 0; i < runs; ++i) {
-            alone.push_back(timeOnce([&] { lines = InfoReport::forFamily(family, index, PreadSource::open).size(); }));
+            if (cold && !dropPageCache())
+                return 1;
             withScan.push_back(timeOnce([&] {
                 const FontFileIndex fresh = ScanFontFolder(files.refs, PreadSource::open);
                 sink += InfoReport::forFamily(family, fresh, PreadSource::open).size();
             }));
+            const FontFileIndex index = ScanFontFolder(files.refs, PreadSource::open);
+            familyFiles = index.FilesOfFamily(family).size();
+            if (cold && !dropPageCache())
+                return 1;
+            alone.push_back(timeOnce([&] { lines = InfoReport::forFamily(family, index, PreadSource::open).size(); }));
         }
-        std::printf("report \"%s\": %zu files, %zu lines; report alone %.3f ms, scan + report %.3f ms "
+        std::printf("report \"%s\"%s: %zu files, %zu lines; report alone %.3f ms, scan + report %.3f ms "
                     "(median of %d; %zu font files scanned)\n",
-                    family.c_str(), familyFiles, lines, median(alone) / 1000, median(withScan) / 1000, runs,
-                    files.paths.size());
+                    family.c_str(), cold ? " cold" : "", familyFiles, lines, median(alone) / 1000,
+                    median(withScan) / 1000, runs, files.paths.size());
         return sink == 0 ? 1 : 0;
     }
 

@@ -10,6 +10,8 @@
 #include <QEvent>
 #include <QTimer>
 
+#include <future>
+
 #include <csignal>
 #include <memory>
 
@@ -58,6 +60,10 @@ int runQuillmere(int argc, char **argv, const RunHooks &hooks)
         return 0;
     }
 
+    // The private fontconfig configuration and the catalogue are built while
+    // Qt starts: both parse the same configuration files.
+    std::future<InstalledFonts> fonts = std::async(std::launch::async, loadInstalledFonts, QString());
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillmere"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quillmere 2.0"));
@@ -71,7 +77,7 @@ int runQuillmere(int argc, char **argv, const RunHooks &hooks)
     MessageBoxPrompts prompts;
     const QString dataFolder = dataFolderPath();
     ensureDataFolder(dataFolder);
-    TFormDrumo form(FormEnvironment{dataFolder, programFolderPath(), QString(), &prompts});
+    TFormDrumo form(FormEnvironment{dataFolder, programFolderPath(), QString(), &prompts, std::move(fonts)});
 
 #ifdef Q_OS_UNIX
     QObject::connect(&signalPipe, &SignalPipe::signalReceived, &form, [&form](int) { form.requestClose(); });

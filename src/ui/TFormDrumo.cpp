@@ -103,6 +103,14 @@ QString decimal(std::int32_t value)
     return QString::fromStdString(MakeItAString(value));
 }
 
+InstalledFonts loadInstalledFonts(const QString &fontconfigFile)
+{
+    InstalledFonts fonts;
+    fonts.source = std::make_unique<FontconfigSource>(fontconfigFile);
+    fonts.catalogue = FamilyCatalogue::build(fonts.source->familyNames(), QCollator());
+    return fonts;
+}
+
 TFormDrumo::TFormDrumo(FormEnvironment environment, QWidget *parent)
     : QMainWindow(parent)
     , m_env(std::move(environment))
@@ -210,8 +218,9 @@ void TFormDrumo::FormCreate()
     ListView1->horizontalHeader()->setVisible(headers);
     ListViewSel1->horizontalHeader()->setVisible(headers);
     // 13
-    m_fontconfig = std::make_unique<FontconfigSource>(m_env.fontconfigFile);
-    m_installedFamilies = FamilyCatalogue::build(m_fontconfig->familyNames(), QCollator());
+    InstalledFonts fonts = m_env.fonts.valid() ? m_env.fonts.get() : loadInstalledFonts(m_env.fontconfigFile);
+    m_fontconfig = std::move(fonts.source);
+    m_installedFamilies = std::move(fonts.catalogue);
     m_installedModel->setCatalogue(m_installedFamilies);
     // 14
     m_allPanels[0]->setText(QStringLiteral("Quantity ") + decimal(m_installedFamilies->count()));

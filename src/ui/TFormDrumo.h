@@ -1,7 +1,9 @@
 #pragma once
 
 #include "app/settings/TConfigRecord.h"
+#include "fontlist/FamilyCatalogue.h"
 #include "fontlist/SelectedList.h"
+#include "platform/FontconfigSource.h"
 #include "ui/ActionList.h"
 #include "views/FaceCache.h"
 
@@ -9,6 +11,7 @@
 #include <QString>
 
 #include <array>
+#include <future>
 #include <memory>
 
 class QLabel;
@@ -23,12 +26,21 @@ class QWidget;
 
 namespace quillmere {
 
-class FamilyCatalogue;
-class FontconfigSource;
 class InstalledFamiliesModel;
 class RowPreloader;
 class SelectedFamiliesModel;
 class UserPrompts;
+
+// The installed fonts as the window starts with them.
+struct InstalledFonts
+{
+    std::unique_ptr<FontconfigSource> source;
+    std::shared_ptr<const FamilyCatalogue> catalogue;
+};
+
+// Reads the fonts that fontconfig knows and builds the catalogue. Needs no
+// QApplication: the program runs it on a thread of its own while Qt starts.
+[[nodiscard]] InstalledFonts loadInstalledFonts(const QString &fontconfigFile);
 
 // What the main window takes from outside, so that tests can give it their
 // own folders, fontconfig configuration and answers to its questions.
@@ -38,6 +50,8 @@ struct FormEnvironment
     QString programFolder;  // ends with "/"
     QString fontconfigFile; // empty: the standard configuration
     UserPrompts *prompts = nullptr;
+    // Started early by the caller; when not valid, FormCreate loads the fonts.
+    std::future<InstalledFonts> fonts;
 };
 
 class TFormDrumo final : public QMainWindow

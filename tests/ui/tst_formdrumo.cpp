@@ -82,7 +82,7 @@ struct Fixture
     std::unique_ptr<TFormDrumo> create()
     {
         auto form = std::make_unique<TFormDrumo>(
-            FormEnvironment{env.dataFolder(), ProgramFolder, test::TestEnv::fixtureConfig(), &prompts});
+            FormEnvironment{env.dataFolder(), ProgramFolder, test::TestEnv::fixtureConfig(), &prompts, {}});
         form->FormCreate();
         return form;
     }
@@ -344,7 +344,7 @@ void TestFormDrumo::closeRunsOnceAndOnlyAfterCreate()
 {
     Fixture f;
     auto form = std::make_unique<TFormDrumo>(
-        FormEnvironment{f.env.dataFolder(), ProgramFolder, test::TestEnv::fixtureConfig(), &f.prompts});
+        FormEnvironment{f.env.dataFolder(), ProgramFolder, test::TestEnv::fixtureConfig(), &f.prompts, {}});
     // A close request before FormCreate has finished waits for it.
     form->requestClose();
     QTest::qWait(20);
@@ -407,7 +407,7 @@ void TestFormDrumo::catalogueRebuild()
     }
     QVERIFY(test::writeFontconfigConf(root / "fonts.conf", {root / "fonts"}, root / "cache"));
     TFormDrumo form(FormEnvironment{f.env.dataFolder(), ProgramFolder,
-                                    QString::fromStdString((root / "fonts.conf").string()), &f.prompts});
+                                    QString::fromStdString((root / "fonts.conf").string()), &f.prompts, {}});
     form.FormCreate();
     QCOMPARE(form.installedFamilies().count(), 3); // Default, Mike, Oscar
     form.AllIndex = form.installedFamilies().indexOf(current.toStdString());

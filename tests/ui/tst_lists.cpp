@@ -42,7 +42,7 @@ struct World
             file.write(selected);
         file.close();
         form = std::make_unique<TFormDrumo>(
-            FormEnvironment{env.dataFolder(), QStringLiteral("/opt/q/"), test::TestEnv::fixtureConfig(), &prompts});
+            FormEnvironment{env.dataFolder(), QStringLiteral("/opt/q/"), test::TestEnv::fixtureConfig(), &prompts, {}});
         form->FormCreate();
         form->config().setFontSize(std::uint16_t(fontSize));
         form->showAtStart();
