@@ -132,6 +132,7 @@ private:
     void TabSheetScalShow();
     void TabSheetCharMapShow();
     void TabSheetInfoShow();
+    void setListCommands();
     void setDetailCommands(bool charMap);
     void setStepCommands();
     void ListView1SelectItem(int row);

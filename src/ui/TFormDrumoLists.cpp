@@ -89,7 +89,9 @@ void TFormDrumo::onPageChanged(int page)
     }
 }
 
-void TFormDrumo::TabSheetAllShow()
+// Steps 1 and 2 of both list tabs: band 0, the size commands on, the
+// character-map and stepping commands off.
+void TFormDrumo::setListCommands()
 {
     setDetailCommands(false);
     m_actions.IncFontSize->setEnabled(true);
@@ -98,6 +100,11 @@ void TFormDrumo::TabSheetAllShow()
     m_actions.NextFont->setEnabled(false);
     showBand(0);
     ToolButtonDecSize1->setEnabled(m_config.FontSize() > 10);
+}
+
+void TFormDrumo::TabSheetAllShow()
+{
+    setListCommands();
     CurrentFromAll = true;
     m_zoomPanels[0]->setText(QStringLiteral(" List: All"));
     m_charMapPanels[0]->setText(QStringLiteral(" List: All"));
@@ -111,13 +118,7 @@ void TFormDrumo::TabSheetAllShow()
 
 void TFormDrumo::TabSheetSelShow()
 {
-    setDetailCommands(false);
-    m_actions.IncFontSize->setEnabled(true);
-    m_actions.DecFontSize->setEnabled(true);
-    m_actions.PreviousFont->setEnabled(false);
-    m_actions.NextFont->setEnabled(false);
-    showBand(0);
-    ToolButtonDecSize1->setEnabled(m_config.FontSize() > 10);
+    setListCommands();
     CurrentFromAll = false;
     m_zoomPanels[0]->setText(QStringLiteral(" List: Selected"));
     m_charMapPanels[0]->setText(QStringLiteral(" List: Selected"));
