@@ -167,16 +167,6 @@ void TFormDrumo::TabSheetCharMapShow()
     TabSheetCharMap->setFocus();
 }
 
-void TFormDrumo::TabSheetInfoShow()
-{
-    showBand(2);
-    setDetailCommands(false);
-    for (QAction *action : {m_actions.ShowInfo, m_actions.PreviousFont, m_actions.NextFont, m_actions.IncFontSize,
-                            m_actions.DecFontSize})
-        action->setEnabled(false);
-    RichEditInfo->setFocus();
-}
-
 void TFormDrumo::ListView1SelectItem(int row)
 {
     if (m_listChanging)

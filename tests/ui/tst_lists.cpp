@@ -16,6 +16,8 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
 #include <QToolButton>
 
 using namespace quillmere;
@@ -121,6 +123,8 @@ private Q_SLOTS:
     void tabStripMenuTogglesFlags_data();
     void tabStripMenuTogglesFlags();
     void namesAreShownAsPlainText();
+    void infoTab_data();
+    void infoTab();
 };
 
 void TestLists::commands_data()
@@ -302,6 +306,48 @@ void TestLists::namesAreShownAsPlainText()
     auto *panel = w.child<QLabel>("StatusBarAllPanel2");
     QCOMPARE(panel->textFormat(), Qt::PlainText);
     QCOMPARE(panel->text(), QStringLiteral(" <img src=\"/nonexistent.png\">"));
+}
+
+void TestLists::infoTab_data()
+{
+    QTest::addColumn<QByteArray>("selected");
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QString>("firstLine");
+    QTest::addColumn<QString>("thirdLine");
+    const QString img = QStringLiteral("<img src=\"/nonexistent.png\">");
+    QTest::newRow("a family of three files") << FiveSelected << "all:7 tab:4"
+                                             << "Summary of \"Quill Sans\" Font Family"
+                                             << "Quantity of font subfamilys - 3";
+    QTest::newRow("Default has no files") << FiveSelected << "all:5 tab:4"
+                                          << "Info about \"Default\" font family is not available."
+                                          << "Font info available only for TrueType & OpenType files.";
+    QTest::newRow("empty Selected list") << QByteArray() << "tab:1 tab:4" << "Selected list is empty." << "";
+    QTest::newRow("markup is text") << FiveSelected << "all:0 tab:4"
+                                    << QStringLiteral("Summary of \"%1\" Font Family").arg(img)
+                                    << "Quantity of font subfamilys - 1";
+}
+
+void TestLists::infoTab()
+{
+    QFETCH(QByteArray, selected);
+    QFETCH(QString, steps);
+    QFETCH(QString, firstLine);
+    QFETCH(QString, thirdLine);
+    World w(selected);
+    for (const QString &step : steps.split(QLatin1Char(' ')))
+        w.run(step);
+    auto *view = w.child<QTextEdit>("RichEditInfo");
+    const QTextDocument *doc = view->document();
+    QCOMPARE(doc->firstBlock().text(), firstLine);
+    const QTextBlock third = doc->firstBlock().next().next();
+    QCOMPARE(third.isValid() ? third.text() : QString(), thirdLine);
+    // The heading is bold navy; the text holds no image or other object.
+    QTextCursor probe(doc->firstBlock());
+    probe.movePosition(QTextCursor::NextCharacter);
+    QCOMPARE(probe.charFormat().fontWeight(), int(QFont::Bold));
+    QCOMPARE(probe.charFormat().foreground().color(), QColor(0, 0, 128));
+    QVERIFY(!doc->toHtml().contains(QLatin1String("<img")));
+    QVERIFY(view->hasFocus());
 }
 
 QTEST_MAIN(TestLists)
