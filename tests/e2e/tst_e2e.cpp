@@ -185,6 +185,7 @@ private Q_SLOTS:
     void killedInstanceSavesNothingAndFreesTheLock();
     void windowManagerCloseSavesAndExits();
     void secondStartRestoresMinimisedWindow();
+    void keysEditTheSelectedList();
 
 private:
     void seed(const TestEnv &env);
@@ -402,6 +403,35 @@ void TestE2E::secondStartRestoresMinimisedWindow()
     QVERIFY2(waitUntil([&] { return visibleMainWindows() == QStringList{window}; }),
              "the minimised window was not shown again");
     QVERIFY2(first.running(), ("first instance: " + first.howItEnded()).constData());
+}
+
+void TestE2E::keysEditTheSelectedList()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty())
+        QSKIP("needs openbox");
+    TestEnv env;
+    WindowManager wm(env.root() + QStringLiteral("/wm"));
+    QVERIFY2(wm.waitUntilReady(), "openbox did not start");
+    Instance instance;
+    QString window;
+    startFirst(instance, &window);
+    if (QTest::currentTestFailed())
+        return;
+
+    // The fixture catalogue starts <img ...>, Alpha Serif, beta Mono,
+    // Collection One. Down twice and Insert add "beta Mono"; Down and Insert
+    // "Collection One"; Ctrl+E shows the Selected list on its first row,
+    // where Insert removes "beta Mono"; Esc goes back to the Installed list.
+    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+    QTest::qWait(300); // the window takes the focus once it is active
+    for (const char *key : {"Down", "Down", "Insert", "Down", "Insert", "ctrl+e", "Insert", "Escape"}) {
+        xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QString::fromLatin1(key)});
+        QTest::qWait(100);
+    }
+    instance.sendSignal(SIGTERM);
+    QVERIFY2(instance.waitForExit(), "the program did not end on SIGTERM");
+    QVERIFY2(instance.exitedCleanly(), instance.howItEnded().constData());
+    QCOMPARE(readAll(env.dataFolder() + QStringLiteral("Selected.cfg")), QByteArray("Collection One\r\n"));
 }
 
 } // namespace quillmere::test
