@@ -9,6 +9,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools libgl-dev libfontconfig-dev fontconfig
   xvfb xauth xdotool openbox xclip
+  clang libclang-rt-14-dev
 )
 
 install_missing() {
