@@ -94,7 +94,7 @@ Files listFiles()
     for (const FaceInfo &face : source.faces()) {
         if (!isIndexedFontFile(face.path))
             continue;
-        files.refs.push_back({face.path, face.faceIndex, {}});
+        files.refs.push_back({face.path, face.faceIndex, {}, face.englishFamily});
         unique.insert(face.path);
     }
     files.paths.assign(unique.begin(), unique.end());

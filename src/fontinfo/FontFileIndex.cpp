@@ -56,7 +56,8 @@ std::vector<std::size_t> FontFileIndex::FilesOfFamily(std::string_view family) c
 {
     std::vector<std::size_t> result;
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
-        if (m_entries[i].family == family)
+        const FontFileEntry &entry = m_entries[i];
+        if (entry.family == family || (!entry.listedFamily.empty() && entry.listedFamily == family))
             result.push_back(i);
     }
     return result;
@@ -72,7 +73,7 @@ FontFileIndex ScanFontFolder(std::span<const FontFileRef> files, const SourceOpe
             faces.push_back({&ref, static_cast<std::uint32_t>(ref.faceIndex) & 0xFFFFu});
     }
     std::sort(faces.begin(), faces.end(), [](const Face &a, const Face &b) {
-        return std::tie(a.ref->path, a.face) < std::tie(b.ref->path, b.face);
+        return std::tie(a.ref->path, a.face, a.ref->listedFamily) < std::tie(b.ref->path, b.face, b.ref->listedFamily);
     });
     faces.erase(std::unique(faces.begin(), faces.end(),
                             [](const Face &a, const Face &b) { return a.face == b.face && a.ref->path == b.ref->path; }),
@@ -97,6 +98,7 @@ FontFileIndex ScanFontFolder(std::span<const FontFileRef> files, const SourceOpe
             entry.fileName = std::string(fileNameOf(path));
             entry.faceIndex = faces[i].face;
             entry.inCollection = collection;
+            entry.listedFamily = faces[i].ref->listedFamily;
             entry.fileSize = faces[i].ref->size.value_or(opened.source ? opened.source->size() : 0);
             if (window) {
                 IndexNames names = ReadIndexNames(*window, entry.faceIndex);

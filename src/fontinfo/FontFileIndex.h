@@ -21,6 +21,10 @@ struct FontFileRef
     int faceIndex = 0;
     // The size the listing gives; when absent, the opened file's own size.
     std::optional<std::uint64_t> size;
+    // The family name the listing shows for this face (the catalogue's
+    // name), when the caller has one. Fontconfig lists a few faces under a
+    // name other than their name ID 1; FilesOfFamily finds them by either.
+    std::string listedFamily;
 };
 
 // One font of a font file: every face of a collection has its own entry.
@@ -34,6 +38,7 @@ struct FontFileEntry
     std::string subfamily;  // name ID 2
     std::string fullName;   // name ID 4; kept, never shown by the report
     std::uint64_t fileSize = 0; // bytes, of the whole file
+    std::string listedFamily; // the caller's name for the face, if it gave one
     friend bool operator==(const FontFileEntry &, const FontFileEntry &) = default;
 };
 
@@ -50,7 +55,8 @@ public:
     [[nodiscard]] std::size_t size() const { return m_entries.size(); }
     [[nodiscard]] const FontFileEntry &operator[](std::size_t i) const { return m_entries[i]; }
 
-    // Entry numbers whose family equals family byte for byte, in index order.
+    // Entry numbers whose family, or whose listed family when the caller
+    // gave one, equals family byte for byte, in index order.
     [[nodiscard]] std::vector<std::size_t> FilesOfFamily(std::string_view family) const;
 
 private:

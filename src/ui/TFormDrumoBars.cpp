@@ -170,6 +170,10 @@ void TFormDrumo::buildCommands()
         PopupMenuPages->popup(PageControl1->tabBar()->mapToGlobal(at));
     });
 
+    // The style commands come later; until then their buttons keep showing
+    // the stored style.
+    for (QAction *style : {a.Bold, a.Italic, a.UnderLine, a.StrikeOut})
+        connect(style, &QAction::triggered, this, &TFormDrumo::setStyleButtons);
     connect(a.NextFont, &QAction::triggered, this, &TFormDrumo::NextFontExecute);
     connect(a.PreviousFont, &QAction::triggered, this, &TFormDrumo::PreviousFontExecute);
     connect(a.IncFontSize, &QAction::triggered, this, [this] { FontReSize(+2); });

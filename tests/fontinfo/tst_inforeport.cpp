@@ -217,7 +217,7 @@ void TestInfoReport::layouts()
         atScan.add(path, fromQt(fonts[i]));
         if (!goneAfterScan.contains(paths[i]))
             atReport.add(path, fromQt(fonts[i]));
-        FontFileRef ref{path, facesSeen[path]++, {}};
+        FontFileRef ref{path, facesSeen[path]++, {}, {}};
         if (sizes[i] >= 0)
             ref.size = quint64(sizes[i]);
         refs.push_back(ref);
@@ -241,7 +241,7 @@ void TestInfoReport::hostileFileIsCapped()
         hostile.addName(i % 2 == 0 ? 0 : 10, i % 3 == 0 ? longText : std::string("short\nline"));
     MemoryFiles files;
     files.add("/fonts/hostile.ttf", hostile.build());
-    const FontFileRef refs[] = {{"/fonts/hostile.ttf", 0, {}}};
+    const FontFileRef refs[] = {{"/fonts/hostile.ttf", 0, {}, {}}};
     const FontFileIndex index = ScanFontFolder(refs, files.opener());
 
     InfoReport::Limits limits;

@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
 
     // The index and the report over this one file, as two faces of it.
-    const FontFileRef refs[] = {{"/fuzz/input.ttc", 0, {}}, {"/fuzz/input.ttc", 1 | (3 << 16), {}}};
+    const FontFileRef refs[] = {{"/fuzz/input.ttc", 0, {}, "Listed"}, {"/fuzz/input.ttc", 1 | (3 << 16), {}, {}}};
     const SourceOpener open = [&](const std::string &) {
         return OpenResult{std::make_unique<MemorySource>(bytes), {}};
     };
@@ -71,7 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     InfoReport::Limits reportLimits;
     reportLimits.names = limits;
     reportLimits.maxLinesPerFile = 256;
-    const InfoLines lines = InfoReport::forFamily(index[0].family, index, open, reportLimits);
+    const std::string family = size % 2 == 0 ? index[0].family : std::string("Listed");
+    const InfoLines lines = InfoReport::forFamily(family, index, open, reportLimits);
     require(lines.size() <= 16 + 2 * (10 + 256 + 1));
 
     // Decoding alone, with a length that may exceed the bytes.
