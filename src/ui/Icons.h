@@ -5,8 +5,12 @@
 
 namespace quillmere {
 
-// A 32 x 32 tool-button picture: the glyph drawn in the UI font, with a
-// brighter variant for hot tracking (QIcon::Active).
-[[nodiscard]] QIcon glyphIcon(const QString &glyph);
+// The tool-button pictures, 32 x 32, drawn in code with a brighter variant
+// for hot tracking (QIcon::Active). A picture is a letter of the UI font
+// ("B", "A+") or, for names in braces, a small drawing: {options}, {copy},
+// {next}, {previous}, {star}, {shown}, {hidden}, {number}. Drawings never
+// ask the font system for a symbol the UI font may lack (which makes Qt
+// search every installed font for it).
+[[nodiscard]] QIcon glyphIcon(const QString &picture);
 
 } // namespace quillmere

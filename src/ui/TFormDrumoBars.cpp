@@ -79,7 +79,7 @@ void TFormDrumo::buildCommands()
     ToolButtonNumber = new QToolButton;
     ToolButtonNumber->setObjectName(QStringLiteral("ToolButtonNumber"));
     ToolButtonNumber->setToolTip(QStringLiteral("Numeration"));
-    ToolButtonNumber->setIcon(glyphIcon(QStringLiteral("#")));
+    ToolButtonNumber->setIcon(glyphIcon(QStringLiteral("{number}")));
     ToolButtonNumber->setMenu(PopupMenuNum);
     ToolButtonNumber->setPopupMode(QToolButton::MenuButtonPopup);
     auto *coolBarLayout = new QVBoxLayout(CoolBar1);
@@ -157,8 +157,8 @@ void TFormDrumo::buildCommands()
         connect(item, &QAction::triggered, this, [this, i] { toggleTab(i + 1); });
     }
     connect(PopupMenuPages, &QMenu::aboutToShow, this, [this] { // PopupMenuPagesPopup
-        static const QIcon shown = glyphIcon(QStringLiteral("\u25c9"));
-        static const QIcon hidden = glyphIcon(QStringLiteral("\u25cb"));
+        static const QIcon shown = glyphIcon(QStringLiteral("{shown}"));
+        static const QIcon hidden = glyphIcon(QStringLiteral("{hidden}"));
         for (int i = 0; i < 4; ++i) {
             const bool visible = m_config.tabVisible(i + 1) != 0;
             m_pageItems[std::size_t(i)]->setChecked(visible);
