@@ -7,6 +7,7 @@
 #include <QPixmap>
 
 #include <cmath>
+#include <numbers>
 
 namespace quillmere {
 
@@ -39,7 +40,7 @@ void drawPicture(QPainter &painter, const QString &name, const QColor &colour)
         QPolygonF star;
         for (int i = 0; i < 10; ++i) {
             const double r = i % 2 ? 5.0 : 11.0;
-            const double a = -M_PI / 2 + i * M_PI / 5;
+            const double a = -std::numbers::pi / 2 + i * std::numbers::pi / 5;
             star << QPointF(16 + r * std::cos(a), 17 + r * std::sin(a));
         }
         painter.setBrush(colour);
