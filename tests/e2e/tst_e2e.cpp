@@ -11,6 +11,7 @@
 
 #include <csignal>
 #include <functional>
+#include <memory>
 
 #include <sys/types.h>
 #include <unistd.h>
@@ -190,6 +191,8 @@ private Q_SLOTS:
 private:
     void seed(const TestEnv &env);
     void startFirst(Instance &instance, QString *window);
+    void startUnderWindowManager(const TestEnv &env, std::unique_ptr<WindowManager> &wm, Instance &instance,
+                                 QString *window);
     void verifySaved(const TestEnv &env);
     void verifyHandover(const QString &window, const Instance &first);
 
@@ -245,6 +248,15 @@ void TestE2E::startFirst(Instance &instance, QString *window)
     QCOMPARE(windows.size(), 1);
     QCOMPARE(windowPid(windows.first()), instance.pid());
     *window = windows.first();
+}
+
+// Starts openbox, then the program under it.
+void TestE2E::startUnderWindowManager(const TestEnv &env, std::unique_ptr<WindowManager> &wm, Instance &instance,
+                                      QString *window)
+{
+    wm = std::make_unique<WindowManager>(env.root() + QStringLiteral("/wm"));
+    QVERIFY2(wm->waitUntilReady(), "openbox did not start");
+    startFirst(instance, window);
 }
 
 void TestE2E::verifySaved(const TestEnv &env)
@@ -363,11 +375,10 @@ void TestE2E::windowManagerCloseSavesAndExits()
         QSKIP("needs openbox");
     TestEnv env;
     seed(env);
-    WindowManager wm(env.root() + QStringLiteral("/wm"));
-    QVERIFY2(wm.waitUntilReady(), "openbox did not start");
+    std::unique_ptr<WindowManager> wm;
     Instance instance;
     QString window;
-    startFirst(instance, &window);
+    startUnderWindowManager(env, wm, instance, &window);
     if (QTest::currentTestFailed())
         return;
 
@@ -385,11 +396,10 @@ void TestE2E::secondStartRestoresMinimisedWindow()
     if (QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty())
         QSKIP("needs openbox");
     TestEnv env;
-    WindowManager wm(env.root() + QStringLiteral("/wm"));
-    QVERIFY2(wm.waitUntilReady(), "openbox did not start");
+    std::unique_ptr<WindowManager> wm;
     Instance first;
     QString window;
-    startFirst(first, &window);
+    startUnderWindowManager(env, wm, first, &window);
     if (QTest::currentTestFailed())
         return;
 
@@ -410,11 +420,10 @@ void TestE2E::keysEditTheSelectedList()
     if (QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty())
         QSKIP("needs openbox");
     TestEnv env;
-    WindowManager wm(env.root() + QStringLiteral("/wm"));
-    QVERIFY2(wm.waitUntilReady(), "openbox did not start");
+    std::unique_ptr<WindowManager> wm;
     Instance instance;
     QString window;
-    startFirst(instance, &window);
+    startUnderWindowManager(env, wm, instance, &window);
     if (QTest::currentTestFailed())
         return;
 

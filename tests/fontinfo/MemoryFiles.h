@@ -8,12 +8,20 @@
 #include "SfntBuilder.h"
 
 #include <QByteArray>
+#include <QString>
 
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace quillmere::test {
+
+// UTF-8 text from the libraries, for comparisons in Qt Test.
+inline QString qs(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
 
 inline QByteArray toQt(const FontBytes &bytes)
 {

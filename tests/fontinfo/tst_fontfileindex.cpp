@@ -18,11 +18,6 @@ using namespace quillmere::test;
 
 namespace {
 
-QString qs(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
 // "file#font family|subfamily|full size", "[c]" after the font number for
 // a font of a collection.
 QStringList describe(const FontFileIndex &index)

@@ -16,11 +16,6 @@ using namespace quillmere::test;
 
 namespace {
 
-QString qs(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
 // "N|text" heading navy, "B|text" heading black, "P|text" plain.
 QStringList render(const InfoLines &lines)
 {

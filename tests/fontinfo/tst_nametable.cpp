@@ -27,11 +27,6 @@ NameRecord rawEnglish(uint16_t nameId, std::string bytes)
     return {3, 1, 0x0409, nameId, std::move(bytes)};
 }
 
-QString qs(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
 QStringList strings(std::initializer_list<std::string_view> texts)
 {
     QStringList list;
