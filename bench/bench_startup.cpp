@@ -1,17 +1,23 @@
 // The real program with one addition: when the main window's first paint
 // has reached the screen, it prints the wall-clock time (CLOCK_REALTIME, in
 // nanoseconds) and quits. bench/startup.sh subtracts the moment it started
-// the process.
+// the process. With --full-paint the first paint also draws every sample of
+// the first screen, however long its fonts take to open.
 #include "ui/QuillmereApp.h"
 
 #include <QCoreApplication>
 
 #include <cstdio>
 #include <ctime>
+#include <string_view>
 
 int main(int argc, char **argv)
 {
     quillmere::RunHooks hooks;
+    // --full-paint: the first paint draws every sample (no font budget).
+    for (int i = 1; i < argc; ++i)
+        if (std::string_view(argv[i]) == "--full-paint")
+            hooks.quickFirstPaint = false;
     hooks.firstPaint = [] {
         timespec now{};
         clock_gettime(CLOCK_REALTIME, &now);

@@ -39,6 +39,10 @@ private:
     std::function<void()> m_callback;
 };
 
+// Opening a font costs one to several milliseconds; a first screen of 20
+// families would hold the window back by that many.
+constexpr int FirstPaintFontBudgetMs = 8;
+
 QByteArray activationToken()
 {
     QByteArray token = qgetenv("XDG_ACTIVATION_TOKEN");
@@ -77,7 +81,8 @@ int runQuillmere(int argc, char **argv, const RunHooks &hooks)
     MessageBoxPrompts prompts;
     const QString dataFolder = dataFolderPath();
     ensureDataFolder(dataFolder);
-    TFormDrumo form(FormEnvironment{dataFolder, programFolderPath(), QString(), &prompts, std::move(fonts)});
+    TFormDrumo form(FormEnvironment{dataFolder, programFolderPath(), QString(), &prompts, std::move(fonts),
+                                    hooks.quickFirstPaint ? FirstPaintFontBudgetMs : -1});
 
 #ifdef Q_OS_UNIX
     QObject::connect(&signalPipe, &SignalPipe::signalReceived, &form, [&form](int) { form.requestClose(); });

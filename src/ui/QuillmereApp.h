@@ -9,6 +9,9 @@ struct RunHooks
     // Called once, right after the main window's first paint has reached
     // the screen (the start-up benchmark times this).
     std::function<void()> firstPaint;
+    // The first paint leaves samples whose fonts are slow to open to the
+    // paint after it (the benchmark turns this off to time a full paint).
+    bool quickFirstPaint = true;
 };
 
 // The program: single-instance rule, the main window, the event loop.

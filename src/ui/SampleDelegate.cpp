@@ -5,6 +5,7 @@
 
 #include <QFontDatabase>
 #include <QPainter>
+#include <QTimer>
 
 namespace quillmere {
 
@@ -33,11 +34,35 @@ void SampleDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
         const SampleStyle &style = m_faces->style();
         const QString family = index.siblingAtColumn(FamilyListModel::FontColumn).data(Qt::DisplayRole).toString();
         painter->fillRect(cell, selected ? option.palette.highlight() : QBrush(SampleStyle::colour(style.backColor)));
-        painter->setPen(selected ? option.palette.highlightedText().color() : SampleStyle::colour(style.textColor));
-        painter->setFont(m_faces->font(family));
-        painter->drawText(cell.adjusted(2, 0, -2, 0), int(style.alignment()) | Qt::TextSingleLine, text);
+        if (!deferSample(family)) {
+            painter->setPen(selected ? option.palette.highlightedText().color() : SampleStyle::colour(style.textColor));
+            painter->setFont(m_faces->font(family));
+            painter->drawText(cell.adjusted(2, 0, -2, 0), int(style.alignment()) | Qt::TextSingleLine, text);
+        }
     }
     painter->restore();
+}
+
+bool SampleDelegate::deferSample(const QString &family) const
+{
+    if (m_budgetMs < 0 || m_faces->contains(family))
+        return false;
+    auto *self = const_cast<SampleDelegate *>(this);
+    if (!m_budgetStarted) {
+        // The budget holds for this one paint: the event loop's next turn
+        // ends it, and paints again if samples were left out.
+        m_budgetStarted = true;
+        m_deadline.setRemainingTime(m_budgetMs);
+        QTimer::singleShot(0, self, [self] {
+            self->m_budgetMs = -1;
+            if (self->m_deferred)
+                Q_EMIT self->samplesDeferred();
+        });
+    }
+    if (!m_deadline.hasExpired())
+        return false;
+    m_deferred = true;
+    return true;
 }
 
 } // namespace quillmere

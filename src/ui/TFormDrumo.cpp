@@ -136,9 +136,13 @@ void TFormDrumo::buildUi()
 
     ListView1 = makeListView(QStringLiteral("ListView1"));
     ListViewSel1 = makeListView(QStringLiteral("ListViewSel1"));
-    auto *delegate = new SampleDelegate(&m_faces, this);
-    ListView1->setItemDelegate(delegate);
-    ListViewSel1->setItemDelegate(delegate);
+    m_delegate = new SampleDelegate(&m_faces, this);
+    ListView1->setItemDelegate(m_delegate);
+    ListViewSel1->setItemDelegate(m_delegate);
+    connect(m_delegate, &SampleDelegate::samplesDeferred, this, [this] {
+        ListView1->viewport()->update();
+        ListViewSel1->viewport()->update();
+    });
     ListView1->setModel(m_installedModel);
     ListViewSel1->setModel(m_selectedModel);
     m_preloaders = {new RowPreloader(ListView1, &m_faces, this), new RowPreloader(ListViewSel1, &m_faces, this)};
@@ -265,6 +269,7 @@ void TFormDrumo::FormCreate()
 
 void TFormDrumo::showAtStart()
 {
+    m_delegate->deferSlowSamples(m_env.firstPaintFontBudgetMs);
     PageControl1->setCurrentIndex(0);
     TabSheetAllShow();
     if (m_config.MaximizeAtStart() != 0)

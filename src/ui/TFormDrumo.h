@@ -28,6 +28,7 @@ namespace quillmere {
 
 class InstalledFamiliesModel;
 class RowPreloader;
+class SampleDelegate;
 class SelectedFamiliesModel;
 class UserPrompts;
 
@@ -52,6 +53,9 @@ struct FormEnvironment
     UserPrompts *prompts = nullptr;
     // Started early by the caller; when not valid, FormCreate loads the fonts.
     std::future<InstalledFonts> fonts;
+    // How long the first paint may spend opening fonts before it leaves the
+    // remaining samples to the paint that follows it (negative: no limit).
+    int firstPaintFontBudgetMs = -1;
 };
 
 class TFormDrumo final : public QMainWindow
@@ -207,6 +211,7 @@ private:
     InstalledFamiliesModel *m_installedModel = nullptr;
     SelectedFamiliesModel *m_selectedModel = nullptr;
     std::array<RowPreloader *, 2> m_preloaders{};
+    SampleDelegate *m_delegate = nullptr;
 };
 
 // Decimal text of a number for the status panels.
