@@ -94,7 +94,10 @@ int runQuillmere(int argc, char **argv, const RunHooks &hooks)
     });
     if (guard->role() == InstanceGuard::Role::First)
         guard->listen();
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &form, [&form] { form.requestClose(); });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &form, [&form] {
+        form.requestClose();
+        form.closeIfReady();
+    });
 
     form.FormCreate();
     if (hooks.firstPaint)

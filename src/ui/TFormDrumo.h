@@ -75,6 +75,9 @@ public:
     // open modal windows, then runs FormClose once, as soon as FormCreate
     // has finished, and ends the event loop.
     void requestClose();
+    // Runs FormClose at once if FormCreate has finished (the end of the
+    // desktop session wants the files saved before its handler returns).
+    void closeIfReady();
     // Brings the window back in front (a second start asks for this).
     void RestoreMainForm();
     // The application became active again.
@@ -118,7 +121,6 @@ private:
 
     // TFormDrumo.cpp: construction and lifecycle.
     void buildUi();
-    void closeIfReady();
     void FormClose();
     void applyInstalledFamilies(std::shared_ptr<const FamilyCatalogue> catalogue);
 
