@@ -10,6 +10,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QToolBar>
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
@@ -123,6 +126,10 @@ private Q_SLOTS:
     void tabStripMenuTogglesFlags_data();
     void tabStripMenuTogglesFlags();
     void namesAreShownAsPlainText();
+    void oneBandPerTab_data();
+    void oneBandPerTab();
+    void rightClickMenus_data();
+    void rightClickMenus();
     void infoTab_data();
     void infoTab();
 };
@@ -306,6 +313,67 @@ void TestLists::namesAreShownAsPlainText()
     auto *panel = w.child<QLabel>("StatusBarAllPanel2");
     QCOMPARE(panel->textFormat(), Qt::PlainText);
     QCOMPARE(panel->text(), QStringLiteral(" <img src=\"/nonexistent.png\">"));
+}
+
+void TestLists::oneBandPerTab_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("band"); // the visible tool bar, 1..4
+    QTest::newRow("Installed") << 0 << 1;
+    QTest::newRow("Selected") << 1 << 1;
+    QTest::newRow("Zoom") << 2 << 4;
+    QTest::newRow("CharMap") << 3 << 2;
+    QTest::newRow("Info") << 4 << 3;
+}
+
+void TestLists::oneBandPerTab()
+{
+    QFETCH(int, page);
+    QFETCH(int, band);
+    World w(FiveSelected);
+    w.run(QStringLiteral("tab:%1").arg(page));
+    for (int i = 1; i <= 4; ++i) {
+        const QString name = QStringLiteral("ToolBar%1").arg(i);
+        QCOMPARE(w.form->findChild<QToolBar *>(name)->isVisible(), i == band);
+    }
+    // The Help button is on every band.
+    const QString help = QStringLiteral("ToolButtonHelp%1").arg(band);
+    QVERIFY(w.form->findChild<QToolButton *>(help)->isVisible());
+}
+
+void TestLists::rightClickMenus_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("menu"); // the menu that opens, or empty
+    QTest::newRow("Installed list") << 0 << "ListView1" << "PopupMenuAll";
+    QTest::newRow("Selected list") << 1 << "ListViewSel1" << "PopupMenuSel";
+    QTest::newRow("status bar") << 0 << "StatusBarAll" << "";
+    QTest::newRow("Zoom view") << 2 << "RichEditScal" << "";
+    QTest::newRow("Info view") << 4 << "RichEditInfo" << "";
+    QTest::newRow("character map") << 3 << "PaintBox1" << "";
+    QTest::newRow("tool bar: the bands stay as the tab sets them") << 0 << "ToolBar1" << "";
+    QTest::newRow("tab strip") << 0 << "qt_tabwidget_tabbar" << "PopupMenuPages";
+}
+
+void TestLists::rightClickMenus()
+{
+    QFETCH(int, page);
+    QFETCH(QString, target);
+    QFETCH(QString, menu);
+    World w(FiveSelected);
+    w.run(QStringLiteral("tab:%1").arg(page));
+    auto *widget = w.form->findChild<QWidget *>(target);
+    QVERIFY(widget);
+    auto *receiver = qobject_cast<QAbstractScrollArea *>(widget) ? qobject_cast<QAbstractScrollArea *>(widget)->viewport()
+                                                                 : widget;
+    const QPoint at(5, 5);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, receiver->mapToGlobal(at));
+    QApplication::sendEvent(receiver, &event);
+    QWidget *popup = QApplication::activePopupWidget();
+    QCOMPARE(popup ? popup->objectName() : QString(), menu);
+    if (popup)
+        popup->close();
 }
 
 void TestLists::infoTab_data()
