@@ -9,7 +9,7 @@ namespace quillmere {
 
 namespace {
 
-struct Spec
+struct ActionEntry
 {
     QAction *ActionList1::*member;
     const char *name;
@@ -28,7 +28,7 @@ void ActionList1::create(QWidget *window)
     // The keypad plus and minus (with or without Ctrl) are caught by the
     // window's key filter: Qt never matches a sequence with the keypad
     // modifier.
-    const Spec specs[] = {
+    const ActionEntry entries[] = {
         {&ActionList1::Help, "Help", "", "Help", "Help", "?", {K(Qt::Key_F1)}},
         {&ActionList1::Bold, "Bold", "Style", "Bold", "Bold", "B", {K(Qt::CTRL | Qt::Key_B)}},
         {&ActionList1::Italic, "Italic", "Style", "Italic", "Italic", "I", {K(Qt::CTRL | Qt::Key_I)}},
@@ -61,18 +61,18 @@ void ActionList1::create(QWidget *window)
         {&ActionList1::Promo1, "Promo1", "", "Quillmere Sketch", "Quillmere Sketch", "{star}", {}},
         {&ActionList1::Promo2, "Promo2", "", "Quillmere Press", "Quillmere Press", "{star}", {}},
     };
-    for (const Spec &spec : specs) {
-        auto *action = new QAction(QString::fromUtf8(spec.caption), window);
-        action->setObjectName(QString::fromLatin1(spec.name));
-        action->setToolTip(QString::fromUtf8(spec.hint));
-        action->setStatusTip(QString::fromUtf8(spec.hint));
-        action->setProperty("category", QString::fromLatin1(spec.category));
-        action->setShortcuts(QList<QKeySequence>(spec.keys));
+    for (const ActionEntry &entry : entries) {
+        auto *action = new QAction(QString::fromUtf8(entry.caption), window);
+        action->setObjectName(QString::fromLatin1(entry.name));
+        action->setToolTip(QString::fromUtf8(entry.hint));
+        action->setStatusTip(QString::fromUtf8(entry.hint));
+        action->setProperty("category", QString::fromLatin1(entry.category));
+        action->setShortcuts(QList<QKeySequence>(entry.keys));
         action->setShortcutContext(Qt::WindowShortcut);
-        if (spec.icon)
-            action->setIcon(glyphIcon(QString::fromUtf8(spec.icon)));
+        if (entry.icon)
+            action->setIcon(glyphIcon(QString::fromUtf8(entry.icon)));
         window->addAction(action);
-        this->*spec.member = action;
+        this->*entry.member = action;
     }
     for (QAction *style : {Bold, Italic, UnderLine, StrikeOut})
         style->setCheckable(true);
