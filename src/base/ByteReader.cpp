@@ -12,12 +12,7 @@ bool ByteReader::seek(std::uint64_t offset)
     return true;
 }
 
-bool ByteReader::skip(std::uint64_t count)
-{
-    return take(count).has_value();
-}
-
-std::optional<std::span<const std::byte>> ByteReader::take(std::uint64_t count)
+std::optional<std::span<const std::byte>> ByteReader::bytes(std::uint64_t count)
 {
     if (count > remaining()) {
         m_overrun = true;
@@ -28,66 +23,26 @@ std::optional<std::span<const std::byte>> ByteReader::take(std::uint64_t count)
     return result;
 }
 
-std::optional<std::span<const std::byte>> ByteReader::bytes(std::uint64_t count)
+template<typename T>
+std::optional<T> ByteReader::littleEndian()
 {
-    return take(count);
-}
-
-std::optional<std::uint8_t> ByteReader::u8()
-{
-    auto b = take(1);
+    const auto b = bytes(sizeof(T));
     if (!b)
         return std::nullopt;
-    return std::to_integer<std::uint8_t>((*b)[0]);
-}
-
-namespace {
-template<typename T, bool BigEndian>
-T assemble(std::span<const std::byte> b)
-{
     std::uint64_t v = 0;
-    for (std::size_t i = 0; i < b.size(); ++i) {
-        const std::size_t shift = BigEndian ? (b.size() - 1 - i) * 8 : i * 8;
-        v |= std::uint64_t(std::to_integer<std::uint8_t>(b[i])) << shift;
-    }
+    for (std::size_t i = 0; i < sizeof(T); ++i)
+        v |= std::uint64_t(std::to_integer<std::uint8_t>((*b)[i])) << (8 * i);
     return static_cast<T>(v);
-}
-} // namespace
-
-std::optional<std::uint16_t> ByteReader::u16()
-{
-    auto b = take(2);
-    return b ? std::optional(assemble<std::uint16_t, true>(*b)) : std::nullopt;
-}
-
-std::optional<std::uint32_t> ByteReader::u32()
-{
-    auto b = take(4);
-    return b ? std::optional(assemble<std::uint32_t, true>(*b)) : std::nullopt;
 }
 
 std::optional<std::uint16_t> ByteReader::u16le()
 {
-    auto b = take(2);
-    return b ? std::optional(assemble<std::uint16_t, false>(*b)) : std::nullopt;
+    return littleEndian<std::uint16_t>();
 }
 
 std::optional<std::uint32_t> ByteReader::u32le()
 {
-    auto b = take(4);
-    return b ? std::optional(assemble<std::uint32_t, false>(*b)) : std::nullopt;
-}
-
-std::optional<std::int16_t> ByteReader::i16le()
-{
-    auto v = u16le();
-    return v ? std::optional(static_cast<std::int16_t>(*v)) : std::nullopt;
-}
-
-std::optional<std::int32_t> ByteReader::i32le()
-{
-    auto v = u32le();
-    return v ? std::optional(static_cast<std::int32_t>(*v)) : std::nullopt;
+    return littleEndian<std::uint32_t>();
 }
 
 std::span<const std::byte> ByteReader::clippedSlice(std::uint64_t offset, std::uint64_t length) const

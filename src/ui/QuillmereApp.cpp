@@ -57,10 +57,11 @@ int runQuillmere(int argc, char **argv, const RunHooks &hooks)
 {
     // The lock decides before any window exists; a second start hands over
     // to the running instance and ends.
-    auto guard = std::make_unique<InstanceGuard>(InstanceGuard::defaultRuntimeDir());
+    const QString runtimeDir = InstanceGuard::defaultRuntimeDir();
+    auto guard = std::make_unique<InstanceGuard>(runtimeDir);
     if (guard->acquire() == InstanceGuard::Role::Second) {
         QCoreApplication app(argc, argv);
-        InstanceGuard::sendActivate(InstanceGuard::defaultRuntimeDir(), activationToken());
+        InstanceGuard::sendActivate(runtimeDir, activationToken());
         return 0;
     }
 

@@ -35,7 +35,7 @@ void writeLines(QTextEdit *view, const InfoLines &lines)
         if (!first)
             cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
         first = false;
-        cursor.insertText(QString::fromUtf8(line.text.data(), qsizetype(line.text.size())), formatOf(line.style));
+        cursor.insertText(QString::fromStdString(line.text), formatOf(line.style));
     }
     cursor.endEditBlock();
 }
@@ -56,10 +56,10 @@ void TFormDrumo::TabSheetInfoShow()
     if (!CurrentFromAll && m_selectedFonts.count() == 0) {
         lines = InfoReport::selectedListEmpty();
     } else {
-        // The files are scanned anew each time: fontconfig is brought up to
-        // date first, so a font copied in since the last scan is found.
-        if (m_fontconfig->isStale())
-            m_fontconfig->rebuild();
+        // The files are scanned anew each time: fontconfig (and with it the
+        // catalogue) is brought up to date first, so a font copied in since
+        // the last scan is found.
+        refreshInstalledFamilies();
         std::vector<FontFileRef> files;
         for (FaceInfo &face : m_fontconfig->faces())
             files.push_back(FontFileRef{std::move(face.path), face.faceIndex, std::nullopt, std::move(face.englishFamily)});

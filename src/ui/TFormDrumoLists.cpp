@@ -19,13 +19,6 @@
 
 namespace quillmere {
 
-namespace {
-QString fromBytes(const std::string &bytes)
-{
-    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
-}
-} // namespace
-
 SampleStyle TFormDrumo::sampleStyle() const
 {
     return SampleStyle{m_config.FontSize(), m_config.FontStyle(), m_config.TextColor(), m_config.BackColor(),
@@ -197,7 +190,7 @@ void TFormDrumo::SelectFontSel()
 
 void TFormDrumo::setCurrentStatus(QLabel *listPanel)
 {
-    const QString text = QLatin1Char(' ') + fromBytes(CurrentFontName);
+    const QString text = QLatin1Char(' ') + QString::fromStdString(CurrentFontName);
     listPanel->setText(text);
     m_charMapPanels[2]->setText(text);
     m_zoomPanels[1]->setText(text);
@@ -350,7 +343,7 @@ void TFormDrumo::MI_DeselectClick()
             // one that must be selected.
             selectRow(ListViewSel1, SelIndex, false);
             updateSelectedStatus();
-            m_selPanels[2]->setText(QLatin1Char(' ') + fromBytes(selectedFamily(SelIndex)));
+            m_selPanels[2]->setText(QLatin1Char(' ') + QString::fromStdString(selectedFamily(SelIndex)));
         }
         ListViewSel1->viewport()->update();
     }
