@@ -1,108 +1,24 @@
-// The current font, the list commands and the tab commands of the main
-// window, driven as a user would, over the fixture fonts.
+// The current font, the list commands and the size commands, driven as a
+// user would, over the fixture fonts.
 #include "ui/TFormDrumo.h"
 
 #include "fontlist/FamilyCatalogue.h"
-#include "platform/DataFolder.h"
-#include "ui/UserPrompts.h"
 
-#include "TestEnv.h"
+#include "FormFixture.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QContextMenuEvent>
-#include <QMenu>
-#include <QToolBar>
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
-#include <QTextBlock>
-#include <QTextEdit>
 #include <QToolButton>
 
 using namespace quillmere;
+using namespace quillmere::test;
 
 namespace {
-
-class SilentPrompts final : public UserPrompts
-{
-public:
-    void fileError(QWidget *, const QString &, const QString &) override {}
-    bool confirmReplace(QWidget *, const QString &) override { return false; }
-    bool retrySave(QWidget *, const QString &, const QString &) override { return false; }
-};
-
-const QByteArray FiveSelected = "Quill Sans\r\nAlpha Serif\r\nbeta Mono\r\nZeta Display Light\r\nQuill Symbols\r\n";
-
-struct World
-{
-    explicit World(const QByteArray &selected, int fontSize = 18)
-    {
-        ensureDataFolder(env.dataFolder());
-        QFile file(env.dataFolder() + QStringLiteral("Selected.cfg"));
-        if (file.open(QIODevice::WriteOnly))
-            file.write(selected);
-        file.close();
-        form = std::make_unique<TFormDrumo>(
-            FormEnvironment{env.dataFolder(), QStringLiteral("/opt/q/"), test::TestEnv::fixtureConfig(), &prompts, {}});
-        form->FormCreate();
-        form->config().setFontSize(std::uint16_t(fontSize));
-        form->showAtStart();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        form->activateWindow();
-    }
-    ~World()
-    {
-        form->requestClose();
-        QTRY_VERIFY(form->isClosed());
-    }
-    template<typename T>
-    T *child(const char *name) const
-    {
-        return form->findChild<T *>(QString::fromLatin1(name));
-    }
-    QString panel(const char *name) const { return child<QLabel>(name)->text(); }
-    QTableView *all() const { return child<QTableView>("ListView1"); }
-    QTableView *sel() const { return child<QTableView>("ListViewSel1"); }
-    QTabWidget *pages() const { return child<QTabWidget>("PageControl1"); }
-
-    // One user step: "all:N" clicks row N of the Installed list ("all:last"
-    // the last row), "sel:N" a row of the Selected list, "tab:N" shows page
-    // N, "next"/"prev" the font steps, "esc", "ins" (Insert on the focused
-    // list), "ctrl+e".
-    void run(const QString &step)
-    {
-        const QStringList parts = step.split(QLatin1Char(':'));
-        QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : form.get();
-        if (parts[0] == QLatin1String("all") || parts[0] == QLatin1String("sel")) {
-            QTableView *view = parts[0] == QLatin1String("all") ? all() : sel();
-            const int row = parts[1] == QLatin1String("last") ? view->model()->rowCount() - 1 : parts[1].toInt();
-            view->setFocus();
-            view->setCurrentIndex(view->model()->index(row, 0));
-        } else if (parts[0] == QLatin1String("tab")) {
-            pages()->setCurrentIndex(parts[1].toInt());
-        } else if (step == QLatin1String("next")) {
-            form->actions().NextFont->trigger();
-        } else if (step == QLatin1String("prev")) {
-            form->actions().PreviousFont->trigger();
-        } else if (step == QLatin1String("esc")) {
-            QTest::keyClick(focus, Qt::Key_Escape);
-        } else if (step == QLatin1String("ins")) {
-            QTest::keyClick(focus, Qt::Key_Insert);
-        } else if (step == QLatin1String("ctrl+e")) {
-            QTest::keyClick(focus, Qt::Key_E, Qt::ControlModifier);
-        } else {
-            QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
-        }
-    }
-
-    test::TestEnv env;
-    SilentPrompts prompts;
-    std::unique_ptr<TFormDrumo> form;
-};
 
 QString nameAt(const FamilyCatalogue &catalogue, const QString &row)
 {
@@ -126,12 +42,6 @@ private Q_SLOTS:
     void tabStripMenuTogglesFlags_data();
     void tabStripMenuTogglesFlags();
     void namesAreShownAsPlainText();
-    void oneBandPerTab_data();
-    void oneBandPerTab();
-    void rightClickMenus_data();
-    void rightClickMenus();
-    void infoTab_data();
-    void infoTab();
 };
 
 void TestLists::commands_data()
@@ -209,7 +119,7 @@ void TestLists::commands()
         // Closing writes the list.
         w.form->requestClose();
         QTRY_VERIFY(w.form->isClosed());
-        QFile file(w.env.dataFolder() + QStringLiteral("Selected.cfg"));
+        QFile file(w.fixture.env.dataFolder() + QStringLiteral("Selected.cfg"));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), savedList);
     }
@@ -240,7 +150,7 @@ void TestLists::fontReSize()
     for (int change : changes)
         w.form->FontReSize(change);
     QCOMPARE(int(w.form->config().FontSize()), size);
-    QCOMPARE(w.child<QToolButton>("ToolButtonDecSize1")->isEnabled(), decEnabled);
+    QCOMPARE(child<QToolButton>(*w.form, "ToolButtonDecSize1")->isEnabled(), decEnabled);
     QVERIFY(w.form->actions().DecFontSize->isEnabled());
     QCOMPARE(w.panel("StatusBarAllPanel1"), QStringLiteral("Size %1").arg(size));
     QCOMPARE(w.panel("StatusBarSelPanel1"), QStringLiteral("Size %1").arg(size));
@@ -310,112 +220,9 @@ void TestLists::namesAreShownAsPlainText()
     const int row = w.form->installedFamilies().indexOf("<img src=\"/nonexistent.png\">");
     QVERIFY(row >= 0);
     w.run(QStringLiteral("all:%1").arg(row));
-    auto *panel = w.child<QLabel>("StatusBarAllPanel2");
+    auto *panel = child<QLabel>(*w.form, "StatusBarAllPanel2");
     QCOMPARE(panel->textFormat(), Qt::PlainText);
     QCOMPARE(panel->text(), QStringLiteral(" <img src=\"/nonexistent.png\">"));
-}
-
-void TestLists::oneBandPerTab_data()
-{
-    QTest::addColumn<int>("page");
-    QTest::addColumn<int>("band"); // the visible tool bar, 1..4
-    QTest::newRow("Installed") << 0 << 1;
-    QTest::newRow("Selected") << 1 << 1;
-    QTest::newRow("Zoom") << 2 << 4;
-    QTest::newRow("CharMap") << 3 << 2;
-    QTest::newRow("Info") << 4 << 3;
-}
-
-void TestLists::oneBandPerTab()
-{
-    QFETCH(int, page);
-    QFETCH(int, band);
-    World w(FiveSelected);
-    w.run(QStringLiteral("tab:%1").arg(page));
-    for (int i = 1; i <= 4; ++i) {
-        const QString name = QStringLiteral("ToolBar%1").arg(i);
-        QCOMPARE(w.form->findChild<QToolBar *>(name)->isVisible(), i == band);
-    }
-    // The Help button is on every band.
-    const QString help = QStringLiteral("ToolButtonHelp%1").arg(band);
-    QVERIFY(w.form->findChild<QToolButton *>(help)->isVisible());
-}
-
-void TestLists::rightClickMenus_data()
-{
-    QTest::addColumn<int>("page");
-    QTest::addColumn<QString>("target");
-    QTest::addColumn<QString>("menu"); // the menu that opens, or empty
-    QTest::newRow("Installed list") << 0 << "ListView1" << "PopupMenuAll";
-    QTest::newRow("Selected list") << 1 << "ListViewSel1" << "PopupMenuSel";
-    QTest::newRow("status bar") << 0 << "StatusBarAll" << "";
-    QTest::newRow("Zoom view") << 2 << "RichEditScal" << "";
-    QTest::newRow("Info view") << 4 << "RichEditInfo" << "";
-    QTest::newRow("character map") << 3 << "PaintBox1" << "";
-    QTest::newRow("tool bar: the bands stay as the tab sets them") << 0 << "ToolBar1" << "";
-    QTest::newRow("tab strip") << 0 << "qt_tabwidget_tabbar" << "PopupMenuPages";
-}
-
-void TestLists::rightClickMenus()
-{
-    QFETCH(int, page);
-    QFETCH(QString, target);
-    QFETCH(QString, menu);
-    World w(FiveSelected);
-    w.run(QStringLiteral("tab:%1").arg(page));
-    auto *widget = w.form->findChild<QWidget *>(target);
-    QVERIFY(widget);
-    auto *receiver = qobject_cast<QAbstractScrollArea *>(widget) ? qobject_cast<QAbstractScrollArea *>(widget)->viewport()
-                                                                 : widget;
-    const QPoint at(5, 5);
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, receiver->mapToGlobal(at));
-    QApplication::sendEvent(receiver, &event);
-    QWidget *popup = QApplication::activePopupWidget();
-    QCOMPARE(popup ? popup->objectName() : QString(), menu);
-    if (popup)
-        popup->close();
-}
-
-void TestLists::infoTab_data()
-{
-    QTest::addColumn<QByteArray>("selected");
-    QTest::addColumn<QString>("steps");
-    QTest::addColumn<QString>("firstLine");
-    QTest::addColumn<QString>("thirdLine");
-    const QString img = QStringLiteral("<img src=\"/nonexistent.png\">");
-    QTest::newRow("a family of three files") << FiveSelected << "all:7 tab:4"
-                                             << "Summary of \"Quill Sans\" Font Family"
-                                             << "Quantity of font subfamilys - 3";
-    QTest::newRow("Default has no files") << FiveSelected << "all:5 tab:4"
-                                          << "Info about \"Default\" font family is not available."
-                                          << "Font info available only for TrueType & OpenType files.";
-    QTest::newRow("empty Selected list") << QByteArray() << "tab:1 tab:4" << "Selected list is empty." << "";
-    QTest::newRow("markup is text") << FiveSelected << "all:0 tab:4"
-                                    << QStringLiteral("Summary of \"%1\" Font Family").arg(img)
-                                    << "Quantity of font subfamilys - 1";
-}
-
-void TestLists::infoTab()
-{
-    QFETCH(QByteArray, selected);
-    QFETCH(QString, steps);
-    QFETCH(QString, firstLine);
-    QFETCH(QString, thirdLine);
-    World w(selected);
-    for (const QString &step : steps.split(QLatin1Char(' ')))
-        w.run(step);
-    auto *view = w.child<QTextEdit>("RichEditInfo");
-    const QTextDocument *doc = view->document();
-    QCOMPARE(doc->firstBlock().text(), firstLine);
-    const QTextBlock third = doc->firstBlock().next().next();
-    QCOMPARE(third.isValid() ? third.text() : QString(), thirdLine);
-    // The heading is bold navy; the text holds no image or other object.
-    QTextCursor probe(doc->firstBlock());
-    probe.movePosition(QTextCursor::NextCharacter);
-    QCOMPARE(probe.charFormat().fontWeight(), int(QFont::Bold));
-    QCOMPARE(probe.charFormat().foreground().color(), QColor(0, 0, 128));
-    QVERIFY(!doc->toHtml().contains(QLatin1String("<img")));
-    QVERIFY(view->hasFocus());
 }
 
 QTEST_MAIN(TestLists)

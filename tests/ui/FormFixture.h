@@ -1,0 +1,88 @@
+#pragma once
+
+// The main window over a test world of its own: a temporary data folder
+// and runtime folder, the fixture fonts, and a person's answers to the
+// window's questions.
+
+#include "ui/TFormDrumo.h"
+#include "ui/UserPrompts.h"
+
+#include "TestEnv.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QTabWidget;
+class QTableView;
+
+namespace quillmere::test {
+
+inline const QString ProgramFolder = QStringLiteral("/opt/quillmere/");
+
+// Answers the window's questions and records them (file names only).
+class RecordingPrompts final : public UserPrompts
+{
+public:
+    void fileError(QWidget *, const QString &path, const QString &reason) override;
+    bool confirmReplace(QWidget *, const QString &path) override;
+    bool retrySave(QWidget *, const QString &path, const QString &) override;
+
+    QStringList errors, asked, retried;
+    bool replace = false; // the answer to confirmReplace; retrySave always gives up
+};
+
+[[nodiscard]] QByteArray readAll(const QString &path);
+[[nodiscard]] bool writeAll(const QString &path, const QByteArray &data);
+// The settings file a first start writes with ProgramFolder.
+[[nodiscard]] QByteArray defaultSettings();
+
+// The world before the window exists: files can be laid out first.
+struct FormFixture
+{
+    FormFixture();
+    // A window over the fixture fonts (or fontconfigFile), FormCreate run.
+    [[nodiscard]] std::unique_ptr<TFormDrumo> create(const QString &fontconfigFile = TestEnv::fixtureConfig());
+    static void close(TFormDrumo &form);
+    [[nodiscard]] QString settings() const { return env.dataFolder() + QStringLiteral("QLMR.cfg"); }
+    [[nodiscard]] QString selected() const { return env.dataFolder() + QStringLiteral("Selected.cfg"); }
+
+    TestEnv env;
+    RecordingPrompts prompts;
+};
+
+template<typename T>
+T *child(const QWidget &form, const char *name)
+{
+    return form.findChild<T *>(QString::fromLatin1(name));
+}
+
+// A Selected list of five fixture families.
+inline const QByteArray FiveSelected =
+    "Quill Sans\r\nAlpha Serif\r\nbeta Mono\r\nZeta Display Light\r\nQuill Symbols\r\n";
+
+// The window shown and active, with a Selected list and a sample size;
+// closed (and its files saved) when the world goes.
+struct World
+{
+    explicit World(const QByteArray &selected, int fontSize = 18);
+    ~World();
+
+    [[nodiscard]] QString panel(const char *name) const;
+    [[nodiscard]] QTableView *all() const;
+    [[nodiscard]] QTableView *sel() const;
+    [[nodiscard]] QTabWidget *pages() const;
+
+    // One user step: "all:N" clicks row N of the Installed list ("all:last"
+    // the last row), "sel:N" a row of the Selected list, "tab:N" shows page
+    // N, "next"/"prev" the font steps, "esc", "ins" (Insert on the focused
+    // list), "ctrl+e".
+    void run(const QString &step);
+
+    FormFixture fixture;
+    std::unique_ptr<TFormDrumo> form;
+};
+
+} // namespace quillmere::test

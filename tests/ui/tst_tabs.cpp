@@ -1,0 +1,139 @@
+// Tool bars, right-click menus and the Info tab of each page.
+#include "ui/TFormDrumo.h"
+
+#include "fontlist/FamilyCatalogue.h"
+
+#include "FormFixture.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
+
+using namespace quillmere;
+using namespace quillmere::test;
+
+class TestTabs : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void oneBandPerTab_data();
+    void oneBandPerTab();
+    void rightClickMenus_data();
+    void rightClickMenus();
+    void infoTab_data();
+    void infoTab();
+};
+
+void TestTabs::oneBandPerTab_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("band"); // the visible tool bar, 1..4
+    QTest::newRow("Installed") << 0 << 1;
+    QTest::newRow("Selected") << 1 << 1;
+    QTest::newRow("Zoom") << 2 << 4;
+    QTest::newRow("CharMap") << 3 << 2;
+    QTest::newRow("Info") << 4 << 3;
+}
+
+void TestTabs::oneBandPerTab()
+{
+    QFETCH(int, page);
+    QFETCH(int, band);
+    World w(FiveSelected);
+    w.run(QStringLiteral("tab:%1").arg(page));
+    for (int i = 1; i <= 4; ++i) {
+        const QString name = QStringLiteral("ToolBar%1").arg(i);
+        QCOMPARE(w.form->findChild<QToolBar *>(name)->isVisible(), i == band);
+    }
+    // The Help button is on every band.
+    const QString help = QStringLiteral("ToolButtonHelp%1").arg(band);
+    QVERIFY(w.form->findChild<QToolButton *>(help)->isVisible());
+}
+
+void TestTabs::rightClickMenus_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("menu"); // the menu that opens, or empty
+    QTest::newRow("Installed list") << 0 << "ListView1" << "PopupMenuAll";
+    QTest::newRow("Selected list") << 1 << "ListViewSel1" << "PopupMenuSel";
+    QTest::newRow("status bar") << 0 << "StatusBarAll" << "";
+    QTest::newRow("Zoom view") << 2 << "RichEditScal" << "";
+    QTest::newRow("Info view") << 4 << "RichEditInfo" << "";
+    QTest::newRow("character map") << 3 << "PaintBox1" << "";
+    QTest::newRow("tool bar: the bands stay as the tab sets them") << 0 << "ToolBar1" << "";
+    QTest::newRow("tab strip") << 0 << "qt_tabwidget_tabbar" << "PopupMenuPages";
+}
+
+void TestTabs::rightClickMenus()
+{
+    QFETCH(int, page);
+    QFETCH(QString, target);
+    QFETCH(QString, menu);
+    World w(FiveSelected);
+    w.run(QStringLiteral("tab:%1").arg(page));
+    auto *widget = w.form->findChild<QWidget *>(target);
+    QVERIFY(widget);
+    auto *receiver = qobject_cast<QAbstractScrollArea *>(widget) ? qobject_cast<QAbstractScrollArea *>(widget)->viewport()
+                                                                 : widget;
+    const QPoint at(5, 5);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, receiver->mapToGlobal(at));
+    QApplication::sendEvent(receiver, &event);
+    QWidget *popup = QApplication::activePopupWidget();
+    QCOMPARE(popup ? popup->objectName() : QString(), menu);
+    if (popup)
+        popup->close();
+}
+
+void TestTabs::infoTab_data()
+{
+    QTest::addColumn<QByteArray>("selected");
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QString>("firstLine");
+    QTest::addColumn<QString>("thirdLine");
+    const QString img = QStringLiteral("<img src=\"/nonexistent.png\">");
+    QTest::newRow("a family of three files") << FiveSelected << "all:7 tab:4"
+                                             << "Summary of \"Quill Sans\" Font Family"
+                                             << "Quantity of font subfamilys - 3";
+    QTest::newRow("Default has no files") << FiveSelected << "all:5 tab:4"
+                                          << "Info about \"Default\" font family is not available."
+                                          << "Font info available only for TrueType & OpenType files.";
+    QTest::newRow("empty Selected list") << QByteArray() << "tab:1 tab:4" << "Selected list is empty." << "";
+    QTest::newRow("markup is text") << FiveSelected << "all:0 tab:4"
+                                    << QStringLiteral("Summary of \"%1\" Font Family").arg(img)
+                                    << "Quantity of font subfamilys - 1";
+}
+
+void TestTabs::infoTab()
+{
+    QFETCH(QByteArray, selected);
+    QFETCH(QString, steps);
+    QFETCH(QString, firstLine);
+    QFETCH(QString, thirdLine);
+    World w(selected);
+    for (const QString &step : steps.split(QLatin1Char(' ')))
+        w.run(step);
+    auto *view = child<QTextEdit>(*w.form, "RichEditInfo");
+    const QTextDocument *doc = view->document();
+    QCOMPARE(doc->firstBlock().text(), firstLine);
+    const QTextBlock third = doc->firstBlock().next().next();
+    QCOMPARE(third.isValid() ? third.text() : QString(), thirdLine);
+    // The heading is bold navy; the text holds no image or other object.
+    QTextCursor probe(doc->firstBlock());
+    probe.movePosition(QTextCursor::NextCharacter);
+    QCOMPARE(probe.charFormat().fontWeight(), int(QFont::Bold));
+    QCOMPARE(probe.charFormat().foreground().color(), QColor(0, 0, 128));
+    QVERIFY(!doc->toHtml().contains(QLatin1String("<img")));
+    QVERIFY(view->hasFocus());
+}
+
+QTEST_MAIN(TestTabs)
+#include "tst_tabs.moc"
