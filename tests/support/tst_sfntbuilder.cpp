@@ -1,8 +1,7 @@
 // The font files the tests build must be real fonts: fontconfig (through
-// FreeType) has to read back the names put into them, and the fixture set's
-// fonts.conf must show fontconfig those fonts and nothing else.
+// FreeType) has to read back the names put into them.
 
-#include "FixtureFonts.h"
+#include "FontconfigQuery.h"
 #include "SfntBuilder.h"
 
 #include <QtEndian>
@@ -44,47 +43,6 @@ quint32 checksumOf(const QByteArray &b)
     return sum;
 }
 
-QStringList stringsOf(FcPattern *pattern, const char *object)
-{
-    QStringList values;
-    FcChar8 *value = nullptr;
-    for (int i = 0; FcPatternGetString(pattern, object, i, &value) == FcResultMatch; ++i)
-        values << QString::fromUtf8(reinterpret_cast<const char *>(value));
-    return values;
-}
-
-int intOf(FcPattern *pattern, const char *object)
-{
-    int value = -1;
-    FcPatternGetInteger(pattern, object, 0, &value);
-    return value;
-}
-
-using FontSetPtr = std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)>;
-
-// Every face fontconfig finds in one file, read the way it reads installed fonts.
-FontSetPtr queryFile(const QString &path)
-{
-    FontSetPtr set(FcFontSetCreate(), &FcFontSetDestroy);
-    const QByteArray file = QFile::encodeName(path);
-    FcFreeTypeQueryAll(reinterpret_cast<const FcChar8 *>(file.constData()), static_cast<unsigned>(-1),
-                       nullptr, nullptr, set.get());
-    return set;
-}
-
-// A private configuration over confPath alone, so the FONTCONFIG_FILE this
-// test runs under plays no part; null if fontconfig rejects the file.
-using ConfigPtr = std::unique_ptr<FcConfig, decltype(&FcConfigDestroy)>;
-ConfigPtr loadConfig(const QString &confPath)
-{
-    ConfigPtr config(FcConfigCreate(), &FcConfigDestroy);
-    const QByteArray conf = QFile::encodeName(confPath);
-    if (!FcConfigParseAndLoad(config.get(), reinterpret_cast<const FcChar8 *>(conf.constData()), FcTrue)
-        || !FcConfigBuildFonts(config.get()))
-        config.reset();
-    return config;
-}
-
 } // namespace
 
 class TestSfntBuilder : public QObject
@@ -103,10 +61,6 @@ private Q_SLOTS:
     void nameTableBytes();
     void utf16be_data();
     void utf16be();
-    void fixtureSetIsAllFontconfigSees();
-    void fixtureSetIsDeterministicAndIdempotent();
-    void confWithMarkupInPathLoads();
-    void writeFileReportsFailure();
 };
 
 void TestSfntBuilder::fontconfigReadsNames_data()
@@ -317,91 +271,6 @@ void TestSfntBuilder::utf16be()
     QFETCH(QByteArray, utf8);
     QFETCH(QByteArray, expected);
     QCOMPARE(QByteArray::fromStdString(SfntBuilder::utf16be(utf8.toStdString())), expected);
-}
-
-void TestSfntBuilder::fixtureSetIsAllFontconfigSees()
-{
-    QTemporaryDir dir;
-    QVERIFY(writeStandardFixtureSet(QFile::encodeName(dir.path()).toStdString()));
-    const ConfigPtr config = loadConfig(dir.filePath(u"fonts.conf"_s));
-    QVERIFY(config);
-    const FcFontSet *listed = FcConfigGetFonts(config.get(), FcSetSystem);
-    QVERIFY(listed);
-
-    // Exactly the table's faces, each with its ID-1 family and style among fontconfig's names.
-    QSet<QString> seen, expected, families;
-    for (const FixtureFace &face : kFixtureFaces)
-        expected << u"%1#%2"_s.arg(QString::fromUtf8(face.file)).arg(face.faceIndex);
-    for (int i = 0; i < listed->nfont; ++i) {
-        FcPattern *face = listed->fonts[i];
-        const QFileInfo file(stringsOf(face, FC_FILE).value(0));
-        QCOMPARE(file.absolutePath(), QDir(dir.filePath(u"fonts"_s)).absolutePath());
-        const int index = intOf(face, FC_INDEX);
-        const auto row = std::find_if(kFixtureFaces.begin(), kFixtureFaces.end(), [&](const FixtureFace &f) {
-            return QString::fromUtf8(f.file) == file.fileName() && f.faceIndex == index;
-        });
-        QVERIFY2(row != kFixtureFaces.end(), qPrintable(file.fileName()));
-        const QStringList names = stringsOf(face, FC_FAMILY);
-        QVERIFY(names.contains(QString::fromUtf8(row->family)));
-        QVERIFY(stringsOf(face, FC_STYLE).contains(QString::fromUtf8(row->style)));
-        seen << u"%1#%2"_s.arg(file.fileName()).arg(index);
-        families.unite(QSet<QString>(names.begin(), names.end()));
-    }
-    QCOMPARE(seen, expected);
-    QSet<QString> expectedFamilies{QString::fromUtf8(kFixtureTypographicFamily)};
-    for (const std::string_view family : kFixtureFamilies)
-        expectedFamilies << QString::fromUtf8(family);
-    QCOMPARE(families, expectedFamilies);
-}
-
-void TestSfntBuilder::fixtureSetIsDeterministicAndIdempotent()
-{
-    QVERIFY(standardFixtureFiles() == standardFixtureFiles());
-    QTemporaryDir dir;
-    const std::filesystem::path out = QFile::encodeName(dir.path()).toStdString();
-    QVERIFY(writeStandardFixtureSet(out));
-    // An unchanged font keeps its time stamp (and fontconfig's cache of it); a
-    // font file that is not part of the set goes.
-    const std::filesystem::path regular = out / "fonts" / "quill-sans-regular.ttf";
-    const auto longAgo = std::filesystem::last_write_time(regular) - std::chrono::hours(24);
-    std::filesystem::last_write_time(regular, longAgo);
-    QVERIFY(writeFile(out / "fonts" / "stale.ttf", std::string("old")));
-
-    std::string error;
-    QVERIFY(writeStandardFixtureSet(out, &error));
-    QVERIFY(error.empty());
-    QVERIFY(std::filesystem::last_write_time(regular) == longAgo);
-    QStringList expected;
-    for (const FixtureFace &face : kFixtureFaces)
-        expected << QString::fromUtf8(face.file);
-    expected.removeDuplicates();
-    expected.sort();
-    QCOMPARE(QDir(dir.filePath(u"fonts"_s)).entryList(QDir::Files, QDir::Name), expected);
-}
-
-void TestSfntBuilder::confWithMarkupInPathLoads()
-{
-    QTemporaryDir dir;
-    const QString fonts = dir.filePath(u"a&b<c>"_s);
-    QVERIFY(writeFile(QFile::encodeName(QDir(fonts).filePath(u"x.ttf"_s)).toStdString(),
-                      SfntBuilder::withFamily("Odd Path").build()));
-    const std::string conf = QFile::encodeName(dir.filePath(u"fonts.conf"_s)).toStdString();
-    QVERIFY(writeFontconfigConf(conf, {QFile::encodeName(fonts).toStdString()},
-                                QFile::encodeName(dir.filePath(u"cache"_s)).toStdString()));
-    const ConfigPtr config = loadConfig(QFile::decodeName(conf.c_str()));
-    QVERIFY(config);
-    const FcFontSet *listed = FcConfigGetFonts(config.get(), FcSetSystem);
-    QVERIFY(listed && listed->nfont == 1);
-    QCOMPARE(stringsOf(listed->fonts[0], FC_FAMILY), QStringList{u"Odd Path"_s});
-}
-
-void TestSfntBuilder::writeFileReportsFailure()
-{
-    QTemporaryDir dir;
-    const std::string blocker = QFile::encodeName(dir.filePath(u"file"_s)).toStdString();
-    QVERIFY(writeFile(blocker, std::string("x")));
-    QVERIFY(!writeFile(blocker + "/below.ttf", SfntBuilder().build()));
-    QVERIFY(!writeFile(QFile::encodeName(dir.path()).toStdString(), std::string("x")));
 }
 
 QTEST_GUILESS_MAIN(TestSfntBuilder)
