@@ -9,7 +9,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -21,6 +23,14 @@ namespace quillmere::test {
 inline QString qs(std::string_view text)
 {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+inline QStringList lines(std::initializer_list<std::string_view> texts)
+{
+    QStringList out;
+    for (const std::string_view text : texts)
+        out << qs(text);
+    return out;
 }
 
 inline QByteArray toQt(const FontBytes &bytes)

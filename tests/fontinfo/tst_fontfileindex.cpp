@@ -31,14 +31,6 @@ QStringList describe(const FontFileIndex &index)
     return out;
 }
 
-QStringList lines(std::initializer_list<std::string_view> texts)
-{
-    QStringList out;
-    for (const std::string_view text : texts)
-        out << qs(text);
-    return out;
-}
-
 FontBytes font(std::string_view family, std::string_view subfamily = "Regular")
 {
     return SfntBuilder::withFamily(family, subfamily).build();

@@ -27,14 +27,6 @@ QStringList render(const InfoLines &lines)
     return out;
 }
 
-QStringList lines(std::initializer_list<std::string_view> texts)
-{
-    QStringList out;
-    for (const std::string_view text : texts)
-        out << qs(text);
-    return out;
-}
-
 // The ten heading lines of one file's block (layout C).
 QStringList fileHead(std::string_view subfamily, std::string_view file, std::string_view kb)
 {
