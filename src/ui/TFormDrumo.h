@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/settings/TConfigRecord.h"
+#include "settings/TConfigRecord.h"
 #include "fontlist/FamilyCatalogue.h"
 #include "fontlist/SelectedList.h"
 #include "platform/FontconfigSource.h"

@@ -1,4 +1,4 @@
-#include "app/settings/TConfigRecord.h"
+#include "settings/TConfigRecord.h"
 
 #include <QByteArray>
 #include <QTest>

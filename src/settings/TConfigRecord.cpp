@@ -1,4 +1,4 @@
-#include "app/settings/TConfigRecord.h"
+#include "settings/TConfigRecord.h"
 
 #include "base/ByteReader.h"
 #include "base/ByteWriter.h"
