@@ -78,10 +78,34 @@ QByteArray InstalledFamiliesModel::familyName(int row) const
     return QByteArray(name.data(), qsizetype(name.size()));
 }
 
-SelectedFamiliesModel::SelectedFamiliesModel(const SelectedList *list, QString sampleText, QObject *parent)
+SelectedFamiliesModel::SelectedFamiliesModel(SelectedList *list, QString sampleText, QObject *parent)
     : FamilyListModel(std::move(sampleText), parent)
     , m_list(list)
 {
+}
+
+void SelectedFamiliesModel::append(std::string family)
+{
+    const int row = m_list->count();
+    beginInsertRows({}, row, row);
+    m_list->append(std::move(family));
+    endInsertRows();
+}
+
+void SelectedFamiliesModel::remove(int row)
+{
+    if (row < 0 || row >= m_list->count())
+        return;
+    beginRemoveRows({}, row, row);
+    m_list->remove(row);
+    endRemoveRows();
+}
+
+void SelectedFamiliesModel::assign(SelectedList list)
+{
+    beginResetModel();
+    *m_list = std::move(list);
+    endResetModel();
 }
 
 int SelectedFamiliesModel::familyCount() const

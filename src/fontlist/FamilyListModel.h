@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <memory>
+#include <string>
 
 namespace quillmere {
 
@@ -64,12 +65,12 @@ class SelectedFamiliesModel final : public FamilyListModel
     Q_OBJECT
 
 public:
-    SelectedFamiliesModel(const SelectedList *list, QString sampleText, QObject *parent = nullptr);
-    // Bracket a change of the list behind the model.
-    void beginAppend(int row) { beginInsertRows({}, row, row); }
-    void endAppend() { endInsertRows(); }
-    void beginRemove(int row) { beginRemoveRows({}, row, row); }
-    void endRemove() { endRemoveRows(); }
+    SelectedFamiliesModel(SelectedList *list, QString sampleText, QObject *parent = nullptr);
+    [[nodiscard]] const SelectedList &list() const { return *m_list; }
+    // Changes of the list go through the model, so that the views follow.
+    void append(std::string family);
+    void remove(int row);
+    void assign(SelectedList list);
 
 protected:
     int familyCount() const override;
@@ -77,7 +78,7 @@ protected:
     QByteArray familyName(int row) const override;
 
 private:
-    const SelectedList *m_list;
+    SelectedList *m_list;
 };
 
 } // namespace quillmere

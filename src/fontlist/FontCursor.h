@@ -1,29 +1,108 @@
 #pragma once
 
-namespace quillmere::FontCursor {
+#include <QObject>
 
-// The rules that move the current font through its source list (the
-// Installed or the Selected list), with row the source's current row and
-// count its number of rows.
+#include <memory>
+#include <string>
 
-// Previous font: any row but the first.
-[[nodiscard]] constexpr bool previousEnabled(int row)
+namespace quillmere {
+
+class FamilyCatalogue;
+class SelectedFamiliesModel;
+
+// The current font: the family the detail tabs show, the list it comes from
+// (the Installed or the Selected list) and the current row of each list.
+// Every rule that moves it lives here. The widgets reflect it and ask it to
+// change; a selection reaches it only when a person made it, never when Qt
+// moves a view's selection by itself (model reset, row removal, focus).
+class FontCursor final : public QObject
 {
-    return row != 0;
-}
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(FontCursor)
 
-// Next font: unless row is the last one. An empty list (count 0, row 0)
-// leaves it enabled; stepping there does nothing.
-[[nodiscard]] constexpr bool nextEnabled(int row, int count)
-{
-    return count != row + 1;
-}
+public:
+    // What moved the current font: a person's choice in a list or a list
+    // becoming the source (and the lists edited), a step from a detail tab,
+    // or a change of the installed fonts.
+    enum class Change { Choice, Step, Catalogue };
+    Q_ENUM(Change)
 
-// The current row after the entry at row was deleted and remaining entries
-// are left: the row stays, unless it was the last one.
-[[nodiscard]] constexpr int rowAfterDelete(int row, int remaining)
-{
-    return remaining > 0 && row >= remaining ? remaining - 1 : row;
-}
+    FontCursor(std::shared_ptr<const FamilyCatalogue> catalogue, SelectedFamiliesModel *selected,
+               QObject *parent = nullptr);
+    ~FontCursor() override;
 
-} // namespace quillmere::FontCursor
+    [[nodiscard]] const std::string &CurrentFontName() const { return m_name; }
+    [[nodiscard]] int AllIndex() const { return m_allIndex; }
+    [[nodiscard]] int SelIndex() const { return m_selIndex; }
+    [[nodiscard]] bool CurrentFromAll() const { return m_fromAll; }
+    // False while the Selected list is the source and has no entries: the
+    // detail tabs then say so instead of showing a font.
+    [[nodiscard]] bool hasFont() const { return m_fromAll || selectedCount() > 0; }
+
+    // The enabling rule of the step commands, on the source list.
+    [[nodiscard]] bool canStepBack() const { return previousEnabled(sourceRow()); }
+    [[nodiscard]] bool canStepForward() const { return nextEnabled(sourceRow(), sourceCount()); }
+    // "Add to Selected": the current family is not in the Selected list yet.
+    [[nodiscard]] bool canAdd() const;
+    // "Deselect" and the Selected list's menu: the list has entries.
+    [[nodiscard]] bool canDeselect() const { return selectedCount() > 0; }
+
+    // A person chose a row of the Installed or the Selected list.
+    void selectInstalled(int row);
+    void selectSelected(int row);
+    // The Installed list becomes the source (its tab is shown, or Esc).
+    void useInstalled();
+    // The Selected list becomes the source (its tab is shown).
+    void useSelected();
+    // Next and previous font in the source list; never wraps. True when the
+    // current font moved.
+    bool stepForward() { return step(+1); }
+    bool stepBack() { return step(-1); }
+    // Appends the current family to the Selected list, if it comes from the
+    // Installed list and is not there yet. True when it was added.
+    bool addToSelected();
+    // Removes the current entry of the Selected list while that list is the
+    // source; the entry behind it (or the new last one) becomes current.
+    bool deselect();
+    // The installed fonts changed: the Installed row follows its family (or
+    // is kept within the new list), and the current font changes only when
+    // the Installed list is the source.
+    void setCatalogue(std::shared_ptr<const FamilyCatalogue> catalogue);
+
+    // The rules themselves, with row the source's current row and count its
+    // number of rows.
+    // Previous font: any row but the first.
+    [[nodiscard]] static constexpr bool previousEnabled(int row) { return row != 0; }
+    // Next font: unless row is the last one. An empty list (count 0, row 0)
+    // leaves it enabled; stepping there does nothing.
+    [[nodiscard]] static constexpr bool nextEnabled(int row, int count) { return count != row + 1; }
+    // The current row after the entry at row was deleted and remaining
+    // entries are left: the row stays, unless it was the last one.
+    [[nodiscard]] static constexpr int rowAfterDelete(int row, int remaining)
+    {
+        return remaining > 0 && row >= remaining ? remaining - 1 : row;
+    }
+
+Q_SIGNALS:
+    // Any of the four values, or the Selected list through add or deselect,
+    // changed (or a list became the source again).
+    void changed(quillmere::FontCursor::Change change);
+
+private:
+    bool step(int by);
+    [[nodiscard]] int installedCount() const;
+    [[nodiscard]] int selectedCount() const;
+    [[nodiscard]] int sourceRow() const { return m_fromAll ? m_allIndex : m_selIndex; }
+    [[nodiscard]] int sourceCount() const { return m_fromAll ? installedCount() : selectedCount(); }
+    [[nodiscard]] std::string installedName(int row) const;
+    [[nodiscard]] std::string selectedName(int row) const;
+
+    std::shared_ptr<const FamilyCatalogue> m_catalogue;
+    SelectedFamiliesModel *m_selected;
+    std::string m_name;
+    int m_allIndex = 0;
+    int m_selIndex = 0;
+    bool m_fromAll = true;
+};
+
+} // namespace quillmere

@@ -95,10 +95,10 @@ int runQuillmere(int argc, char **argv, const RunHooks &hooks)
     });
     if (guard->role() == InstanceGuard::Role::First)
         guard->listen();
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &form, [&form] {
-        form.requestClose();
-        form.closeIfReady();
-    });
+    // The session asks to save; it may still be cancelled, so the program
+    // goes on. When the session really ends, the event loop is told to quit
+    // and FormClose runs below.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &form, [&form] { form.saveForSession(); });
 
     form.FormCreate();
     if (hooks.firstPaint)

@@ -6,6 +6,7 @@
 #include "platform/FontconfigSource.h"
 #include "ui/ActionList.h"
 #include "views/FaceCache.h"
+#include "views/SampleStyle.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -14,23 +15,25 @@
 #include <future>
 #include <memory>
 
-class QLabel;
+class QKeyEvent;
 class QMenu;
-class QStatusBar;
 class QTabWidget;
-class QTableView;
-class QTextEdit;
 class QToolBar;
 class QToolButton;
 class QWidget;
 
 namespace quillmere {
 
+class CharMapPage;
+class FontCursor;
+class InfoPage;
 class InstalledFamiliesModel;
-class RowPreloader;
-class SampleDelegate;
+class InstalledPage;
+class Page;
 class SelectedFamiliesModel;
+class SelectedPage;
 class UserPrompts;
+class ZoomPage;
 
 // The installed fonts as the window starts with them.
 struct InstalledFonts
@@ -75,9 +78,9 @@ public:
     // open modal windows, then runs FormClose once, as soon as FormCreate
     // has finished, and ends the event loop.
     void requestClose();
-    // Runs FormClose at once if FormCreate has finished (the end of the
-    // desktop session wants the files saved before its handler returns).
-    void closeIfReady();
+    // The desktop session asks its programs to save: both files are
+    // written now, and the program goes on (the logout may be cancelled).
+    void saveForSession();
     // Brings the window back in front (a second start asks for this).
     void RestoreMainForm();
     // The application became active again.
@@ -91,21 +94,16 @@ public:
     [[nodiscard]] TConfigRecord &config() { return m_config; }
     [[nodiscard]] const SelectedList &selectedFonts() const { return m_selectedFonts; }
     [[nodiscard]] const FamilyCatalogue &installedFamilies() const { return *m_installedFamilies; }
+    // The current font and the rows of the two lists.
+    [[nodiscard]] const FontCursor &cursor() const { return *m_cursor; }
+    [[nodiscard]] FontCursor &cursor() { return *m_cursor; }
     [[nodiscard]] QString settingsPath() const { return m_env.dataFolder + QStringLiteral("QLMR.cfg"); }
     [[nodiscard]] QString selectedPath() const { return m_env.dataFolder + QStringLiteral("Selected.cfg"); }
     [[nodiscard]] const ActionList1 &actions() const { return m_actions; }
 
-    // The current font and the rows of the two lists.
-    std::string CurrentFontName;
-    int AllIndex = 0;
-    int SelIndex = 0;
-    bool CurrentFromAll = true;
-
-    // Lists: size, refresh, current font.
+    // The commands (TFormDrumoCommands.cpp).
     void FontReSize(int change);
     void TextRefreshExecute();
-    void SelectFont();
-    void SelectFontSel();
     void NextFontExecute();
     void PreviousFontExecute();
     void MI_AddtoselectedAllClick();
@@ -118,11 +116,14 @@ protected:
 
 private:
     enum class FileState { Normal, AskBeforeReplace };
+    enum PageIndex { AllPage, SelPage, ZoomPageIndex, CharMapPageIndex, InfoPageIndex, PageCount };
 
     // TFormDrumo.cpp: construction and lifecycle.
     void buildUi();
+    void closeIfReady();
     void FormClose();
     void applyInstalledFamilies(std::shared_ptr<const FamilyCatalogue> catalogue);
+    [[nodiscard]] Page *currentPage() const;
 
     // TFormDrumoBars.cpp: tool bars, actions and menus.
     void buildCommands();
@@ -131,28 +132,14 @@ private:
     void setStyleButtons();
     void checkNumberMode();
 
-    // TFormDrumoLists.cpp: the lists, the current font and the tab commands.
+    // TFormDrumoCommands.cpp: what the commands and the key preview do.
     void onPageChanged(int page);
-    void TabSheetAllShow();
-    void TabSheetSelShow();
-    void TabSheetScalShow();
-    void TabSheetCharMapShow();
-    void TabSheetInfoShow();
-    void setListCommands();
-    void setDetailCommands(bool charMap);
-    void setStepCommands();
-    void ListView1SelectItem(int row);
-    void ListViewSel1SelectItem(int row);
     // Returns true when the key is consumed (only the keypad size keys are).
     bool FormKeyDown(QKeyEvent *event);
     void updateListCommands();
-    void updateSelectedStatus();
-    void setCurrentStatus(QLabel *listPanel);
-    void selectRow(QTableView *view, int row, bool focus);
-    void applyListFont();
+    void updateDecSizeButton();
     void applySampleStyle();
     [[nodiscard]] SampleStyle sampleStyle() const;
-    [[nodiscard]] std::string selectedFamily(int row) const;
 
     // TFormDrumoFiles.cpp: the two data files.
     void LoadSettings();
@@ -171,12 +158,14 @@ private:
     FileState m_settingsState = FileState::Normal;
     FileState m_selectedState = FileState::Normal;
     QString m_sampleText;
-    bool FirstAllShow = false;
     bool m_created = false;
     bool m_closeRequested = false;
     bool m_closeStarted = false;
     bool m_restorePending = false;
-    bool m_listChanging = false; // a row is being removed: selection changes are Qt's own
+
+    InstalledFamiliesModel *m_installedModel = nullptr;
+    SelectedFamiliesModel *m_selectedModel = nullptr;
+    FontCursor *m_cursor = nullptr;
 
     ActionList1 m_actions;
     QWidget *CoolBar1 = nullptr;
@@ -196,27 +185,12 @@ private:
     std::array<QAction *, 4> m_selMenuItems{}; // items 0, 1, 2 and 4 of PopupMenuSel
 
     QTabWidget *PageControl1 = nullptr;
-    QWidget *TabSheetAll = nullptr;
-    QWidget *TabSheetSel = nullptr;
-    QWidget *TabSheetScal = nullptr;
-    QWidget *TabSheetCharMap = nullptr;
-    QWidget *TabSheetInfo = nullptr;
-    QTableView *ListView1 = nullptr;
-    QTableView *ListViewSel1 = nullptr;
-    QTextEdit *RichEditScal = nullptr;
-    QTextEdit *RichEditInfo = nullptr;
-    QWidget *PaintBox1 = nullptr;
-    std::array<QLabel *, 3> m_allPanels{};
-    std::array<QLabel *, 3> m_selPanels{};
-    std::array<QLabel *, 2> m_zoomPanels{};
-    std::array<QLabel *, 3> m_charMapPanels{};
-    InstalledFamiliesModel *m_installedModel = nullptr;
-    SelectedFamiliesModel *m_selectedModel = nullptr;
-    std::array<RowPreloader *, 2> m_preloaders{};
-    SampleDelegate *m_delegate = nullptr;
+    InstalledPage *m_installedPage = nullptr;
+    SelectedPage *m_selectedPage = nullptr;
+    ZoomPage *m_zoomPage = nullptr;
+    CharMapPage *m_charMapPage = nullptr;
+    InfoPage *m_infoPage = nullptr;
+    std::array<Page *, PageCount> m_pages{};
 };
-
-// Decimal text of a number for the status panels.
-[[nodiscard]] QString decimal(std::int32_t value);
 
 } // namespace quillmere

@@ -1,7 +1,9 @@
 // The main window's tool bars, actions and pop-up menus, and their wiring.
 #include "ui/TFormDrumo.h"
 
+#include "ui/FontListView.h"
 #include "ui/Icons.h"
+#include "ui/ListPage.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -21,10 +23,14 @@ namespace quillmere {
 namespace {
 
 // A menu item of its own that runs an action: disabling the item leaves
-// the action (and its short cuts) alone.
+// the action (and its short cuts) alone. The item shows the action's first
+// short cut, as desktop menus do; it is only shown, never bound twice.
 QAction *addProxy(QMenu *menu, const char *name, QAction *action)
 {
-    QAction *item = menu->addAction(action->icon(), action->text());
+    QString caption = action->text();
+    if (!action->shortcut().isEmpty())
+        caption += QLatin1Char('\t') + action->shortcut().toString(QKeySequence::NativeText);
+    QAction *item = menu->addAction(action->icon(), caption);
     item->setObjectName(QString::fromLatin1(name));
     QObject::connect(item, &QAction::triggered, action, &QAction::trigger);
     return item;
@@ -48,7 +54,6 @@ QMenu *makeMenu(QWidget *parent, const char *name)
 
 void TFormDrumo::buildCommands()
 {
-    m_actions.create(this);
     const ActionList1 &a = m_actions;
 
     PopupMenuMain = makeMenu(this, "PopupMenuMain");
@@ -130,21 +135,18 @@ void TFormDrumo::buildCommands()
     PopupMenuSel->addSeparator();
     MI_Deselect = addItem(PopupMenuSel, "MI_Deselect", "Deselect");
     m_selMenuItems[3] = MI_Deselect;
-    for (auto [item, view] : {std::pair{MI_AddtoselectedAll, ListView1}, std::pair{MI_Deselect, ListViewSel1}}) {
+    for (auto [menu, item, view] : {std::tuple{PopupMenuAll, MI_AddtoselectedAll, m_installedPage->view()},
+                                    std::tuple{PopupMenuSel, MI_Deselect, m_selectedPage->view()}}) {
         item->setShortcut(QKeySequence(Qt::Key_Insert));
         item->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         view->addAction(item);
+        connect(view, &QWidget::customContextMenuRequested, this, [this, menu, view](const QPoint &at) {
+            updateListCommands(); // PopupMenuAllPopup, PopupMenuSelPopup
+            menu->popup(view->viewport()->mapToGlobal(at));
+        });
     }
     connect(MI_AddtoselectedAll, &QAction::triggered, this, &TFormDrumo::MI_AddtoselectedAllClick);
     connect(MI_Deselect, &QAction::triggered, this, &TFormDrumo::MI_DeselectClick);
-    connect(ListView1, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
-        updateListCommands(); // PopupMenuAllPopup
-        PopupMenuAll->popup(ListView1->viewport()->mapToGlobal(at));
-    });
-    connect(ListViewSel1, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
-        updateListCommands(); // PopupMenuSelPopup
-        PopupMenuSel->popup(ListViewSel1->viewport()->mapToGlobal(at));
-    });
 
     // The tab strip's menu hides and shows the four optional tabs.
     PopupMenuPages = makeMenu(this, "PopupMenuPages");
@@ -179,10 +181,10 @@ void TFormDrumo::buildCommands()
     connect(a.IncFontSize, &QAction::triggered, this, [this] { FontReSize(+2); });
     connect(a.DecFontSize, &QAction::triggered, this, [this] { FontReSize(-2); });
     connect(a.TextRefresh, &QAction::triggered, this, &TFormDrumo::TextRefreshExecute);
-    connect(a.ShowSelected, &QAction::triggered, this, [this] { PageControl1->setCurrentIndex(1); });
-    connect(a.ShowZoom, &QAction::triggered, this, [this] { PageControl1->setCurrentIndex(2); });
-    connect(a.ShowCharMap, &QAction::triggered, this, [this] { PageControl1->setCurrentIndex(3); });
-    connect(a.ShowInfo, &QAction::triggered, this, [this] { PageControl1->setCurrentIndex(4); });
+    // The tab commands show their page even where its tab is hidden.
+    for (auto [action, page] : {std::pair{a.ShowSelected, SelPage}, std::pair{a.ShowZoom, ZoomPageIndex},
+                                std::pair{a.ShowCharMap, CharMapPageIndex}, std::pair{a.ShowInfo, InfoPageIndex}})
+        connect(action, &QAction::triggered, this, [this, page] { PageControl1->setCurrentIndex(page); });
 
     // The window's key preview (Esc) and the keypad keys.
     qApp->installEventFilter(this);

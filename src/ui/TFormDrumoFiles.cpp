@@ -3,9 +3,9 @@
 
 #include "fontlist/FamilyListModel.h"
 #include "platform/AtomicFile.h"
+#include "ui/FontListView.h"
+#include "ui/ListPage.h"
 #include "ui/UserPrompts.h"
-
-#include <QTableView>
 
 namespace quillmere {
 
@@ -50,8 +50,8 @@ void TFormDrumo::WriteDefaultSettings()
 void TFormDrumo::SaveSettings()
 {
     m_config.prepareForSave();
-    m_config.setColWidthAll(ListView1->columnWidth(0));
-    m_config.setColWidthSel(ListViewSel1->columnWidth(0));
+    m_config.setColWidthAll(m_installedPage->view()->columnWidth(0));
+    m_config.setColWidthSel(m_selectedPage->view()->columnWidth(0));
     writeDataFile(settingsPath(), toByteArray(m_config.bytes()), m_settingsState);
 }
 
@@ -72,11 +72,7 @@ void TFormDrumo::LoadSelectedList()
         const auto lastLineEnd = bytes.rfind('\n');
         bytes = lastLineEnd == std::string_view::npos ? std::string_view{} : bytes.substr(0, lastLineEnd + 1);
     }
-    const SelectedList read = SelectedList::parse(bytes);
-    for (const auto &entry : read.entries())
-        m_selectedFonts.append(entry);
-    m_selectedModel->reload();
-    updateSelectedStatus();
+    m_selectedModel->assign(SelectedList::parse(bytes));
     if (!complete) {
         m_selectedState = FileState::AskBeforeReplace;
         m_env.prompts->fileError(this, path,

@@ -9,6 +9,11 @@ QColor SampleStyle::colour(std::uint32_t value)
     return QColor(int(value & 0xff), int((value >> 8) & 0xff), int((value >> 16) & 0xff));
 }
 
+std::uint16_t SampleStyle::resizedListSize(int size, int change)
+{
+    return std::uint16_t(std::clamp(std::int64_t(size) + change, std::int64_t(MinListSize), std::int64_t(UINT16_MAX)));
+}
+
 int SampleStyle::drawableSize(int pointSize)
 {
     return std::clamp(pointSize, 1, 1000);

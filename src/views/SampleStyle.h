@@ -18,6 +18,12 @@ struct SampleStyle
     std::uint32_t backColor = 0xFFFFFF;
     std::uint8_t align = 2; // 0 left, 1 right, 2 centre
 
+    // The smallest size the size commands go down to.
+    static constexpr int MinListSize = 10;
+    // The size after a size command: at least MinListSize and at most what
+    // the record's 16-bit field holds.
+    [[nodiscard]] static std::uint16_t resizedListSize(int size, int change);
+
     // A record colour (red in the low byte) as a QColor; the high byte is ignored.
     [[nodiscard]] static QColor colour(std::uint32_t value);
     // Sizes are limited to what a font engine can draw.

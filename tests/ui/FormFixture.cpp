@@ -109,8 +109,10 @@ void World::run(const QString &step)
     if (parts[0] == QLatin1String("all") || parts[0] == QLatin1String("sel")) {
         QTableView *view = parts[0] == QLatin1String("all") ? all() : sel();
         const int row = parts[1] == QLatin1String("last") ? view->model()->rowCount() - 1 : parts[1].toInt();
-        view->setFocus();
-        view->setCurrentIndex(view->model()->index(row, 0));
+        // A click on the row, as a person makes it.
+        const QModelIndex index = view->model()->index(row, 0);
+        view->scrollTo(index);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
     } else if (parts[0] == QLatin1String("tab")) {
         pages()->setCurrentIndex(parts[1].toInt());
     } else if (step == QLatin1String("next")) {

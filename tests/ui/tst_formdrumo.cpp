@@ -2,6 +2,7 @@
 #include "ui/TFormDrumo.h"
 
 #include "fontlist/FamilyCatalogue.h"
+#include "fontlist/FontCursor.h"
 
 #include "FormFixture.h"
 
@@ -58,9 +59,9 @@ void TestFormDrumo::firstStart()
     QCOMPARE(child<QLabel>(*form, "StatusBarSelPanel0")->text(), QStringLiteral("Selected 0"));
     QCOMPARE(child<QLabel>(*form, "StatusBarSelPanel1")->text(), QStringLiteral("Size 18"));
     QCOMPARE(all->font().pointSize(), 21);
-    QCOMPARE(form->AllIndex, 0);
-    QVERIFY(form->CurrentFromAll);
-    QCOMPARE(form->CurrentFontName, form->installedFamilies().name(0));
+    QCOMPARE(form->cursor().AllIndex(), 0);
+    QVERIFY(form->cursor().CurrentFromAll());
+    QCOMPARE(form->cursor().CurrentFontName(), form->installedFamilies().name(0));
     QCOMPARE(all->currentIndex().row(), 0);
     // The record's MaximizeAtStart default is 1: stored files rely on it.
     QVERIFY(form->windowState() & Qt::WindowMaximized);
@@ -173,7 +174,7 @@ void TestFormDrumo::catalogueRebuild()
     const auto created = f.create(QString::fromStdString((root / "fonts.conf").string()));
     TFormDrumo &form = *created;
     QCOMPARE(form.installedFamilies().count(), 3); // Default, Mike, Oscar
-    form.AllIndex = form.installedFamilies().indexOf(current.toStdString());
+    form.cursor().selectInstalled(form.installedFamilies().indexOf(current.toStdString()));
 
     // Fontconfig compares folder times in whole seconds.
     const std::time_t built = std::time(nullptr);
@@ -189,11 +190,11 @@ void TestFormDrumo::catalogueRebuild()
 
     const int count = 4 - int(remove.size());
     QCOMPARE(form.installedFamilies().count(), count);
-    QCOMPARE(QString::fromStdString(form.installedFamilies().name(form.AllIndex)), expected);
-    QCOMPARE(QString::fromStdString(form.CurrentFontName), expected);
+    QCOMPARE(QString::fromStdString(form.installedFamilies().name(form.cursor().AllIndex())), expected);
+    QCOMPARE(QString::fromStdString(form.cursor().CurrentFontName()), expected);
     auto *all = child<QTableView>(form, "ListView1");
     QCOMPARE(all->model()->rowCount(), count);
-    QCOMPARE(all->currentIndex().row(), form.AllIndex);
+    QCOMPARE(all->currentIndex().row(), form.cursor().AllIndex());
     QCOMPARE(child<QLabel>(form, "StatusBarAllPanel0")->text(), QStringLiteral("Quantity %1").arg(count));
     FormFixture::close(form);
 }

@@ -3,6 +3,7 @@
 #include "ui/TFormDrumo.h"
 
 #include "fontlist/FamilyCatalogue.h"
+#include "fontlist/FontCursor.h"
 
 #include "FormFixture.h"
 
@@ -99,12 +100,12 @@ void TestLists::commands()
             w.run(step);
 
         QCOMPARE(w.pages()->currentIndex(), page);
-        QCOMPARE(QString::fromStdString(catalogue.name(w.form->AllIndex)), nameAt(catalogue, allRow));
-        QCOMPARE(w.form->SelIndex, selIndex);
-        QCOMPARE(w.form->CurrentFromAll, fromAll);
+        QCOMPARE(QString::fromStdString(catalogue.name(w.form->cursor().AllIndex())), nameAt(catalogue, allRow));
+        QCOMPARE(w.form->cursor().SelIndex(), selIndex);
+        QCOMPARE(w.form->cursor().CurrentFromAll(), fromAll);
         const QString expectedName =
             current.startsWith(QLatin1String("all:")) ? nameAt(catalogue, current.mid(4)) : current;
-        QCOMPARE(QString::fromStdString(w.form->CurrentFontName), expectedName);
+        QCOMPARE(QString::fromStdString(w.form->cursor().CurrentFontName()), expectedName);
         QCOMPARE(w.panel("StatusBarSelPanel0") + QLatin1Char('|') + w.panel("StatusBarSelPanel2"), selStatus);
         if (page == 0)
             QCOMPARE(w.panel("StatusBarAllPanel2"), QLatin1Char(' ') + expectedName);
@@ -114,7 +115,7 @@ void TestLists::commands()
             QCOMPARE(enabled, steps_enabled);
         }
         if (page == 1 && w.form->selectedFonts().count() > 0)
-            QCOMPARE(w.sel()->currentIndex().row(), w.form->SelIndex);
+            QCOMPARE(w.sel()->currentIndex().row(), w.form->cursor().SelIndex());
         QCOMPARE(w.sel()->model()->rowCount(), w.form->selectedFonts().count());
         // Closing writes the list.
         w.form->requestClose();
@@ -136,7 +137,8 @@ void TestLists::fontReSize_data()
     QTest::newRow("stays at 10") << 12 << QList<int>{-2, -2} << 10 << false;
     QTest::newRow("10 up again") << 12 << QList<int>{-2, -2, +2} << 12 << true;
     QTest::newRow("5 from the file, up") << 5 << QList<int>{+2} << 10 << false;
-    QTest::newRow("wraps as 16 bits") << 65535 << QList<int>{+2} << 10 << false;
+    QTest::newRow("1 from the file, down") << 1 << QList<int>{-2} << 10 << false;
+    QTest::newRow("stays at the top") << 65535 << QList<int>{+2} << 65535 << true;
 }
 
 void TestLists::fontReSize()
@@ -154,10 +156,11 @@ void TestLists::fontReSize()
     QVERIFY(w.form->actions().DecFontSize->isEnabled());
     QCOMPARE(w.panel("StatusBarAllPanel1"), QStringLiteral("Size %1").arg(size));
     QCOMPARE(w.panel("StatusBarSelPanel1"), QStringLiteral("Size %1").arg(size));
-    QCOMPARE(w.all()->font().pointSize(), size + 3);
-    QCOMPARE(w.sel()->font().pointSize(), size + 3);
+    // The list font is as large as the font engine draws.
+    QCOMPARE(w.all()->font().pointSize(), std::min(size + 3, 1000));
+    QCOMPARE(w.sel()->font().pointSize(), std::min(size + 3, 1000));
     QCOMPARE(w.all()->currentIndex().row(), 6);
-    QCOMPARE(w.form->AllIndex, 6);
+    QCOMPARE(w.form->cursor().AllIndex(), 6);
 }
 
 void TestLists::keypadAndFurtherShortCuts()

@@ -1,11 +1,11 @@
-// The Info tab: the report on the current family's font files.
-#include "ui/TFormDrumo.h"
+#include "ui/InfoPage.h"
 
 #include "fontinfo/FontFileIndex.h"
 #include "fontinfo/InfoReport.h"
+#include "fontlist/FontCursor.h"
+#include "platform/FontconfigSource.h"
 #include "platform/PreadSource.h"
 
-#include <QAction>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -42,35 +42,49 @@ void writeLines(QTextEdit *view, const InfoLines &lines)
 
 } // namespace
 
-void TFormDrumo::TabSheetInfoShow()
+InfoPage::InfoPage(const PageContext &context, std::function<std::vector<FaceInfo>()> faces)
+    : Page(QStringLiteral("TabSheetInfo"), context, PageCommands{.band = 2, .info = false})
+    , m_view(makeTextView(QStringLiteral("RichEditInfo")))
+    , m_faces(std::move(faces))
 {
-    showBand(2);
-    setDetailCommands(false);
-    for (QAction *action : {m_actions.ShowInfo, m_actions.PreviousFont, m_actions.NextFont, m_actions.IncFontSize,
-                            m_actions.DecFontSize})
-        action->setEnabled(false);
+    // The report draws navy and black headings: they assume a white page,
+    // whatever the desktop's theme.
+    QPalette palette = m_view->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Base, Qt::white);
+        palette.setColor(group, QPalette::Text, Qt::black);
+    }
+    m_view->setPalette(palette);
+    setContent({m_view});
+}
 
-    RichEditInfo->setUpdatesEnabled(false);
-    RichEditInfo->clear();
+void InfoPage::takeFocus()
+{
+    m_view->setFocus();
+}
+
+void InfoPage::shown()
+{
+    m_view->setUpdatesEnabled(false);
+    m_view->clear();
     InfoLines lines;
-    if (!CurrentFromAll && m_selectedFonts.count() == 0) {
+    const FontCursor &cursor = m_context.cursor;
+    if (!cursor.hasFont()) {
         lines = InfoReport::selectedListEmpty();
     } else {
-        // The files are scanned anew each time: fontconfig (and with it the
-        // catalogue) is brought up to date first, so a font copied in since
+        // The files are scanned anew each time, so a font copied in since
         // the last scan is found.
-        refreshInstalledFamilies();
         std::vector<FontFileRef> files;
-        for (FaceInfo &face : m_fontconfig->faces())
+        for (FaceInfo &face : m_faces())
             files.push_back(FontFileRef{std::move(face.path), face.faceIndex, std::nullopt, std::move(face.englishFamily)});
         const FontFileIndex index = ScanFontFolder(files, &PreadSource::open);
-        lines = InfoReport::forFamily(CurrentFontName, index, &PreadSource::open);
+        lines = InfoReport::forFamily(cursor.CurrentFontName(), index, &PreadSource::open);
     }
-    writeLines(RichEditInfo, lines);
-    RichEditInfo->setUpdatesEnabled(true);
-    RichEditInfo->moveCursor(QTextCursor::Start);
-    RichEditInfo->verticalScrollBar()->setValue(0);
-    RichEditInfo->setFocus();
+    writeLines(m_view, lines);
+    m_view->setUpdatesEnabled(true);
+    m_view->moveCursor(QTextCursor::Start);
+    m_view->verticalScrollBar()->setValue(0);
+    m_view->setFocus();
 }
 
 } // namespace quillmere

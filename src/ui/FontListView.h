@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QTableView>
+
+namespace quillmere {
+
+// A list of families (the Installed or the Selected list): whole rows, one
+// selected at a time. It tells a person's choice of a row apart from the
+// selection changes Qt makes by itself (model reset, row removal, focus) and
+// from the program's own: only the first reach rowChosen.
+class FontListView final : public QTableView
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(FontListView)
+
+public:
+    explicit FontListView(const QString &objectName, QWidget *parent = nullptr);
+
+    void setModel(QAbstractItemModel *model) override;
+    // Makes row the current, selected row and scrolls to it, as the
+    // program's own doing (not a choice); gives the list the focus if asked.
+    void showRow(int row, bool focus);
+
+Q_SIGNALS:
+    // A person made row the one selected row (click, keys, type-ahead).
+    void rowChosen(int row);
+
+protected:
+    // Home and End go to the first and last row, as in any list, not along
+    // the row's columns.
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    // Runs an input handler of the base class; selections made meanwhile
+    // are a person's.
+    template<typename Handler>
+    void asChoice(Handler handler);
+
+    int m_userInput = 0;
+};
+
+} // namespace quillmere

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "ui/Page.h"
+
+#include <array>
+#include <memory>
+
+class QLabel;
+
+namespace quillmere {
+
+class FaceCache;
+class FamilyCatalogue;
+class FamilyListModel;
+class FontListView;
+class InstalledFamiliesModel;
+class RowPreloader;
+class SampleDelegate;
+class SelectedFamiliesModel;
+
+// A tab with a list of families drawn in their own faces and a status bar:
+// "Quantity n" or "Selected n", "Size n", and the current family.
+class ListPage : public Page
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ListPage)
+
+public:
+    ListPage(const QString &objectName, const QString &listName, const QString &statusName, FamilyListModel *model,
+             FaceCache *faces, const PageContext &context);
+
+    [[nodiscard]] FontListView *view() const { return m_view; }
+    [[nodiscard]] SampleDelegate *delegate() const { return m_delegate; }
+    // The list's own font is FontSize + 3 points and sets the row height;
+    // panel 1 shows the size.
+    void applySize();
+    void setHeadersVisible(bool visible);
+    // Opens the fonts of the rows about to be shown while the program idles.
+    void prepareRows();
+    // Selects the list's current row again and gives the list the focus.
+    void focusCurrentRow();
+    void refresh() override;
+    void takeFocus() override { focusCurrentRow(); }
+
+protected:
+    // The current font's row in this list.
+    [[nodiscard]] virtual int currentRow() const = 0;
+    // Selects the current row unless it is selected already.
+    void followCurrentRow();
+
+    std::array<QLabel *, 3> m_panels{};
+    FontListView *m_view;
+
+private:
+    SampleDelegate *m_delegate;
+    RowPreloader *m_preloader;
+};
+
+// The Installed tab: every installed family.
+class InstalledPage final : public ListPage
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(InstalledPage)
+
+public:
+    InstalledPage(InstalledFamiliesModel *model, FaceCache *faces, const PageContext &context);
+    // The installed fonts changed: the rows and "Quantity n".
+    void setCatalogue(std::shared_ptr<const FamilyCatalogue> catalogue);
+
+protected:
+    void shown() override;
+    [[nodiscard]] int currentRow() const override;
+
+private:
+    void reflectCursor();
+
+    InstalledFamiliesModel *m_model;
+    bool m_firstShow = true; // the window is not visible yet: the focus stays
+};
+
+// The Selected tab: the user's own list.
+class SelectedPage final : public ListPage
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(SelectedPage)
+
+public:
+    SelectedPage(SelectedFamiliesModel *model, FaceCache *faces, const PageContext &context);
+
+protected:
+    void shown() override;
+    [[nodiscard]] int currentRow() const override;
+
+private:
+    void reflectCursor();
+    void showCount();
+
+    SelectedFamiliesModel *m_model;
+};
+
+} // namespace quillmere

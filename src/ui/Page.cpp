@@ -1,0 +1,95 @@
+#include "ui/Page.h"
+
+#include "fontlist/FontCursor.h"
+#include "ui/ActionList.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace quillmere {
+
+QString statusName(const std::string &family)
+{
+    return QLatin1Char(' ') + QString::fromStdString(family);
+}
+
+Page::Page(const QString &objectName, const PageContext &context, const PageCommands &commands)
+    : m_context(context)
+    , m_commands(commands)
+{
+    setObjectName(objectName);
+}
+
+void Page::showPage()
+{
+    const ActionList1 &a = m_context.actions;
+    m_context.showBand(m_commands.band);
+    a.IncFontSize->setEnabled(m_commands.sizes);
+    a.DecFontSize->setEnabled(m_commands.sizes);
+    for (QAction *action : {a.CopyCharacter, a.LeftChar, a.RightChar, a.UpChar, a.DownChar})
+        action->setEnabled(m_commands.character);
+    a.ShowInfo->setEnabled(m_commands.info);
+    updateStepCommands();
+    shown();
+}
+
+void Page::updateStepCommands() const
+{
+    const FontCursor &cursor = m_context.cursor;
+    m_context.actions.PreviousFont->setEnabled(m_commands.steps && cursor.canStepBack());
+    m_context.actions.NextFont->setEnabled(m_commands.steps && cursor.canStepForward());
+}
+
+void Page::setContent(std::initializer_list<QWidget *> children)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    for (QWidget *child : children)
+        layout->addWidget(child, qobject_cast<QStatusBar *>(child) ? 0 : 1);
+}
+
+QTextEdit *Page::makeTextView(const QString &name)
+{
+    auto *edit = new QTextEdit;
+    edit->setObjectName(name);
+    edit->setReadOnly(true);
+    edit->setAcceptRichText(false);
+    edit->setCursorWidth(0); // a read-only view shows no caret
+    edit->setContextMenuPolicy(Qt::PreventContextMenu);
+    return edit;
+}
+
+void Page::showCurrentFontIn(QLabel *sourcePanel, QLabel *namePanel)
+{
+    connect(&m_context.cursor, &FontCursor::changed, this, [this, sourcePanel, namePanel] {
+        const FontCursor &cursor = m_context.cursor;
+        sourcePanel->setText(cursor.CurrentFromAll() ? QStringLiteral(" List: All") : QStringLiteral(" List: Selected"));
+        namePanel->setText(statusName(cursor.CurrentFontName()));
+    });
+}
+
+QStatusBar *Page::newStatusBar(const QString &name)
+{
+    auto *bar = new QStatusBar;
+    bar->setObjectName(name);
+    bar->setSizeGripEnabled(false);
+    bar->setContextMenuPolicy(Qt::PreventContextMenu);
+    return bar;
+}
+
+QLabel *Page::addPanel(QStatusBar *bar, const QString &name, int index, int width, bool centred)
+{
+    auto *panel = new QLabel(bar);
+    panel->setObjectName(name + QStringLiteral("Panel%1").arg(index));
+    panel->setTextFormat(Qt::PlainText); // font names are outside text
+    panel->setFixedWidth(width);
+    panel->setAlignment(centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+    bar->addWidget(panel);
+    return panel;
+}
+
+} // namespace quillmere

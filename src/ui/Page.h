@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <initializer_list>
+
+class QLabel;
+class QStatusBar;
+class QTextEdit;
+
+namespace quillmere {
+
+class FontCursor;
+class TConfigRecord;
+struct ActionList1;
+
+// What every tab works with: the state the main window holds and the
+// window's commands.
+struct PageContext
+{
+    TConfigRecord &config;
+    FontCursor &cursor;
+    const ActionList1 &actions;
+    std::function<void(int band)> showBand; // makes exactly one tool-bar band visible
+};
+
+// The commands that make sense on a tab; its show handler sets them.
+struct PageCommands
+{
+    int band = 0;          // the visible tool-bar band
+    bool sizes = false;    // IncFontSize, DecFontSize
+    bool character = false; // CopyCharacter and the four arrow commands
+    bool info = true;      // ShowInfo
+    bool steps = false;    // PreviousFont and NextFont, by the current font's rule
+};
+
+// One tab of the main window. It owns its widgets and status panels, its
+// show handler and its refresh.
+class Page : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Page)
+
+public:
+    Page(const QString &objectName, const PageContext &context, const PageCommands &commands);
+
+    // The tab's show handler: its tool-bar band and commands, then what the
+    // page itself does on showing (select its row, rebuild its view).
+    void showPage();
+    // Redraws the page after a change of the sample's style.
+    virtual void refresh() {}
+    // The application became active again with this tab shown.
+    virtual void takeFocus() { setFocus(); }
+    // Previous and next font by the current font's rule, where the tab
+    // allows stepping; off elsewhere.
+    void updateStepCommands() const;
+    [[nodiscard]] const PageCommands &commands() const { return m_commands; }
+
+protected:
+    virtual void shown() {}
+    // Lays the page out: the views take the room, status bars their height.
+    void setContent(std::initializer_list<QWidget *> children);
+    // A status bar of fixed-width plain-text panels named "<name>Panel<i>".
+    template<std::size_t N>
+    static QStatusBar *makeStatusBar(const QString &name, std::array<QLabel *, N> &panels,
+                                     const std::array<int, N> &widths, int centred = 0)
+    {
+        QStatusBar *bar = newStatusBar(name);
+        for (std::size_t i = 0; i < N; ++i)
+            panels[i] = addPanel(bar, name, int(i), widths[i], int(i) < centred);
+        return bar;
+    }
+
+    // A read-only text view that never shows a caret.
+    [[nodiscard]] static QTextEdit *makeTextView(const QString &name);
+    // Keeps two status panels on the current font: its source list
+    // (" List: All" or " List: Selected") and its name.
+    void showCurrentFontIn(QLabel *sourcePanel, QLabel *namePanel);
+
+    PageContext m_context;
+
+private:
+    static QStatusBar *newStatusBar(const QString &name);
+    static QLabel *addPanel(QStatusBar *bar, const QString &name, int index, int width, bool centred);
+
+    PageCommands m_commands;
+};
+
+// " " followed by the name: how the status panels show a family.
+[[nodiscard]] QString statusName(const std::string &family);
+
+} // namespace quillmere

@@ -1,0 +1,128 @@
+// What the main window's commands do: each routes to the current font, a
+// page or the settings in a few lines.
+#include "ui/TFormDrumo.h"
+
+#include "fontlist/FontCursor.h"
+#include "ui/CharMapPage.h"
+#include "ui/InfoPage.h"
+#include "ui/ListPage.h"
+#include "ui/ZoomPage.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace quillmere {
+
+SampleStyle TFormDrumo::sampleStyle() const
+{
+    return SampleStyle{m_config.FontSize(), m_config.FontStyle(), m_config.TextColor(), m_config.BackColor(),
+                       m_config.TextAlign()};
+}
+
+void TFormDrumo::applySampleStyle()
+{
+    m_faces.setStyle(sampleStyle());
+    m_installedPage->prepareRows();
+    m_selectedPage->prepareRows();
+}
+
+void TFormDrumo::onPageChanged(int page)
+{
+    m_pages.at(std::size_t(page))->showPage();
+    updateDecSizeButton();
+}
+
+void TFormDrumo::updateDecSizeButton()
+{
+    // The button (not the command) is off at the smallest size.
+    ToolButtonDecSize1->setEnabled(m_actions.DecFontSize->isEnabled() && m_config.FontSize() > SampleStyle::MinListSize);
+}
+
+void TFormDrumo::NextFontExecute()
+{
+    if (m_cursor->stepForward())
+        currentPage()->refresh();
+}
+
+void TFormDrumo::PreviousFontExecute()
+{
+    if (m_cursor->stepBack())
+        currentPage()->refresh();
+}
+
+void TFormDrumo::FontReSize(int change)
+{
+    m_config.setFontSize(SampleStyle::resizedListSize(m_config.FontSize(), change));
+    updateDecSizeButton();
+    applySampleStyle();
+    m_installedPage->applySize();
+    m_selectedPage->applySize();
+    if (auto *list = qobject_cast<ListPage *>(currentPage())) {
+        list->refresh();
+        list->focusCurrentRow();
+    }
+}
+
+void TFormDrumo::TextRefreshExecute()
+{
+    const bool headers = m_config.ColumnHeaders() != 0;
+    m_installedPage->setHeadersVisible(headers);
+    m_selectedPage->setHeadersVisible(headers);
+    applySampleStyle();
+    // The Info report does not depend on the style.
+    if (currentPage() != m_infoPage)
+        currentPage()->refresh();
+}
+
+bool TFormDrumo::FormKeyDown(QKeyEvent *event)
+{
+    // Keypad plus and minus, with or without Ctrl: Qt never matches a
+    // short cut carrying the keypad modifier.
+    if (event->modifiers() & Qt::KeypadModifier) {
+        const Qt::KeyboardModifiers others = event->modifiers() & ~(Qt::KeypadModifier | Qt::ControlModifier);
+        QAction *action = event->key() == Qt::Key_Plus    ? m_actions.IncFontSize
+                          : event->key() == Qt::Key_Minus ? m_actions.DecFontSize
+                                                          : nullptr;
+        if (action && others == Qt::NoModifier && action->isEnabled()) {
+            action->trigger();
+            return true;
+        }
+    }
+    // Esc goes back to the Installed list; the key still reaches the focused
+    // control (the search box closes on it).
+    if (event->key() == Qt::Key_Escape) {
+        PageControl1->setCurrentIndex(AllPage);
+        m_cursor->useInstalled();
+    }
+    return false;
+}
+
+void TFormDrumo::updateListCommands()
+{
+    // The menus' pop-up handlers, run whenever the lists or the current font
+    // change: Insert is a short cut and no menu opens before it.
+    MI_AddtoselectedAll->setEnabled(m_cursor->canAdd());
+    for (QAction *item : m_selMenuItems)
+        item->setEnabled(m_cursor->canDeselect());
+}
+
+void TFormDrumo::MI_AddtoselectedAllClick()
+{
+    m_cursor->addToSelected();
+}
+
+void TFormDrumo::MI_DeselectClick()
+{
+    m_cursor->deselect();
+}
+
+void TFormDrumo::toggleTab(int page)
+{
+    const bool visible = m_config.tabVisible(page) == 0; // 0 becomes 1; anything else 0
+    m_config.setTabVisible(page, visible);
+    PageControl1->setTabVisible(page, visible);
+}
+
+} // namespace quillmere

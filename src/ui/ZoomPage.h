@@ -1,0 +1,28 @@
+#pragma once
+
+#include "ui/Page.h"
+
+#include <array>
+
+class QLabel;
+class QTextEdit;
+
+namespace quillmere {
+
+// The Zoom tab: the sample text of the current font at nine sizes.
+class ZoomPage final : public Page
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ZoomPage)
+
+public:
+    explicit ZoomPage(const PageContext &context);
+    void refresh() override { showPage(); } // the view is rebuilt whole
+    void takeFocus() override;
+
+private:
+    QTextEdit *m_view;
+    std::array<QLabel *, 2> m_panels{};
+};
+
+} // namespace quillmere
