@@ -3,12 +3,20 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <ctime>
+#include <system_error>
 #include <tuple>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace quillmere {
 
 namespace {
+
+namespace fs = std::filesystem;
+using FileTime = fs::file_time_type;
 
 FcConfig *loadConfig(const QString &configFile)
 {
@@ -27,6 +35,43 @@ FcConfig *loadConfig(const QString &configFile)
 FcConfig *fc(void *config)
 {
     return static_cast<FcConfig *>(config);
+}
+
+// The full-resolution modification time; min() when there is no such path
+// (a configured folder that does not exist yet counts once it appears).
+FileTime modifiedAt(const fs::path &path)
+{
+    std::error_code error;
+    const FileTime time = fs::last_write_time(path, error);
+    return error ? FileTime::min() : time;
+}
+
+// A moment no later than the time the file system gives a change made after
+// it. Linux stamps files with the coarse clock, which lags the precise one by
+// up to a tick; elsewhere a margin stands in for it.
+FileTime fileSystemNow()
+{
+#ifdef CLOCK_REALTIME_COARSE
+    timespec now{};
+    if (::clock_gettime(CLOCK_REALTIME_COARSE, &now) == 0) {
+        const std::chrono::system_clock::time_point system(
+            std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::seconds(now.tv_sec)
+                                                                           + std::chrono::nanoseconds(now.tv_nsec)));
+        return std::chrono::time_point_cast<FileTime::duration>(std::chrono::file_clock::from_sys(system));
+    }
+#endif
+    return FileTime::clock::now() - std::chrono::milliseconds(50);
+}
+
+// True when fontconfig holds a cache of dir that fits the folder as it is
+// now, which means the build read the folder in this state.
+bool cacheFitsFolder(FcConfig *config, const fs::path &dir)
+{
+    FcCache *cache = FcDirCacheLoad(reinterpret_cast<const FcChar8 *>(dir.c_str()), config, nullptr);
+    if (!cache)
+        return false;
+    FcDirCacheUnload(cache);
+    return true;
 }
 
 // Fontconfig lists a face's English names in the order typographic family
@@ -56,7 +101,7 @@ std::string englishLegacyFamily(FcPattern *pattern)
 FontconfigSource::FontconfigSource(QString configFile)
     : m_configFile(std::move(configFile))
 {
-    m_config = loadConfig(m_configFile);
+    load();
 }
 
 FontconfigSource::~FontconfigSource()
@@ -106,18 +151,80 @@ std::vector<std::string> FontconfigSource::familyNames() const
 
 bool FontconfigSource::isStale() const
 {
-    return m_config && !FcConfigUptoDate(fc(m_config));
+    if (!m_config)
+        return false;
+    if (m_unsettled)
+        return true;
+    return std::any_of(m_stamps.begin(), m_stamps.end(),
+                       [](const Stamp &stamp) { return modifiedAt(stamp.path) != stamp.modified; });
 }
 
 bool FontconfigSource::rebuild()
 {
+    return load();
+}
+
+bool FontconfigSource::load()
+{
+    // The paths of the last build, and the caller's file, are stamped before
+    // they are read again: whatever changes after this shows at the next check.
+    const FileTime buildStart = fileSystemNow();
+    std::vector<Stamp> before = m_stamps;
+    if (!m_configFile.isEmpty())
+        before.push_back({fs::path(m_configFile.toLocal8Bit().toStdString()), {}, false});
+    for (Stamp &stamp : before)
+        stamp.modified = modifiedAt(stamp.path);
+
     FcConfig *fresh = loadConfig(m_configFile);
     if (!fresh)
         return false;
     if (m_config)
         FcConfigDestroy(fc(m_config));
     m_config = fresh;
+    takeStamps(buildStart, before);
     return true;
+}
+
+void FontconfigSource::takeStamps(FileTime buildStart, const std::vector<Stamp> &before)
+{
+    std::unordered_map<std::string, FileTime> earlier;
+    for (const Stamp &stamp : before)
+        earlier.emplace(stamp.path.string(), stamp.modified);
+
+    m_stamps.clear();
+    m_unsettled = false;
+    std::vector<bool> stampedEarlier;
+    std::unordered_set<std::string> seen;
+    const auto add = [&](FcStrList *list, bool fontDirs) {
+        if (!list)
+            return;
+        while (FcChar8 *item = FcStrListNext(list)) {
+            std::string path(reinterpret_cast<const char *>(item));
+            if (!seen.insert(path).second)
+                continue;
+            const auto known = earlier.find(path);
+            stampedEarlier.push_back(known != earlier.end());
+            const FileTime modified = known != earlier.end() ? known->second : modifiedAt(path);
+            m_stamps.push_back({fs::path(std::move(path)), modified, fontDirs});
+        }
+        FcStrListDone(list);
+    };
+    // Font folders include every subfolder that the build found.
+    add(FcConfigGetFontDirs(fc(m_config)), true);
+    add(FcConfigGetConfigDirs(fc(m_config)), false);
+    add(FcConfigGetConfigFiles(fc(m_config)), false);
+
+    // A path first stamped only now that changed after the build started may
+    // have been read before or after that change: unless fontconfig's cache
+    // shows that the build saw the folder as it is, the next check rebuilds.
+    // A time later than now is a clock's fault, not a change in the build.
+    const FileTime buildEnd = FileTime::clock::now();
+    for (std::size_t i = 0; i < m_stamps.size() && !m_unsettled; ++i) {
+        const Stamp &stamp = m_stamps[i];
+        if (!stampedEarlier[i] && stamp.modified >= buildStart && stamp.modified <= buildEnd
+            && !(stamp.isFontDir && cacheFitsFolder(fc(m_config), stamp.path)))
+            m_unsettled = true;
+    }
 }
 
 } // namespace quillmere

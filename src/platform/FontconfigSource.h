@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -36,12 +37,27 @@ public:
 
     // True when a font folder or a configuration file changed since the
     // configuration was built; then rebuild() takes the change in at once.
+    // One stat per folder and file, compared at full resolution: fontconfig's
+    // own check compares whole seconds and so misses a font copied in during
+    // the second of a check.
     [[nodiscard]] bool isStale() const;
     bool rebuild();
 
 private:
+    struct Stamp
+    {
+        std::filesystem::path path;
+        std::filesystem::file_time_type modified; // min(): no such file
+        bool isFontDir = false;
+    };
+
+    bool load();
+    void takeStamps(std::filesystem::file_time_type buildStart, const std::vector<Stamp> &before);
+
     void *m_config = nullptr; // FcConfig
     QString m_configFile;
+    std::vector<Stamp> m_stamps;
+    bool m_unsettled = false; // a path changed while the configuration was built
 };
 
 } // namespace quillmere

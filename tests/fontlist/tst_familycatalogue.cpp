@@ -10,7 +10,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
 #include <ctime>
+#include <filesystem>
 #include <set>
 #include <thread>
 
@@ -38,6 +40,8 @@ private Q_SLOTS:
     void indexOfIsExact();
     void fixtureFamiliesFromFontconfig();
     void rebuildSeesAFontCopiedIn();
+    void changeWithinTheSameSecondIsSeen_data();
+    void changeWithinTheSameSecondIsSeen();
 };
 
 void TestFamilyCatalogue::build_data()
@@ -112,6 +116,54 @@ void TestFamilyCatalogue::rebuildSeesAFontCopiedIn()
     while (std::time(nullptr) == built)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     QVERIFY(test::writeFile(root / "fonts/second.ttf", test::SfntBuilder::withFamily("Second Family").build()));
+    QVERIFY(source.isStale());
+    QVERIFY(source.rebuild());
+    QCOMPARE(source.familyNames(), (Names{"First Family", "Second Family"}));
+    QVERIFY(!source.isStale());
+}
+
+void TestFamilyCatalogue::changeWithinTheSameSecondIsSeen_data()
+{
+    QTest::addColumn<QString>("change"); // what is done to the fonts installed at build time
+    QTest::addColumn<QString>("changed"); // the path whose time it moves, below the temporary folder
+    QTest::newRow("font copied into the font folder") << QStringLiteral("copy into folder") << QStringLiteral("fonts");
+    QTest::newRow("font copied into a subfolder") << QStringLiteral("copy into subfolder") << QStringLiteral("fonts/sub");
+    QTest::newRow("configuration names another folder") << QStringLiteral("edit configuration")
+                                                         << QStringLiteral("fonts.conf");
+}
+
+void TestFamilyCatalogue::changeWithinTheSameSecondIsSeen()
+{
+    // A change made in the same second as the last freshness check leaves
+    // the changed path's whole-second time as it was: only the sub-second
+    // part tells. The times are set by hand so that no clock decides it.
+    QFETCH(QString, change);
+    QFETCH(QString, changed);
+    QTemporaryDir dir;
+    const std::filesystem::path root = dir.path().toStdString();
+    QVERIFY(test::writeFile(root / "fonts/first.ttf", test::SfntBuilder::withFamily("First Family").build()));
+    std::filesystem::create_directories(root / "fonts/sub");
+    QVERIFY(test::writeFile(root / "other/second.ttf", test::SfntBuilder::withFamily("Second Family").build()));
+    QVERIFY(test::writeFontconfigConf(root / "fonts.conf", {root / "fonts"}, root / "cache"));
+
+    // Everything was installed an hour ago, a tenth of a second into some second.
+    using namespace std::chrono;
+    const auto second = floor<seconds>(std::filesystem::file_time_type::clock::now()) - hours(1);
+    for (const char *path : {"fonts", "fonts/sub", "other", "fonts.conf"})
+        std::filesystem::last_write_time(root / path, second + milliseconds(100));
+
+    FontconfigSource source(QString::fromStdString((root / "fonts.conf").string()));
+    QCOMPARE(source.familyNames(), Names{"First Family"});
+    QVERIFY(!source.isStale());
+
+    if (change == u"copy into folder")
+        QVERIFY(test::writeFile(root / "fonts/second.ttf", test::SfntBuilder::withFamily("Second Family").build()));
+    else if (change == u"copy into subfolder")
+        QVERIFY(test::writeFile(root / "fonts/sub/second.ttf", test::SfntBuilder::withFamily("Second Family").build()));
+    else
+        QVERIFY(test::writeFontconfigConf(root / "fonts.conf", {root / "fonts", root / "other"}, root / "cache"));
+    std::filesystem::last_write_time(root / changed.toStdString(), second + milliseconds(600));
+
     QVERIFY(source.isStale());
     QVERIFY(source.rebuild());
     QCOMPARE(source.familyNames(), (Names{"First Family", "Second Family"}));
