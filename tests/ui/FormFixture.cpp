@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMap>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -123,6 +124,13 @@ void World::run(const QString &step)
         QTest::keyClick(focus, Qt::Key_Escape);
     } else if (step == QLatin1String("ins")) {
         QTest::keyClick(focus, Qt::Key_Insert);
+    } else if (parts[0] == QLatin1String("key")) {
+        const QMap<QString, Qt::Key> keys{{QStringLiteral("End"), Qt::Key_End},
+                                          {QStringLiteral("Home"), Qt::Key_Home},
+                                          {QStringLiteral("PageDown"), Qt::Key_PageDown},
+                                          {QStringLiteral("Down"), Qt::Key_Down}};
+        QVERIFY2(keys.contains(parts[1]), qPrintable(step));
+        QTest::keyClick(focus, keys.value(parts[1]));
     } else if (step == QLatin1String("ctrl+e")) {
         QTest::keyClick(focus, Qt::Key_E, Qt::ControlModifier);
     } else {

@@ -78,7 +78,8 @@ struct World
     // One user step: "all:N" clicks row N of the Installed list ("all:last"
     // the last row), "sel:N" a row of the Selected list, "tab:N" shows page
     // N, "next"/"prev" the font steps, "esc", "ins" (Insert on the focused
-    // list), "ctrl+e".
+    // list), "ctrl+e", "key:End" (and Home, PageDown, Down) on the focused
+    // control.
     void run(const QString &step);
 
     FormFixture fixture;

@@ -14,8 +14,10 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QTabWidget>
+#include <QAction>
 #include <QTableView>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <ctime>
@@ -37,6 +39,10 @@ private Q_SLOTS:
     void closeAnswersAnOpenModalWindow();
     void catalogueRebuild_data();
     void catalogueRebuild();
+    void rebuildKeepsTheSelectedFont_data();
+    void rebuildKeepsTheSelectedFont();
+    void stepCommandsFollowARebuild();
+    void sessionSaveRequestSavesAndGoesOn();
 };
 
 void TestFormDrumo::firstStart()
@@ -158,6 +164,38 @@ void TestFormDrumo::catalogueRebuild_data()
     QTest::newRow("the Info tab's scan updates the list too") << mike << QStringList{} << mike << true;
 }
 
+namespace {
+
+// A font folder of its own with "Mike" and "Oscar"; returns its configuration.
+QString mikeAndOscar(const FormFixture &f)
+{
+    const std::filesystem::path root = f.env.root().toStdString();
+    for (const char *family : {"Mike", "Oscar"}) {
+        const std::string file = QString::fromLatin1(family).toLower().toStdString() + ".ttf";
+        if (!test::writeFile(root / "fonts" / file, test::SfntBuilder::withFamily(family).build()))
+            return {};
+    }
+    if (!test::writeFontconfigConf(root / "fonts.conf", {root / "fonts"}, root / "cache"))
+        return {};
+    return QString::fromStdString((root / "fonts.conf").string());
+}
+
+// Installs a font of family into that folder, and takes away files.
+void changeFonts(const FormFixture &f, const char *family, const QStringList &remove = {})
+{
+    // Let the change land in a later second than the build, as most do.
+    const std::time_t built = std::time(nullptr);
+    while (std::time(nullptr) == built)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const QString fonts = f.env.root() + QStringLiteral("/fonts/");
+    QVERIFY(test::writeFile((fonts + QString::fromLatin1(family).toLower() + QStringLiteral(".ttf")).toStdString(),
+                            test::SfntBuilder::withFamily(family).build()));
+    for (const QString &file : remove)
+        QVERIFY(QFile::remove(fonts + file));
+}
+
+} // namespace
+
 void TestFormDrumo::catalogueRebuild()
 {
     QFETCH(QString, current);
@@ -165,24 +203,12 @@ void TestFormDrumo::catalogueRebuild()
     QFETCH(QString, expected);
     QFETCH(bool, byInfoTab);
     FormFixture f;
-    const std::filesystem::path root = f.env.root().toStdString();
-    for (const char *family : {"Mike", "Oscar"}) {
-        const std::string file = QString::fromLatin1(family).toLower().toStdString() + ".ttf";
-        QVERIFY(test::writeFile(root / "fonts" / file, test::SfntBuilder::withFamily(family).build()));
-    }
-    QVERIFY(test::writeFontconfigConf(root / "fonts.conf", {root / "fonts"}, root / "cache"));
-    const auto created = f.create(QString::fromStdString((root / "fonts.conf").string()));
+    const auto created = f.create(mikeAndOscar(f));
     TFormDrumo &form = *created;
     QCOMPARE(form.installedFamilies().count(), 3); // Default, Mike, Oscar
     form.cursor().selectInstalled(form.installedFamilies().indexOf(current.toStdString()));
 
-    // Fontconfig compares folder times in whole seconds.
-    const std::time_t built = std::time(nullptr);
-    while (std::time(nullptr) == built)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    QVERIFY(test::writeFile(root / "fonts/alpha.ttf", test::SfntBuilder::withFamily("Alpha").build()));
-    for (const QString &file : remove)
-        QVERIFY(QFile::remove(QString::fromStdString((root / "fonts").string()) + QLatin1Char('/') + file));
+    changeFonts(f, "Alpha", remove);
     if (byInfoTab)
         child<QTabWidget>(form, "PageControl1")->setCurrentIndex(4);
     else
@@ -197,6 +223,93 @@ void TestFormDrumo::catalogueRebuild()
     QCOMPARE(all->currentIndex().row(), form.cursor().AllIndex());
     QCOMPARE(child<QLabel>(form, "StatusBarAllPanel0")->text(), QStringLiteral("Quantity %1").arg(count));
     FormFixture::close(form);
+}
+
+void TestFormDrumo::rebuildKeepsTheSelectedFont_data()
+{
+    QTest::addColumn<bool>("byInfoTab"); // noticed by the Info tab's scan, not by activation
+    QTest::newRow("activation") << false;
+    QTest::newRow("Info tab") << true;
+}
+
+void TestFormDrumo::rebuildKeepsTheSelectedFont()
+{
+    // The Selected list is the source; the installed fonts change. The
+    // Installed list's row is moved by the program, not by a person: the
+    // current font stays the Selected family.
+    QFETCH(bool, byInfoTab);
+    FormFixture f;
+    QVERIFY(writeAll(f.selected(), "Oscar\r\n"));
+    const auto created = f.create(mikeAndOscar(f));
+    TFormDrumo &form = *created;
+    form.showAtStart();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto *pages = child<QTabWidget>(form, "PageControl1");
+    pages->setCurrentIndex(1);
+    pages->setCurrentIndex(2);
+    const QString installedStatus = child<QLabel>(form, "StatusBarAllPanel2")->text();
+
+    changeFonts(f, "Alpha");
+    if (byInfoTab)
+        pages->setCurrentIndex(4);
+    else
+        form.OnActivateProc();
+
+    QCOMPARE(form.installedFamilies().count(), 4);
+    QCOMPARE(form.cursor().CurrentFontName(), std::string("Oscar"));
+    QVERIFY(!form.cursor().CurrentFromAll());
+    QCOMPARE(child<QLabel>(form, "StatusBarZoomPanel1")->text(), QStringLiteral(" Oscar"));
+    QCOMPARE(child<QLabel>(form, "StatusBarAllPanel2")->text(), installedStatus);
+    // The Installed row followed its family ("Default", now after "Alpha").
+    QCOMPARE(child<QTableView>(form, "ListView1")->currentIndex().row(), 1);
+    if (byInfoTab) {
+        const QString report = child<QTextEdit>(form, "RichEditInfo")->toPlainText();
+        QVERIFY2(report.startsWith(QLatin1String("Summary of \"Oscar\" Font Family")), qPrintable(report));
+    }
+    FormFixture::close(form);
+}
+
+void TestFormDrumo::stepCommandsFollowARebuild()
+{
+    // On the Zoom tab at the last family, a family added after it makes
+    // Next possible.
+    FormFixture f;
+    const auto created = f.create(mikeAndOscar(f));
+    TFormDrumo &form = *created;
+    form.cursor().selectInstalled(form.installedFamilies().indexOf("Oscar"));
+    child<QTabWidget>(form, "PageControl1")->setCurrentIndex(2);
+    QVERIFY(!form.actions().NextFont->isEnabled());
+    QVERIFY(form.actions().PreviousFont->isEnabled());
+
+    changeFonts(f, "Papa");
+    form.refreshInstalledFamilies();
+    QCOMPARE(form.installedFamilies().count(), 4);
+    QVERIFY(form.actions().NextFont->isEnabled());
+    form.actions().NextFont->trigger();
+    QCOMPARE(form.cursor().CurrentFontName(), std::string("Papa"));
+    QVERIFY(!form.actions().NextFont->isEnabled());
+    FormFixture::close(form);
+}
+
+void TestFormDrumo::sessionSaveRequestSavesAndGoesOn()
+{
+    // A logout asks to save first and may then be cancelled: both files are
+    // written, and the program keeps running; its close saves again.
+    FormFixture f;
+    QVERIFY(writeAll(f.selected(), "Quill Sans\r\n"));
+    auto form = f.create();
+    form->show();
+    form->config().setFontSize(30);
+    form->saveForSession();
+    QCOMPARE(readAll(f.settings()).at(48), char(30));
+    QCOMPARE(readAll(f.selected()), QByteArray("Quill Sans\r\n"));
+    QTest::qWait(20);
+    QVERIFY(!form->isClosed());
+    QVERIFY(form->isVisible());
+
+    form->config().setFontSize(32);
+    FormFixture::close(*form);
+    QCOMPARE(readAll(f.settings()).at(48), char(32));
 }
 
 QTEST_MAIN(TestFormDrumo)

@@ -75,6 +75,10 @@ void TestLists::commands_data()
     QTest::newRow("deselect the last")      << five << "tab:1 sel:4 ins"     << 1 << "0"    << 3 << false << "Zeta Display Light"      << "Selected 4| Zeta Display Light"  << "--" << QByteArray("Quill Sans\r\nAlpha Serif\r\nbeta Mono\r\nZeta Display Light\r\n");
     QTest::newRow("deselect the only one")  << QByteArray("Quill Sans\r\n") << "tab:1 ins ins" << 1 << "0" << 0 << false << ""        << "Selected 0| No selected fonts"   << "--" << QByteArray();
     QTest::newRow("Ctrl+E on a hidden tab") << five << "ctrl+e"              << 1 << "0"    << 0 << false << "Quill Sans"              << "Selected 5| Quill Sans"          << "--" << five;
+    QTest::newRow("End reaches the last family") << five << "all:3 key:End"  << 0 << "last" << 0 << true  << "all:last"                << "Selected 5|"                     << "--" << five;
+    QTest::newRow("Home reaches the first")  << five << "all:6 key:Home"     << 0 << "0"    << 0 << true  << "all:0"                   << "Selected 5|"                     << "--" << five;
+    QTest::newRow("arrow key chooses a row") << five << "all:6 key:Down"     << 0 << "7"    << 0 << true  << "all:7"                   << "Selected 5|"                     << "--" << five;
+    QTest::newRow("End in the Selected list") << five << "tab:1 key:End"     << 1 << "0"    << 4 << false << "Quill Symbols"           << "Selected 5| Quill Symbols"       << "--" << five;
     QTest::newRow("Insert on Zoom does nothing") << five << "all:6 tab:2 ins" << 2 << "6"   << 0 << true  << "all:6"                   << "Selected 5|"                     << "pn" << five;
     // clang-format on
 }

@@ -30,6 +30,11 @@ private Q_SLOTS:
     void rightClickMenus();
     void infoTab_data();
     void infoTab();
+    void enabledCommands_data();
+    void enabledCommands();
+    void infoIsReadableUnderADarkTheme();
+    void menuItemsShowShortCuts_data();
+    void menuItemsShowShortCuts();
 };
 
 void TestTabs::oneBandPerTab_data()
@@ -133,6 +138,83 @@ void TestTabs::infoTab()
     QCOMPARE(probe.charFormat().foreground().color(), QColor(0, 0, 128));
     QVERIFY(!doc->toHtml().contains(QLatin1String("<img")));
     QVERIFY(view->hasFocus());
+}
+
+void TestTabs::enabledCommands_data()
+{
+    QTest::addColumn<QByteArray>("selected");
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QString>("disabled"); // every command of the window that is off
+    const QString character = QStringLiteral("CopyCharacter LeftChar RightChar UpChar DownChar");
+    // clang-format off
+    QTest::newRow("Installed")             << FiveSelected << "all:3 tab:0" << character + QStringLiteral(" NextFont PreviousFont");
+    QTest::newRow("Selected")              << FiveSelected << "tab:1"       << character + QStringLiteral(" NextFont PreviousFont");
+    QTest::newRow("Zoom, middle row")      << FiveSelected << "all:3 tab:2" << QStringLiteral("IncFontSize DecFontSize ") + character;
+    QTest::newRow("Zoom, first row")       << FiveSelected << "all:0 tab:2" << QStringLiteral("IncFontSize DecFontSize ") + character + QStringLiteral(" PreviousFont");
+    QTest::newRow("CharMap, last row")     << FiveSelected << "all:last tab:3" << "IncFontSize DecFontSize NextFont";
+    QTest::newRow("CharMap, one Selected") << QByteArray("Quill Sans\r\n") << "tab:1 tab:3" << "IncFontSize DecFontSize NextFont PreviousFont";
+    QTest::newRow("CharMap, empty Selected") << QByteArray() << "tab:1 tab:3" << "IncFontSize DecFontSize PreviousFont";
+    QTest::newRow("Info")                  << FiveSelected << "all:3 tab:4" << QStringLiteral("ShowInfo IncFontSize DecFontSize ") + character + QStringLiteral(" NextFont PreviousFont");
+    // clang-format on
+}
+
+void TestTabs::enabledCommands()
+{
+    QFETCH(QByteArray, selected);
+    QFETCH(QString, steps);
+    QFETCH(QString, disabled);
+    World w(selected);
+    for (const QString &step : steps.split(QLatin1Char(' ')))
+        w.run(step);
+    const QStringList expected = disabled.split(QLatin1Char(' '));
+    const QList<QAction *> actions = w.form->QWidget::actions();
+    QVERIFY(actions.size() >= 25);
+    for (QAction *action : actions) {
+        if (action->objectName().startsWith(QLatin1String("Promo")))
+            continue; // the promotional buttons take turns by themselves
+        QVERIFY2(action->isEnabled() != expected.contains(action->objectName()), qPrintable(action->objectName()));
+    }
+}
+
+void TestTabs::infoIsReadableUnderADarkTheme()
+{
+    // The report's black and navy headings need the white page they were
+    // written for, whatever the desktop's palette.
+    const QPalette original = QApplication::palette();
+    QPalette dark = original;
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    dark.setColor(QPalette::Window, QColor(40, 40, 40));
+    QApplication::setPalette(dark);
+    {
+        World w(FiveSelected);
+        w.run(QStringLiteral("all:7"));
+        w.run(QStringLiteral("tab:4"));
+        auto *view = child<QTextEdit>(*w.form, "RichEditInfo");
+        const QImage page = view->viewport()->grab().toImage();
+        QCOMPARE(page.pixelColor(page.width() - 2, page.height() - 2), QColor(Qt::white));
+        QCOMPARE(view->palette().color(QPalette::Text), QColor(Qt::black));
+    }
+    QApplication::setPalette(original);
+}
+
+void TestTabs::menuItemsShowShortCuts_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Zoom") << "MI_ZoomAll" << "Zoom\tCtrl+Z";
+    QTest::newRow("Character Map") << "MI_CharMapSel" << "Character Map\tCtrl+M";
+    QTest::newRow("Info: the first of its two") << "MI_InfoAll" << "Info\tAlt+Return";
+    QTest::newRow("Help") << "MI_Help" << "Help\tF1";
+    QTest::newRow("About has none") << "MI_About" << "About";
+}
+
+void TestTabs::menuItemsShowShortCuts()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, text);
+    World w(FiveSelected);
+    QCOMPARE(w.form->findChild<QAction *>(item)->text(), text);
 }
 
 QTEST_MAIN(TestTabs)

@@ -1,0 +1,155 @@
+// The current font's rules, as (Selected list, events) -> state.
+#include "fontlist/FamilyCatalogue.h"
+#include "fontlist/FamilyListModel.h"
+#include "fontlist/FontCursor.h"
+#include "fontlist/SelectedList.h"
+
+#include <QCollator>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace quillmere;
+
+namespace {
+
+std::shared_ptr<const FamilyCatalogue> catalogueOf(const QString &names)
+{
+    std::vector<std::string> list;
+    for (const QString &name : names.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        list.push_back(name.toStdString());
+    return FamilyCatalogue::build(list, QCollator());
+}
+
+QString joined(const SelectedList &list)
+{
+    QStringList names;
+    for (const std::string &name : list.entries())
+        names << QString::fromStdString(name);
+    return names.join(QLatin1Char(','));
+}
+
+// Installed: Default, Echo, Foxtrot, Golf, Hotel.
+const QString Installed = QStringLiteral("Hotel,Echo,Golf,Foxtrot");
+
+} // namespace
+
+class TestFontCursor : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void rules_data();
+    void rules();
+};
+
+void TestFontCursor::rules_data()
+{
+    QTest::addColumn<QString>("selected");  // the Selected list before, comma-separated
+    QTest::addColumn<QString>("events");    // see rules()
+    QTest::addColumn<int>("allIndex");
+    QTest::addColumn<int>("selIndex");
+    QTest::addColumn<bool>("fromAll");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("hasFont");
+    QTest::addColumn<QString>("steps");     // PreviousFont, NextFont enabled: "pn", "p-", "-n", "--"
+    QTest::addColumn<QString>("after");     // the Selected list after
+    QTest::addColumn<QString>("change");    // what the last event reported, or "none"
+
+    const QString five = QStringLiteral("Alpha,Bravo,Charlie,Delta,Echo");
+    // clang-format off
+    QTest::newRow("start")                        << five << ""                      << 0 << 0 << true  << "Default" << true  << "-n" << five << "none";
+    QTest::newRow("choose an Installed row")      << five << "all:2"                 << 2 << 0 << true  << "Foxtrot" << true  << "pn" << five << "Choice";
+    QTest::newRow("a row past the end is no row") << five << "all:2 all:5"           << 2 << 0 << true  << "Foxtrot" << true  << "pn" << five << "none";
+    QTest::newRow("Selected list as the source")  << five << "useSel sel:1"          << 0 << 1 << false << "Bravo"   << true  << "pn" << five << "Choice";
+    QTest::newRow("next walks the Selected list") << five << "all:3 useSel next next"<< 3 << 2 << false << "Charlie" << true  << "pn" << five << "Step";
+    QTest::newRow("next at the end does nothing") << five << "all:4 next"            << 4 << 0 << true  << "Hotel"   << true  << "p-" << five << "none";
+    QTest::newRow("previous at the first row")    << five << "all:1 prev prev"       << 0 << 0 << true  << "Default" << true  << "-n" << five << "none";
+    QTest::newRow("one Selected entry")           << "Alpha" << "useSel"             << 0 << 0 << false << "Alpha"   << true  << "--" << "Alpha" << "Choice";
+    QTest::newRow("empty Selected list")          << "" << "all:2 useSel next"       << 2 << 0 << false << "Foxtrot" << false << "-n" << "" << "none";
+    QTest::newRow("Esc after the Selected list")  << five << "all:3 useSel sel:1 useAll" << 3 << 1 << true << "Golf"  << true  << "pn" << five << "Choice";
+    QTest::newRow("add once")                     << five << "all:2 add add"         << 2 << 0 << true  << "Foxtrot" << true  << "pn" << five + QStringLiteral(",Foxtrot") << "none";
+    QTest::newRow("add what is there")            << five << "all:1 add"             << 1 << 0 << true  << "Echo"    << true  << "pn" << five << "none";
+    QTest::newRow("add is case-sensitive")        << "echo" << "all:1 add"           << 1 << 0 << true  << "Echo"    << true  << "pn" << "echo,Echo" << "Choice";
+    QTest::newRow("no add from the Selected list")<< "Alpha" << "all:2 useSel useAll useSel add" << 2 << 0 << false << "Alpha" << true << "--" << "Alpha" << "none";
+    QTest::newRow("deselect in the middle")       << five << "useSel sel:2 deselect" << 0 << 2 << false << "Delta"   << true  << "pn" << "Alpha,Bravo,Delta,Echo" << "Choice";
+    QTest::newRow("deselect the last")            << five << "useSel sel:4 deselect" << 0 << 3 << false << "Delta"   << true  << "p-" << "Alpha,Bravo,Charlie,Delta" << "Choice";
+    QTest::newRow("deselect the only one")        << "Alpha" << "useSel deselect"    << 0 << 0 << false << ""        << false << "-n" << "" << "Choice";
+    QTest::newRow("no deselect from Installed")   << five << "all:1 deselect"        << 1 << 0 << true  << "Echo"    << true  << "pn" << five << "none";
+    QTest::newRow("rebuild: row follows family")  << five << "all:2 cat:Alpha,Echo,Foxtrot,Golf,Hotel" << 3 << 0 << true << "Foxtrot" << true << "pn" << five << "Catalogue";
+    QTest::newRow("rebuild: family gone, row stays") << five << "all:2 cat:Echo,Golf,Hotel" << 2 << 0 << true << "Golf" << true << "pn" << five << "Catalogue";
+    QTest::newRow("rebuild: row past the end")    << five << "all:4 cat:Echo"        << 1 << 0 << true  << "Echo"    << true  << "p-" << five << "Catalogue";
+    QTest::newRow("rebuild: new last row after") << five << "all:4 cat:Echo,Foxtrot,Golf,Hotel,India" << 4 << 0 << true << "Hotel" << true << "pn" << five << "Catalogue";
+    QTest::newRow("rebuild, Selected source: font stays") << five << "all:2 useSel sel:1 cat:Alpha,Echo,Foxtrot,Golf,Hotel" << 3 << 1 << false << "Bravo" << true << "pn" << five << "Catalogue";
+    QTest::newRow("rebuild, empty Selected source") << "" << "all:2 useSel cat:Echo" << 1 << 0 << false << "Foxtrot" << false << "-n" << "" << "Catalogue";
+    // clang-format on
+}
+
+void TestFontCursor::rules()
+{
+    QFETCH(QString, selected);
+    QFETCH(QString, events);
+    QFETCH(int, allIndex);
+    QFETCH(int, selIndex);
+    QFETCH(bool, fromAll);
+    QFETCH(QString, name);
+    QFETCH(bool, hasFont);
+    QFETCH(QString, steps);
+    QFETCH(QString, after);
+    QFETCH(QString, change);
+
+    SelectedList list = SelectedList::parse(selected.replace(QLatin1Char(','), QStringLiteral("\r\n")).toStdString());
+    if (selected.isEmpty())
+        list.clear();
+    SelectedFamiliesModel model(&list, QString());
+    FontCursor cursor(catalogueOf(Installed), &model);
+    QSignalSpy changes(&cursor, &FontCursor::changed);
+
+    // "all:N" and "sel:N" a person's choice of a row; "useAll" and "useSel"
+    // a list tab shown (or Esc); "next", "prev", "add", "deselect"; "cat:A,B"
+    // the installed families become A, B and Default.
+    for (const QString &event : events.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        changes.clear();
+        const QString argument = event.section(QLatin1Char(':'), 1);
+        if (event.startsWith(QLatin1String("all:")))
+            cursor.selectInstalled(argument.toInt());
+        else if (event.startsWith(QLatin1String("sel:")))
+            cursor.selectSelected(argument.toInt());
+        else if (event == QLatin1String("useAll"))
+            cursor.useInstalled();
+        else if (event == QLatin1String("useSel"))
+            cursor.useSelected();
+        else if (event == QLatin1String("next"))
+            cursor.stepForward();
+        else if (event == QLatin1String("prev"))
+            cursor.stepBack();
+        else if (event == QLatin1String("add"))
+            cursor.addToSelected();
+        else if (event == QLatin1String("deselect"))
+            cursor.deselect();
+        else if (event.startsWith(QLatin1String("cat:")))
+            cursor.setCatalogue(catalogueOf(argument));
+        else
+            QFAIL(qPrintable(QStringLiteral("unknown event ") + event));
+    }
+
+    QCOMPARE(cursor.AllIndex(), allIndex);
+    QCOMPARE(cursor.SelIndex(), selIndex);
+    QCOMPARE(cursor.CurrentFromAll(), fromAll);
+    QCOMPARE(QString::fromStdString(cursor.CurrentFontName()), name);
+    QCOMPARE(cursor.hasFont(), hasFont);
+    QCOMPARE(QString(cursor.canStepBack() ? QLatin1Char('p') : QLatin1Char('-'))
+                 + (cursor.canStepForward() ? QLatin1Char('n') : QLatin1Char('-')),
+             steps);
+    QCOMPARE(joined(list), after);
+    QCOMPARE(model.rowCount(), list.count());
+    QCOMPARE(cursor.canDeselect(), list.count() > 0);
+    QCOMPARE(cursor.canAdd(), !list.IsInSelected(cursor.CurrentFontName()));
+    const QString reported = changes.isEmpty()
+                                 ? QStringLiteral("none")
+                                 : QString::fromLatin1(QMetaEnum::fromType<FontCursor::Change>().valueToKey(
+                                       int(changes.last().at(0).value<FontCursor::Change>())));
+    QCOMPARE(reported, change);
+}
+
+QTEST_GUILESS_MAIN(TestFontCursor)
+#include "tst_fontcursor.moc"
