@@ -31,6 +31,12 @@ ListPage::ListPage(const QString &objectName, const QString &listName, const QSt
     connect(m_delegate, &SampleDelegate::samplesDeferred, this, [this] { m_view->viewport()->update(); });
     m_preloader = new RowPreloader(m_view, faces, this);
     setContent({m_view, makeStatusBar(statusName, m_panels, {80, 50, 150}, 2)});
+    connect(&context.cursor, &FontCursor::changed, this, [this](FontCursor::Change change) {
+        // Stepping from a detail tab leaves the list as it was until it is
+        // shown again.
+        if (change != FontCursor::Change::Step)
+            reflectCursor();
+    });
 }
 
 void ListPage::applySize()
@@ -76,12 +82,6 @@ InstalledPage::InstalledPage(InstalledFamiliesModel *model, FaceCache *faces, co
     , m_model(model)
 {
     connect(m_view, &FontListView::rowChosen, &context.cursor, &FontCursor::selectInstalled);
-    connect(&context.cursor, &FontCursor::changed, this, [this](FontCursor::Change change) {
-        // Stepping from a detail tab leaves the list as it was until it is
-        // shown again.
-        if (change != FontCursor::Change::Step)
-            reflectCursor();
-    });
 }
 
 void InstalledPage::setCatalogue(std::shared_ptr<const FamilyCatalogue> catalogue)
@@ -116,10 +116,6 @@ SelectedPage::SelectedPage(SelectedFamiliesModel *model, FaceCache *faces, const
     , m_model(model)
 {
     connect(m_view, &FontListView::rowChosen, &context.cursor, &FontCursor::selectSelected);
-    connect(&context.cursor, &FontCursor::changed, this, [this](FontCursor::Change change) {
-        if (change != FontCursor::Change::Step)
-            reflectCursor();
-    });
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(model, signal, this, &SelectedPage::showCount);
     connect(model, &QAbstractItemModel::modelReset, this, &SelectedPage::showCount);

@@ -45,6 +45,8 @@ public:
 protected:
     // The current font's row in this list.
     [[nodiscard]] virtual int currentRow() const = 0;
+    // Shows a change of the current font: the list's row and status panels.
+    virtual void reflectCursor() = 0;
     // Selects the current row unless it is selected already.
     void followCurrentRow();
 
@@ -70,10 +72,9 @@ public:
 protected:
     void shown() override;
     [[nodiscard]] int currentRow() const override;
+    void reflectCursor() override;
 
 private:
-    void reflectCursor();
-
     InstalledFamiliesModel *m_model;
     bool m_firstShow = true; // the window is not visible yet: the focus stays
 };
@@ -90,9 +91,9 @@ public:
 protected:
     void shown() override;
     [[nodiscard]] int currentRow() const override;
+    void reflectCursor() override;
 
 private:
-    void reflectCursor();
     void showCount();
 
     SelectedFamiliesModel *m_model;
