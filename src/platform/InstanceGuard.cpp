@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -20,6 +21,7 @@
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #endif
 
@@ -81,6 +83,49 @@ void drop(QLocalSocket *socket)
 int msLeft(const QDeadlineTimer &deadline)
 {
     return deadline.isForever() ? -1 : int(deadline.remainingTime());
+}
+
+// One line on stderr: the single-instance rule failing is no reason to stop,
+// but it must not fail unseen.
+void complain(const QString &message)
+{
+    std::fprintf(stderr, "quillmere: %s\n", QFile::encodeName(message).constData());
+    std::fflush(stderr);
+}
+
+// Why no socket can ever be bound or reached at path, if that is so: a Unix
+// socket address has room for a path of only about a hundred bytes, where a
+// runtime folder may be deeper than that.
+std::optional<QString> unaddressable(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    const qsizetype bytes = QFile::encodeName(path).size();
+    constexpr qsizetype room = qsizetype(sizeof(sockaddr_un::sun_path)) - 1;
+    if (bytes > room)
+        return QStringLiteral("the path is %1 bytes long, and a local socket address holds at most %2")
+            .arg(bytes)
+            .arg(room);
+#else
+    Q_UNUSED(path);
+#endif
+    return std::nullopt;
+}
+
+// Qt's own texts for these ("Invalid name") do not say what happened.
+QString connectFailure(const QLocalSocket &socket)
+{
+    switch (socket.error()) {
+    case QLocalSocket::ServerNotFoundError:
+        return QStringLiteral("there is no such socket");
+    case QLocalSocket::ConnectionRefusedError:
+        return QStringLiteral("nothing accepts connections on it");
+    case QLocalSocket::SocketAccessError:
+        return QStringLiteral("permission denied");
+    case QLocalSocket::SocketTimeoutError:
+        return QStringLiteral("the connection timed out");
+    default:
+        return socket.errorString();
+    }
 }
 
 } // namespace
@@ -160,12 +205,19 @@ bool InstanceGuard::listen()
         return false;
     if (m_server)
         return true;
+    const auto cannotListen = [this](const QString &reason) {
+        complain(QStringLiteral("cannot listen on %1: %2; a second start will not reach this one")
+                     .arg(socketPath(), reason));
+        return false;
+    };
+    if (const std::optional<QString> reason = unaddressable(socketPath()))
+        return cannotListen(*reason);
     auto server = std::make_unique<QLocalServer>(this);
     server->setSocketOptions(QLocalServer::UserAccessOption);
     // We hold the lock, so a socket file left here belongs to a dead instance.
     QLocalServer::removeServer(socketPath());
     if (!server->listen(socketPath()))
-        return false;
+        return cannotListen(server->errorString());
     m_server = server.release();
     connect(m_server, &QLocalServer::newConnection, this, &InstanceGuard::acceptPending);
     return true;
@@ -216,28 +268,41 @@ bool InstanceGuard::sendActivate(const QString &runtimeDir, const QByteArray &to
 {
     if (runtimeDir.isEmpty())
         return false;
+    const QString path = pathIn(runtimeDir, kSocketName);
+    const auto unreachable = [&](const QString &reason) {
+        complain(QStringLiteral("another instance holds %1 but cannot be reached through %2: %3")
+                     .arg(pathIn(runtimeDir, kLockName), path, reason));
+        return false;
+    };
+    if (const std::optional<QString> reason = unaddressable(path))
+        return unreachable(*reason);
     const QDeadlineTimer deadline(timeoutMs);
     QLocalSocket socket;
     // The first instance takes the lock before it listens: keep knocking until it answers.
     for (;;) {
-        socket.connectToServer(pathIn(runtimeDir, kSocketName));
+        socket.connectToServer(path);
         if (socket.waitForConnected(msLeft(deadline)))
             break;
+        const QString reason = connectFailure(socket);
         socket.abort();
         if (deadline.hasExpired())
-            return false;
+            return unreachable(reason);
         std::this_thread::sleep_for(std::min<std::chrono::nanoseconds>(kConnectRetry, deadline.remainingTimeAsDuration()));
     }
     QByteArray request = "activate";
     if (isValidToken(token))
         request += ' ' + token;
     socket.write(request + '\n');
+    const QString noAnswer = QStringLiteral("it did not answer within %1 ms").arg(timeoutMs);
     if (socket.bytesToWrite() > 0 && !socket.waitForBytesWritten(msLeft(deadline)))
-        return false;
+        return unreachable(noAnswer);
     QByteArray reply;
     while (reply.size() < 3 && (socket.bytesAvailable() > 0 || socket.waitForReadyRead(msLeft(deadline))))
         reply += socket.read(3 - reply.size());
-    return reply == "ok\n";
+    if (reply == "ok\n")
+        return true;
+    return unreachable(socket.state() == QLocalSocket::ConnectedState ? noAnswer
+                                                                      : QStringLiteral("it closed the connection without answering"));
 }
 
 QString InstanceGuard::lockPath() const

@@ -37,7 +37,9 @@ public:
     [[nodiscard]] Role role() const { return m_role; }
 
     // First instance only; needs a QCoreApplication. Removes a stale socket
-    // and listens. Returns false (and stays unreachable) on failure.
+    // and listens. Returns false (and stays unreachable) on failure, having
+    // said on stderr which socket and why (e.g. a path longer than a socket
+    // address holds).
     bool listen();
 
     // Second instance: connects (retrying while the first instance is still
@@ -45,7 +47,9 @@ public:
     // timeoutMs (negative: no limit). Blocks; runs no event loop. The token is
     // passed on only if it is 1-256 printable ASCII bytes without spaces,
     // otherwise the request goes without one. Returns true when the first
-    // instance acknowledged.
+    // instance acknowledged; otherwise says on stderr that it could not be
+    // reached, and why. A socket path that no socket address can hold fails
+    // at once.
     static bool sendActivate(const QString &runtimeDir, const QByteArray &token, int timeoutMs = 2000);
 
     [[nodiscard]] QString lockPath() const;

@@ -61,8 +61,8 @@ int runQuillmere(int argc, char **argv, const RunHooks &hooks)
     auto guard = std::make_unique<InstanceGuard>(runtimeDir);
     if (guard->acquire() == InstanceGuard::Role::Second) {
         QCoreApplication app(argc, argv);
-        InstanceGuard::sendActivate(runtimeDir, activationToken());
-        return 0;
+        // The guard says on stderr why, when the running instance cannot be reached.
+        return InstanceGuard::sendActivate(runtimeDir, activationToken()) ? 0 : 1;
     }
 
     // The private fontconfig configuration and the catalogue are built while
@@ -94,7 +94,7 @@ int runQuillmere(int argc, char **argv, const RunHooks &hooks)
         form.RestoreMainForm();
     });
     if (guard->role() == InstanceGuard::Role::First)
-        guard->listen();
+        guard->listen();   // on failure the guard says why on stderr, and the program runs on
     // The session asks to save; it may still be cancelled, so the program
     // goes on. When the session really ends, the event loop is told to quit
     // and FormClose runs below.

@@ -1,5 +1,6 @@
 #include "platform/InstanceGuard.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
@@ -36,7 +37,9 @@ public:
         QObject::connect(&m_process, &QProcess::readyReadStandardOutput, [this] {
             m_output += m_process.readAllStandardOutput();
         });
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QObject::connect(&m_process, &QProcess::readyReadStandardError, [this] {
+            m_errors += m_process.readAllStandardError();
+        });
         m_process.start(QStringLiteral(QUILLMERE_INSTANCE_PROBE), arguments);
     }
     ~Probe()
@@ -55,10 +58,18 @@ public:
         return all;
     }
     [[nodiscard]] bool said(const QByteArray &line) const { return lines().contains(line); }
-    [[nodiscard]] bool finished() const { return m_process.state() == QProcess::NotRunning; }
-    [[nodiscard]] bool exitedCleanly() const
+    // What it said on stderr, whole lines only.
+    [[nodiscard]] QByteArrayList errorLines() const
     {
-        return finished() && m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+        QByteArrayList all = m_errors.split('\n');
+        all.removeLast();
+        return all;
+    }
+    [[nodiscard]] bool finished() const { return m_process.state() == QProcess::NotRunning; }
+    [[nodiscard]] bool exitedCleanly() const { return exitedWith(0); }
+    [[nodiscard]] bool exitedWith(int code) const
+    {
+        return finished() && m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == code;
     }
     void kill()
     {
@@ -69,6 +80,7 @@ public:
 private:
     QProcess m_process;
     QByteArray m_output;
+    QByteArray m_errors;
 };
 
 class ScopedEnv
@@ -117,6 +129,8 @@ private Q_SLOTS:
     void simultaneousStartsElectOneFirst();
     void killedFirstLeavesNoStaleGuard();
     void childOfFirstDoesNotInheritLock();
+    void socketPathTooLongIsReported();
+    void unreachableFirstIsReported();
     void hostilePeerDoesNotBlockFirst_data();
     void hostilePeerDoesNotBlockFirst();
     void defaultRuntimeDirIsPrivate_data();
@@ -241,6 +255,57 @@ void TestInstanceGuard::childOfFirstDoesNotInheritLock()
     InstanceGuard next(dir->path());
     QCOMPARE(next.acquire(), Role::First);   // ...without holding the lock
     QCOMPARE(::kill(child, 0), 0);
+}
+
+void TestInstanceGuard::socketPathTooLongIsReported()
+{
+    // A runtime folder so deep that the socket beside the lock has a path
+    // longer than a Unix socket address holds (108 bytes on Linux).
+    const auto base = privateRuntimeDir();
+    QVERIFY(base->isValid());
+    QString dir = base->path();
+    while (QFile::encodeName(dir).size() < 120)
+        dir += QStringLiteral("/deep-runtime-folder");
+    QVERIFY(QDir().mkpath(dir));
+    const QByteArray socketPath = QFile::encodeName(InstanceGuard(dir).socketPath());
+
+    Probe first({dir, QStringLiteral("--hold-ms"), QStringLiteral("60000")});
+    QTRY_VERIFY_WITH_TIMEOUT(first.finished() || first.said("listen-failed"), kWaitMs);
+    QCOMPARE(first.lines(), QByteArrayList({"first", "listen-failed"}));
+    QTRY_COMPARE_WITH_TIMEOUT(first.errorLines().size(), 1, kWaitMs);
+    const QByteArray listenError = first.errorLines().at(0);
+    QVERIFY2(listenError.contains("cannot listen on " + socketPath + ": ") && listenError.contains("bytes"),
+             listenError.constData());
+
+    // However long it may wait, the second start gives up at once: that path never works.
+    Probe second({dir, QStringLiteral("--timeout-ms"), QStringLiteral("600000")});
+    QTRY_VERIFY_WITH_TIMEOUT(second.finished(), kWaitMs);
+    QCOMPARE(second.lines(), QByteArrayList({"second", "unacknowledged"}));
+    QVERIFY(second.exitedWith(1));
+    QCOMPARE(second.errorLines().size(), 1);
+    const QByteArray sendError = second.errorLines().at(0);
+    QVERIFY2(sendError.contains("cannot be reached through " + socketPath + ": ") && sendError.contains("bytes"),
+             sendError.constData());
+}
+
+void TestInstanceGuard::unreachableFirstIsReported()
+{
+    // The first instance holds the lock but never listens (it hangs, or its
+    // socket was removed): a second start says so instead of ending silently.
+    const auto dir = privateRuntimeDir();
+    QVERIFY(dir->isValid());
+    InstanceGuard first(dir->path());
+    QCOMPARE(first.acquire(), Role::First);
+
+    Probe second({dir->path(), QStringLiteral("--timeout-ms"), QStringLiteral("200")});
+    QTRY_VERIFY_WITH_TIMEOUT(second.finished(), kWaitMs);
+    QCOMPARE(second.lines(), QByteArrayList({"second", "unacknowledged"}));
+    QVERIFY(second.exitedWith(1));
+    QCOMPARE(second.errorLines().size(), 1);
+    const QByteArray error = second.errorLines().at(0);
+    QVERIFY2(error.contains(QFile::encodeName(first.lockPath()))
+                 && error.contains("cannot be reached through " + QFile::encodeName(first.socketPath()) + ": "),
+             error.constData());
 }
 
 void TestInstanceGuard::hostilePeerDoesNotBlockFirst_data()
