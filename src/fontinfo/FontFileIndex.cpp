@@ -5,6 +5,8 @@
 #include "fontinfo/SourceWindow.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 #include <tuple>
 
 namespace quillmere {
@@ -36,6 +38,17 @@ std::string extensionOf(std::string_view path)
     std::string ext(name.substr(name.size() - 4));
     std::transform(ext.begin(), ext.end(), ext.begin(), lower);
     return ext;
+}
+
+// The size the file system lists for path (following links), without
+// opening the file: a file that cannot be opened still has its size.
+std::optional<std::uint64_t> listedSize(const std::string &path)
+{
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error)
+        return std::nullopt;
+    return static_cast<std::uint64_t>(size);
 }
 
 struct Face
@@ -86,6 +99,7 @@ FontFileIndex ScanFontFolder(std::span<const FontFileRef> files, const SourceOpe
         std::size_t end = i;
         while (end < faces.size() && faces[end].ref->path == path)
             ++end;
+        const std::optional<std::uint64_t> sizeOnDisk = listedSize(path);
         OpenResult opened = open ? open(path) : OpenResult{};
         std::optional<SourceWindow> window;
         if (opened.source)
@@ -99,7 +113,7 @@ FontFileIndex ScanFontFolder(std::span<const FontFileRef> files, const SourceOpe
             entry.faceIndex = faces[i].face;
             entry.inCollection = collection;
             entry.listedFamily = faces[i].ref->listedFamily;
-            entry.fileSize = faces[i].ref->size.value_or(opened.source ? opened.source->size() : 0);
+            entry.fileSize = faces[i].ref->size.value_or(sizeOnDisk.value_or(opened.source ? opened.source->size() : 0));
             if (window) {
                 IndexNames names = ReadIndexNames(*window, entry.faceIndex);
                 entry.family = std::move(names.family);

@@ -19,7 +19,9 @@ struct FontFileRef
     // fontconfig's index: the face's number in the file in the low 16 bits,
     // a variable font's named instance above them.
     int faceIndex = 0;
-    // The size the listing gives; when absent, the opened file's own size.
+    // The size the listing gives; when absent, the size the file system
+    // lists for the path (whether or not the file can be opened), and for a
+    // path that is not on disk the opened source's own size.
     std::optional<std::uint64_t> size;
     // The family name the listing shows for this face (the catalogue's
     // name), when the caller has one. Fontconfig lists a few faces under a

@@ -43,12 +43,23 @@ class TestFontFileIndex : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void scan_data();
     void scan();
     void filesOfFamily_data();
     void filesOfFamily();
     void scanOverFontconfig();
+
+private:
+    QTemporaryDir m_disk; // files that exist on disk, not only in memory
 };
+
+void TestFontFileIndex::initTestCase()
+{
+    QVERIFY(m_disk.isValid());
+    // On disk only: the listing knows it, but no opener of the scan can open it.
+    QVERIFY(writeFile(m_disk.filePath(QStringLiteral("locked.ttf")).toStdString(), std::string(3000, 'x')));
+}
 
 void TestFontFileIndex::scan_data()
 {
@@ -73,6 +84,9 @@ void TestFontFileIndex::scan_data()
         << lines({"coll.ttc#0[c] Coll|Regular|Coll 3", "coll.ttc#1[c] Coll|Bold|Coll Bold 3"});
     QTest::newRow("unreadable file keeps its entry")
         << lines({"/f/missing.ttf#0=777"}) << lines({"missing.ttf#0 || 777"});
+    QTest::newRow("unopenable file without a listed size: its size on disk")
+        << QStringList{m_disk.filePath(QStringLiteral("locked.ttf")) + QStringLiteral("#0")}
+        << lines({"locked.ttf#0 || 3000"});
     QTest::newRow("size from the file when the listing has none")
         << lines({"/f/tiny.ttf#0"}) << lines({"tiny.ttf#0 Tiny|Regular|Tiny *"});
     QTest::newRow("sizes past 32 bits")

@@ -7,6 +7,7 @@
 #include "MemoryFiles.h"
 #include "SfntBuilder.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <set>
@@ -57,6 +58,9 @@ private Q_SLOTS:
     void layouts_data();
     void layouts();
     void hostileFileIsCapped();
+
+private:
+    QTemporaryDir m_disk; // files that exist on disk, not only in memory
 };
 
 void TestInfoReport::kilobytes_data()
@@ -91,25 +95,26 @@ void TestInfoReport::layouts_data()
     QTest::addColumn<QByteArrayList>("fonts");   // their bytes
     QTest::addColumn<QList<qint64>>("sizes");    // and their sizes (-1: the file's own)
     QTest::addColumn<QStringList>("goneAfterScan"); // files removed before the report reads them
+    QTest::addColumn<QStringList>("unopenable"); // files on disk that no opener can open; the listing names their family
     QTest::addColumn<QStringList>("expected");
 
     const QStringList quill{QStringLiteral("/fonts/quill.ttf")};
     const QByteArrayList quillFont{font("Quill Sans", "Regular")};
 
     QTest::newRow("A: Selected list empty")
-        << true << QStringLiteral("Quill Sans") << quill << quillFont << QList<qint64>{-1} << QStringList()
+        << true << QStringLiteral("Quill Sans") << quill << quillFont << QList<qint64>{-1} << QStringList() << QStringList()
         << lines({"N|Selected list is empty.", "P|"});
 
     const QStringList layoutB = lines({"N|Info about \"Missing\" font family is not available.", "P|",
                                        "B|Font info available only for TrueType & OpenType files.",
                                        "B|Or this font is temporarily installed.", "P|"});
     QTest::newRow("B: no file of the family")
-        << false << QStringLiteral("Missing") << quill << quillFont << QList<qint64>{-1} << QStringList() << layoutB;
+        << false << QStringLiteral("Missing") << quill << quillFont << QList<qint64>{-1} << QStringList() << QStringList() << layoutB;
 
     QStringList caseB = layoutB;
     caseB[0] = QStringLiteral("N|Info about \"quill sans\" font family is not available.");
     QTest::newRow("B: letter case differs")
-        << false << QStringLiteral("quill sans") << quill << quillFont << QList<qint64>{-1} << QStringList() << caseB;
+        << false << QStringLiteral("quill sans") << quill << quillFont << QList<qint64>{-1} << QStringList() << QStringList() << caseB;
 
     SfntBuilder british;
     british.addRawName({3, 1, 0x0809, 1, SfntBuilder::utf16be("British")});
@@ -117,13 +122,13 @@ void TestInfoReport::layouts_data()
     emptyB[0] = QStringLiteral("N|Info about \"\" font family is not available.");
     QTest::newRow("B: empty name, though a file has no English family")
         << false << QString() << QStringList{QStringLiteral("/fonts/british.ttf")}
-        << QByteArrayList{toQt(british.build())} << QList<qint64>{-1} << QStringList() << emptyB;
+        << QByteArrayList{toQt(british.build())} << QList<qint64>{-1} << QStringList() << QStringList() << emptyB;
 
     QStringList bitmapB = layoutB;
     bitmapB[0] = QStringLiteral("N|Info about \"Fixed\" font family is not available.");
     QTest::newRow("B: only bitmap and Type 1 files")
         << false << QStringLiteral("Fixed") << QStringList{QStringLiteral("/fonts/fixed.pcf.gz"), QStringLiteral("/fonts/fixed.pfb")}
-        << QByteArrayList{font("Fixed", "Regular"), font("Fixed", "Bold")} << QList<qint64>{-1, -1} << QStringList()
+        << QByteArrayList{font("Fixed", "Regular"), font("Fixed", "Bold")} << QList<qint64>{-1, -1} << QStringList() << QStringList()
         << bitmapB;
 
     SfntBuilder detailed;
@@ -132,7 +137,7 @@ void TestInfoReport::layouts_data()
         .addName(18, "never shown");
     QTest::newRow("C: one file, records in file order")
         << false << QStringLiteral("Alpha") << QStringList{QStringLiteral("/fonts/alpha.otf")}
-        << QByteArrayList{toQt(detailed.build())} << QList<qint64>{3584} << QStringList()
+        << QByteArrayList{toQt(detailed.build())} << QList<qint64>{3584} << QStringList() << QStringList()
         << lines({"N|Summary of \"Alpha\" Font Family", "P|", "P|Quantity of font subfamilys - 1", "P|Family size - 4 Kb",
                   "P|Files:", "P|    - alpha.otf", "P|",
                   "P|", "P|", "N|Font Subfamily - Book", "P|", "B|File", "P|alpha.otf", "P|", "B|File size", "P|4 Kb", "P|",
@@ -164,14 +169,14 @@ void TestInfoReport::layouts_data()
                        QStringLiteral("/fonts/a-regular.ttf"), QStringLiteral("/fonts/c-italic.ttf")}
         << QByteArrayList{font("Quill Sans", "Bold Italic"), font("Quill Sans", "Bold"), font("Quill Sans", "Regular"),
                           font("Quill Sans", "Italic")}
-        << QList<qint64>{700, 2560, 1536, 700} << QStringList() << four;
+        << QList<qint64>{700, 2560, 1536, 700} << QStringList() << QStringList() << four;
 
     const FontBytes coll = SfntBuilder::buildCollection(
         {SfntBuilder::withFamily("Coll", "Regular"), SfntBuilder::withFamily("Coll", "Bold"), SfntBuilder::withFamily("Other")});
     QTest::newRow("C: two fonts of one collection, its size counted once")
         << false << QStringLiteral("Coll") << QStringList{QStringLiteral("/fonts/coll.ttc"), QStringLiteral("/fonts/coll.ttc"),
                                                           QStringLiteral("/fonts/coll.ttc")}
-        << QByteArrayList{toQt(coll), toQt(coll), toQt(coll)} << QList<qint64>{3000, 3000, 3000} << QStringList()
+        << QByteArrayList{toQt(coll), toQt(coll), toQt(coll)} << QList<qint64>{3000, 3000, 3000} << QStringList() << QStringList()
         << (lines({"N|Summary of \"Coll\" Font Family", "P|", "P|Quantity of font subfamilys - 2", "P|Family size - 3 Kb",
                    "P|Files:", "P|    - coll.ttc (font 0)", "P|    - coll.ttc (font 1)", "P|"})
             << fileHead("Regular", "coll.ttc (font 0)", "3") << entry("Full font name", "Coll")
@@ -179,8 +184,22 @@ void TestInfoReport::layouts_data()
             << fileHead("Bold", "coll.ttc (font 1)", "3") << entry("Full font name", "Coll Bold")
             << entry("Postscript name", "Coll-Bold"));
 
+    // The size comes from the file system, as a folder listing gives it,
+    // whether or not the file can be read.
+    const QString locked = m_disk.filePath(QStringLiteral("a-locked.ttf"));
+    const QString regular = m_disk.filePath(QStringLiteral("b-regular.ttf"));
+    QTest::newRow("C: a file that cannot be opened, sized as the file system lists it")
+        << false << QStringLiteral("Quill Sans") << QStringList{regular, locked}
+        << QByteArrayList{font("Quill Sans", "Regular"), QByteArray(3072, '\0')} << QList<qint64>{2048, -1}
+        << QStringList() << QStringList{locked}
+        << (lines({"N|Summary of \"Quill Sans\" Font Family", "P|", "P|Quantity of font subfamilys - 2",
+                   "P|Family size - 5 Kb", "P|Files:", "P|    - a-locked.ttf", "P|    - b-regular.ttf", "P|"})
+            << fileHead("", "a-locked.ttf", "3")
+            << fileHead("Regular", "b-regular.ttf", "2") << entry("Full font name", "Quill Sans")
+            << entry("Postscript name", "QuillSans-Regular"));
+
     QTest::newRow("C: a file gone before the report reads it")
-        << false << QStringLiteral("Quill Sans") << quill << quillFont << QList<qint64>{2048} << quill
+        << false << QStringLiteral("Quill Sans") << quill << quillFont << QList<qint64>{2048} << quill << QStringList()
         << (lines({"N|Summary of \"Quill Sans\" Font Family", "P|", "P|Quantity of font subfamilys - 1",
                    "P|Family size - 2 Kb", "P|Files:", "P|    - quill.ttf", "P|"})
             << fileHead("Regular", "quill.ttf", "2"));
@@ -194,6 +213,7 @@ void TestInfoReport::layouts()
     QFETCH(QByteArrayList, fonts);
     QFETCH(QList<qint64>, sizes);
     QFETCH(QStringList, goneAfterScan);
+    QFETCH(QStringList, unopenable);
     QFETCH(QStringList, expected);
 
     MemoryFiles atScan, atReport;
@@ -201,10 +221,15 @@ void TestInfoReport::layouts()
     std::map<std::string, int> facesSeen;
     for (qsizetype i = 0; i < paths.size(); ++i) {
         const std::string path = paths[i].toStdString();
-        atScan.add(path, fromQt(fonts[i]));
-        if (!goneAfterScan.contains(paths[i]))
-            atReport.add(path, fromQt(fonts[i]));
         FontFileRef ref{path, facesSeen[path]++, {}, {}};
+        if (unopenable.contains(paths[i])) {
+            QVERIFY(writeFile(path, fromQt(fonts[i])));
+            ref.listedFamily = family.toStdString();
+        } else {
+            atScan.add(path, fromQt(fonts[i]));
+            if (!goneAfterScan.contains(paths[i]))
+                atReport.add(path, fromQt(fonts[i]));
+        }
         if (sizes[i] >= 0)
             ref.size = quint64(sizes[i]);
         refs.push_back(ref);
