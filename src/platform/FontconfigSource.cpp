@@ -141,6 +141,24 @@ std::vector<FaceInfo> FontconfigSource::faces() const
     return result;
 }
 
+std::string FontconfigSource::matchFamily(const std::string &name) const
+{
+    if (!m_config)
+        return {};
+    FcPattern *pattern = FcPatternCreate();
+    if (!name.empty())
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(name.c_str()));
+    FcConfigSubstitute(fc(m_config), pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern *match = FcFontMatch(fc(m_config), pattern, &result);
+    std::string family = match ? englishLegacyFamily(match) : std::string();
+    if (match)
+        FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+    return family;
+}
+
 std::vector<std::string> FontconfigSource::familyNames() const
 {
     std::vector<std::string> names;

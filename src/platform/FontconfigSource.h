@@ -35,6 +35,12 @@ public:
     // The English legacy family names of all faces, repeats included.
     [[nodiscard]] std::vector<std::string> familyNames() const;
 
+    // The installed family that fontconfig draws for name, which need not be
+    // installed itself ("Arial" may give "Liberation Sans"); an empty name
+    // asks for the default family. The English legacy name of the best
+    // match, the name Qt draws by; empty when nothing matches.
+    [[nodiscard]] std::string matchFamily(const std::string &name) const;
+
     // True when a font folder or a configuration file changed since the
     // configuration was built; then rebuild() takes the change in at once.
     // One stat per folder and file, compared at full resolution: fontconfig's

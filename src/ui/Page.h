@@ -12,6 +12,7 @@ class QTextEdit;
 
 namespace quillmere {
 
+class FaceNames;
 class FontCursor;
 class TConfigRecord;
 struct ActionList1;
@@ -23,6 +24,7 @@ struct PageContext
     TConfigRecord &config;
     FontCursor &cursor;
     const ActionList1 &actions;
+    FaceNames &faceNames; // the families handed to Qt
     std::function<void(int band)> showBand; // makes exactly one tool-bar band visible
 };
 

@@ -66,7 +66,7 @@ void TFormDrumo::buildUi()
     m_selectedModel = new SelectedFamiliesModel(&m_selectedFonts, m_sampleText, this);
     m_cursor = new FontCursor(nullptr, m_selectedModel, this);
 
-    const PageContext context{m_config, *m_cursor, m_actions, [this](int band) { showBand(band); }};
+    const PageContext context{m_config, *m_cursor, m_actions, m_faceNames, [this](int band) { showBand(band); }};
     m_installedPage = new InstalledPage(m_installedModel, &m_faces, context);
     m_selectedPage = new SelectedPage(m_selectedModel, &m_faces, context);
     m_zoomPage = new ZoomPage(context);
@@ -126,6 +126,7 @@ void TFormDrumo::FormCreate()
     // 13, 14
     InstalledFonts fonts = m_env.fonts.valid() ? m_env.fonts.get() : loadInstalledFonts(m_env.fontconfigFile);
     m_fontconfig = std::move(fonts.source);
+    m_faceNames.setMatcher([source = m_fontconfig.get()](const std::string &name) { return source->matchFamily(name); });
     m_installedFamilies = std::move(fonts.catalogue);
     m_installedPage->setCatalogue(m_installedFamilies);
     // 15: Qt widgets always draw double-buffered.
@@ -200,6 +201,7 @@ void TFormDrumo::refreshInstalledFamilies()
 void TFormDrumo::applyInstalledFamilies(std::shared_ptr<const FamilyCatalogue> catalogue)
 {
     m_installedFamilies = std::move(catalogue);
+    m_faceNames.clear();
     m_installedPage->setCatalogue(m_installedFamilies);
     m_cursor->setCatalogue(m_installedFamilies);
 }

@@ -6,6 +6,7 @@
 #include "platform/FontconfigSource.h"
 #include "ui/ActionList.h"
 #include "views/FaceCache.h"
+#include "views/FaceNames.h"
 #include "views/SampleStyle.h"
 
 #include <QMainWindow>
@@ -155,6 +156,7 @@ private:
     std::unique_ptr<FontconfigSource> m_fontconfig;
     std::shared_ptr<const FamilyCatalogue> m_installedFamilies;
     FaceCache m_faces;
+    FaceNames m_faceNames;
     FileState m_settingsState = FileState::Normal;
     FileState m_selectedState = FileState::Normal;
     QString m_sampleText;

@@ -1,0 +1,36 @@
+#include "views/FaceNames.h"
+
+#include <QFontDatabase>
+
+namespace quillmere {
+
+void FaceNames::setMatcher(Matcher match)
+{
+    m_match = std::move(match);
+    m_resolved.clear();
+}
+
+QString FaceNames::design(const std::string &name)
+{
+    const QString key = QString::fromStdString(name);
+    if (const auto found = m_resolved.constFind(key); found != m_resolved.cend())
+        return *found;
+    const std::string matched = m_match ? m_match(name) : std::string();
+    // Without a match the name itself is all there is to give.
+    const QString family = matched.empty() ? key : QString::fromStdString(matched);
+    m_resolved.insert(key, family);
+    return family;
+}
+
+QString FaceNames::family(const std::string &name)
+{
+    // The catalogue's "Default" row draws in the default family.
+    return name == "Default" ? design({}) : QString::fromStdString(name);
+}
+
+QString FaceNames::ui()
+{
+    return design(QFontDatabase::systemFont(QFontDatabase::GeneralFont).family().toStdString());
+}
+
+} // namespace quillmere
