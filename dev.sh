@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Quillmere's two commands (see README.md):
-#   ./dev.sh run    install what is missing, build, start the program
-#   ./dev.sh test   install what is missing, build, run every test
+#   ./dev.sh run    install what is missing, build the program, start it
+#   ./dev.sh test   install what is missing, build everything, run every test
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -25,15 +25,16 @@ install_missing() {
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# build [TARGET]: configure, then build TARGET (everything when none is named).
 build() {
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-  cmake --build build -j"$(nproc)"
+  cmake --build build -j"$(nproc)" ${1:+--target "$1"}
 }
 
 case "${1:-}" in
   run)
     install_missing
-    build
+    build quillmere   # the program alone: no tests, benchmarks or fuzzer
     exec build/quillmere
     ;;
   test)
