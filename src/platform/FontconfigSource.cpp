@@ -159,6 +159,26 @@ std::string FontconfigSource::matchFamily(const std::string &name) const
     return family;
 }
 
+bool FontconfigSource::isSymbolFamily(const std::string &family) const
+{
+    if (!m_config)
+        return false;
+    FcPattern *pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.c_str()));
+    FcObjectSet *objects = FcObjectSetBuild(FC_SYMBOL, nullptr);
+    FcFontSet *set = FcFontList(fc(m_config), pattern, objects);
+    bool symbol = false;
+    for (int i = 0; set && i < set->nfont && !symbol; ++i) {
+        FcBool value = FcFalse;
+        symbol = FcPatternGetBool(set->fonts[i], FC_SYMBOL, 0, &value) == FcResultMatch && value;
+    }
+    if (set)
+        FcFontSetDestroy(set);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    return symbol;
+}
+
 std::vector<std::string> FontconfigSource::familyNames() const
 {
     std::vector<std::string> names;

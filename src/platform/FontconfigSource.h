@@ -41,6 +41,10 @@ public:
     // match, the name Qt draws by; empty when nothing matches.
     [[nodiscard]] std::string matchFamily(const std::string &name) const;
 
+    // Whether the family is a symbol font (a cmap of platform 3, encoding 0,
+    // whose glyphs sit at U+F020..U+F0FF).
+    [[nodiscard]] bool isSymbolFamily(const std::string &family) const;
+
     // True when a font folder or a configuration file changed since the
     // configuration was built; then rebuild() takes the change in at once.
     // One stat per folder and file, compared at full resolution: fontconfig's

@@ -1,23 +1,139 @@
 #include "ui/CharMapPage.h"
 
+#include "fontlist/FontCursor.h"
+#include "settings/TConfigRecord.h"
+#include "ui/ActionList.h"
+#include "ui/CharMapWidget.h"
+#include "views/CharGrid.h"
+#include "views/FaceNames.h"
+#include "views/RtfClip.h"
+#include "views/SampleStyle.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMimeData>
 #include <QStatusBar>
 
 namespace quillmere {
 
 CharMapPage::CharMapPage(const PageContext &context)
     : Page(QStringLiteral("TabSheetCharMap"), context, PageCommands{.band = 1, .character = true, .steps = true})
-    , m_paintBox(new QWidget)
+    , m_paintBox(new CharMapWidget)
 {
-    m_paintBox->setObjectName(QStringLiteral("PaintBox1"));
-    m_paintBox->setContextMenuPolicy(Qt::PreventContextMenu);
     setFocusPolicy(Qt::StrongFocus);
     setContent({m_paintBox, makeStatusBar(QStringLiteral("StatusBarCharMap"), m_panels, {75, 85, 50})});
     showCurrentFontIn(m_panels[0], m_panels[2]);
+    connect(m_paintBox, &CharMapWidget::imageNeeded, this, &CharMapPage::CreateCharMapCanvas);
+    connect(m_paintBox, &CharMapWidget::pressed, this, &CharMapPage::PaintBox1MouseDown);
+    // A font change while the map is shown (fonts installed meanwhile) shows at once.
+    connect(&context.cursor, &FontCursor::changed, this, [this] {
+        if (isVisible())
+            CreateCharMapCanvas();
+    });
 }
 
-void CharMapPage::refresh()
+void CharMapPage::shown()
 {
-    m_paintBox->update();
+    setFocus();
+    CreateCharMapCanvas();
+}
+
+CharMapScene CharMapPage::scene() const
+{
+    const TConfigRecord &config = m_context.config;
+    const FontCursor &cursor = m_context.cursor;
+    FaceNames &names = m_context.faceNames;
+    CharMapScene scene;
+    scene.size = m_paintBox->size();
+    scene.devicePixelRatio = m_paintBox->devicePixelRatioF();
+    scene.text = SampleStyle::colour(config.TextColor());
+    scene.back = SampleStyle::colour(config.BackColor());
+    scene.empty = !cursor.hasFont();
+    if (scene.empty) {
+        scene.noticeFamily = names.ui();
+        return scene;
+    }
+    scene.family = names.family(cursor.CurrentFontName());
+    scene.symbol = names.isSymbol(cursor.CurrentFontName());
+    scene.labelFamily = names.design("Times New Roman");
+    scene.style = config.FontStyle();
+    scene.numberMode = config.NumberMode();
+    scene.selected = CharMapRules::selectedCode(config.CurrentChar());
+    return scene;
+}
+
+void CharMapPage::CreateCharMapCanvas()
+{
+    const CharMapScene next = scene();
+    QAction *copy = m_context.actions.CopyCharacter;
+    if (next.empty) {
+        // No current font: nothing to copy.
+        m_panels[2]->setText(QStringLiteral("Selected list is empty."));
+        copy->setEnabled(false);
+    } else {
+        m_panels[1]->setText(CharMapRules::altKeyHint(next.selected));
+        copy->setEnabled(next.selected >= 0);
+        m_panels[2]->setText(statusName(m_context.cursor.CurrentFontName()));
+    }
+    // The same scene gives the same picture: it is painted once.
+    if (next == m_painted && !m_paintBox->image().isNull())
+        return;
+    m_painted = next;
+    m_paintBox->setImage(m_painter.paint(next));
+}
+
+void CharMapPage::PaintBox1MouseDown(QPointF at, Qt::MouseButton button)
+{
+    if (!m_context.cursor.hasFont())
+        return;
+    const int code = button == Qt::RightButton ? -1 : CharGrid(m_paintBox->width(), m_paintBox->height()).hitTest(at.x(), at.y());
+    if (code == -1 && button != Qt::RightButton)
+        return; // outside every cell
+    selectCode(code);
+}
+
+void CharMapPage::selectCode(int code)
+{
+    // A press on the selected cell changes nothing, not even the picture.
+    if (code == m_context.config.CurrentChar())
+        return;
+    m_context.config.setCurrentChar(std::int16_t(code));
+    CreateCharMapCanvas();
+}
+
+void CharMapPage::moveSelection(CharMapRules::Arrow arrow)
+{
+    const int current = m_context.config.CurrentChar();
+    const int next = CharMapRules::move(current, arrow);
+    if (next != current)
+        selectCode(next);
+}
+
+void CharMapPage::setNumberMode(int mode)
+{
+    m_context.config.setNumberMode(std::uint8_t(mode));
+    CreateCharMapCanvas();
+}
+
+void CharMapPage::ToolButtonNumberClick()
+{
+    setNumberMode(CharMapRules::nextNumberMode(m_context.config.NumberMode()));
+}
+
+void CharMapPage::CopyCharacterExecute()
+{
+    const int code = CharMapRules::selectedCode(m_context.config.CurrentChar());
+    if (code < 0 || !m_context.cursor.hasFont())
+        return;
+    const bool symbol = m_context.faceNames.isSymbol(m_context.cursor.CurrentFontName());
+    const QString character = CharMapRules::character(code, symbol);
+    // The clipboard data is built directly: the keyboard focus stays where it is.
+    // The document names the face the map draws ("Default" is the default family).
+    std::unique_ptr<QMimeData> clip =
+        characterClip(m_context.faceNames.family(m_context.cursor.CurrentFontName()), character.toUcs4().value(0));
+    QGuiApplication::clipboard()->setMimeData(clip.release());
 }
 
 } // namespace quillmere

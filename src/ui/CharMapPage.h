@@ -1,6 +1,8 @@
 #pragma once
 
 #include "ui/Page.h"
+#include "views/CharMapPainter.h"
+#include "views/CharMapRules.h"
 
 #include <array>
 
@@ -8,7 +10,11 @@ class QLabel;
 
 namespace quillmere {
 
-// The CharMap tab: the character map of the current font.
+class CharMapWidget;
+
+// The CharMap tab: the codes 32 to 255 of the current font in a 16 by 14
+// grid, the selected character (CurrentChar) and the numbering (NumberMode)
+// of the settings record, and copying the selected character.
 class CharMapPage final : public Page
 {
     Q_OBJECT
@@ -16,13 +22,31 @@ class CharMapPage final : public Page
 
 public:
     explicit CharMapPage(const PageContext &context);
-    void refresh() override;
+
+    // Paints the whole map now, and sets the status panels and the copy
+    // command from it.
+    void CreateCharMapCanvas();
+    void refresh() override { CreateCharMapCanvas(); }
+    // LeftChar, RightChar, UpChar, DownChar.
+    void moveSelection(CharMapRules::Arrow arrow);
+    // The numbering menu's items, and the numbering button's cycle.
+    void setNumberMode(int mode);
+    void ToolButtonNumberClick();
+    // Puts the selected character on the clipboard, as rich text in the
+    // current font and as plain text.
+    void CopyCharacterExecute();
 
 protected:
-    void shown() override { setFocus(); }
+    void shown() override;
 
 private:
-    QWidget *m_paintBox;
+    void PaintBox1MouseDown(QPointF at, Qt::MouseButton button);
+    void selectCode(int code);
+    [[nodiscard]] CharMapScene scene() const;
+
+    CharMapWidget *m_paintBox;
+    CharMapPainter m_painter;
+    CharMapScene m_painted;
     std::array<QLabel *, 3> m_panels{};
 };
 

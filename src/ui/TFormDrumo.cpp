@@ -126,7 +126,8 @@ void TFormDrumo::FormCreate()
     // 13, 14
     InstalledFonts fonts = m_env.fonts.valid() ? m_env.fonts.get() : loadInstalledFonts(m_env.fontconfigFile);
     m_fontconfig = std::move(fonts.source);
-    m_faceNames.setMatcher([source = m_fontconfig.get()](const std::string &name) { return source->matchFamily(name); });
+    m_faceNames.setLookups([source = m_fontconfig.get()](const std::string &name) { return source->matchFamily(name); },
+                           [source = m_fontconfig.get()](const std::string &name) { return source->isSymbolFamily(name); });
     m_installedFamilies = std::move(fonts.catalogue);
     m_installedPage->setCatalogue(m_installedFamilies);
     // 15: Qt widgets always draw double-buffered.

@@ -1,6 +1,7 @@
 // The main window's tool bars, actions and pop-up menus, and their wiring.
 #include "ui/TFormDrumo.h"
 
+#include "ui/CharMapPage.h"
 #include "ui/FontListView.h"
 #include "ui/Icons.h"
 #include "ui/ListPage.h"
@@ -75,9 +76,7 @@ void TFormDrumo::buildCommands()
         m_numberItems[std::size_t(i)] = addItem(PopupMenuNum, numberNames[i][0], numberNames[i][1]);
         m_numberItems[std::size_t(i)]->setCheckable(true);
         numberGroup->addAction(m_numberItems[std::size_t(i)]);
-        connect(m_numberItems[std::size_t(i)], &QAction::triggered, this, [this, i] {
-            m_config.setNumberMode(std::uint8_t(i));
-        });
+        connect(m_numberItems[std::size_t(i)], &QAction::triggered, this, [this, i] { m_charMapPage->setNumberMode(i); });
     }
 
     // The four bands; exactly one is visible, chosen by the tab shown.
@@ -87,6 +86,10 @@ void TFormDrumo::buildCommands()
     ToolButtonNumber->setIcon(glyphIcon(QStringLiteral("{number}")));
     ToolButtonNumber->setMenu(PopupMenuNum);
     ToolButtonNumber->setPopupMode(QToolButton::MenuButtonPopup);
+    connect(ToolButtonNumber, &QToolButton::clicked, this, [this] {
+        m_charMapPage->ToolButtonNumberClick();
+        checkNumberMode();
+    });
     auto *coolBarLayout = new QVBoxLayout(CoolBar1);
     coolBarLayout->setContentsMargins(0, 0, 0, 0);
     coolBarLayout->setSpacing(0);
@@ -176,6 +179,14 @@ void TFormDrumo::buildCommands()
     // the stored style.
     for (QAction *style : {a.Bold, a.Italic, a.UnderLine, a.StrikeOut})
         connect(style, &QAction::triggered, this, &TFormDrumo::setStyleButtons);
+    using Arrow = CharMapRules::Arrow;
+    for (auto [action, arrow] : {std::pair{a.LeftChar, Arrow::Left}, std::pair{a.RightChar, Arrow::Right},
+                                 std::pair{a.UpChar, Arrow::Up}, std::pair{a.DownChar, Arrow::Down}})
+        connect(action, &QAction::triggered, this, [this, arrow] { m_charMapPage->moveSelection(arrow); });
+    connect(a.CopyCharacter, &QAction::triggered, this, [this] {
+        if (currentPage() == m_charMapPage)
+            m_charMapPage->CopyCharacterExecute();
+    });
     connect(a.NextFont, &QAction::triggered, this, &TFormDrumo::NextFontExecute);
     connect(a.PreviousFont, &QAction::triggered, this, &TFormDrumo::PreviousFontExecute);
     connect(a.IncFontSize, &QAction::triggered, this, [this] { FontReSize(+2); });

@@ -4,10 +4,17 @@
 
 namespace quillmere {
 
-void FaceNames::setMatcher(Matcher match)
+void FaceNames::setLookups(Matcher match, SymbolTest symbol)
 {
     m_match = std::move(match);
+    m_isSymbol = std::move(symbol);
+    clear();
+}
+
+void FaceNames::clear()
+{
     m_resolved.clear();
+    m_symbol.clear();
 }
 
 QString FaceNames::design(const std::string &name)
@@ -31,6 +38,16 @@ QString FaceNames::family(const std::string &name)
 QString FaceNames::ui()
 {
     return design(QFontDatabase::systemFont(QFontDatabase::GeneralFont).family().toStdString());
+}
+
+bool FaceNames::isSymbol(const std::string &name)
+{
+    const QString key = QString::fromStdString(name);
+    if (const auto found = m_symbol.constFind(key); found != m_symbol.cend())
+        return *found;
+    const bool symbol = m_isSymbol && m_isSymbol(family(name).toStdString());
+    m_symbol.insert(key, symbol);
+    return symbol;
 }
 
 } // namespace quillmere

@@ -20,10 +20,13 @@ public:
     // name asks for the default family); empty when nothing matches.
     using Matcher = std::function<std::string(const std::string &)>;
 
-    explicit FaceNames(Matcher match = {}) : m_match(std::move(match)) {}
-    void setMatcher(Matcher match);
+    // Whether an installed family is a symbol font.
+    using SymbolTest = std::function<bool(const std::string &)>;
+
+    FaceNames() = default;
+    void setLookups(Matcher match, SymbolTest symbol);
     // The installed fonts changed: names are resolved anew.
-    void clear() { m_resolved.clear(); }
+    void clear();
 
     // A face the design names ("Arial", "Times New Roman").
     [[nodiscard]] QString design(const std::string &name);
@@ -31,10 +34,15 @@ public:
     [[nodiscard]] QString family(const std::string &name);
     // The desktop's UI font family (where the design says "MS Sans Serif").
     [[nodiscard]] QString ui();
+    // Whether a family of the lists is a symbol font (a cmap of platform 3,
+    // encoding 0), which keeps its glyphs at U+F020..U+F0FF.
+    [[nodiscard]] bool isSymbol(const std::string &name);
 
 private:
     QHash<QString, QString> m_resolved;
+    QHash<QString, bool> m_symbol;
     Matcher m_match;
+    SymbolTest m_isSymbol;
 };
 
 } // namespace quillmere

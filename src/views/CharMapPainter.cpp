@@ -1,0 +1,216 @@
+#include "views/CharMapPainter.h"
+
+#include "views/CharGrid.h"
+#include "views/CharMapRules.h"
+#include "views/FloodFill.h"
+#include "views/SizeSearch.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace quillmere {
+
+namespace {
+
+// No size search goes past this: a face whose text stops growing (a
+// bitmap face, a face Qt cannot open) would otherwise never end it.
+constexpr int SizeCap = 1000;
+// The size a prediction is measured at: large enough for whole pixels to
+// tell the proportions.
+constexpr int ReferenceSize = 100;
+constexpr int RememberedSizes = 4096;
+const QColor Silver(192, 192, 192);
+
+QFont faceFont(const QString &family, int pointSize, int style)
+{
+    QFont font;
+    font.setFamilies({family}); // no substitute list merged in
+    font.setPointSize(pointSize);
+    font.setBold(style & 1);
+    font.setItalic(style & 2);
+    font.setUnderline(style & 4);
+    font.setStrikeOut(style & 8);
+    font.setStyleStrategy(QFont::NoFontMerging); // the face's own glyphs only
+    return font;
+}
+
+// Draws text with its box's top-left corner at position; the box (advance
+// by line height) is filled first unless box is transparent.
+void drawText(QPainter &painter, QPoint position, const QString &text, const QColor &ink, const QColor &box)
+{
+    const QFontMetrics metrics = painter.fontMetrics();
+    if (box.isValid())
+        painter.fillRect(QRect(position, QSize(metrics.horizontalAdvance(text), metrics.height())), box);
+    painter.setPen(ink);
+    painter.drawText(QPoint(position.x(), position.y() + metrics.ascent()), text);
+}
+
+QString key(std::initializer_list<QString> parts)
+{
+    return QStringList(parts).join(QLatin1Char('\x1f'));
+}
+
+} // namespace
+
+CharMapPainter::CharMapPainter()
+    : m_measure(1, 1, QImage::Format_RGB32)
+{
+}
+
+int CharMapPainter::search(const QString &name, int from, int step, double guess,
+                           const std::function<bool(int)> &exceeds)
+{
+    if (!m_shortcuts)
+        return SizeSearch::linear(from, step, SizeCap, exceeds);
+    if (const auto found = m_remembered.constFind(name); found != m_remembered.cend())
+        return *found;
+    const int size = SizeSearch::fromGuess(from, step, SizeCap, guess, exceeds);
+    if (m_remembered.size() >= RememberedSizes)
+        m_remembered.clear();
+    m_remembered.insert(name, size);
+    return size;
+}
+
+CharMapSizes CharMapPainter::sizes(const CharMapScene &scene)
+{
+    if (m_measure.devicePixelRatio() != scene.devicePixelRatio)
+        m_measure.setDevicePixelRatio(scene.devicePixelRatio);
+    const int width = scene.size.width(), height = scene.size.height();
+    auto metrics = [this](const QString &family, int size, int style) {
+        return QFontMetrics(faceFont(family, size, style), &m_measure);
+    };
+    // How much larger than the reference size the text may grow before one
+    // of its extents passes its bound.
+    auto guess = [](double bound, int referenceExtent) {
+        return referenceExtent > 0 ? bound * ReferenceSize / referenceExtent : double(SizeCap);
+    };
+    const QString box = QStringLiteral("%1x%2@%3").arg(width).arg(height).arg(scene.devicePixelRatio);
+    CharMapSizes sizes;
+
+    // The numbering: "0" taller or wider than a 65th of the height.
+    const QString zero = QStringLiteral("0");
+    const double labelBound = height / 65.0;
+    const QFontMetrics labelReference = metrics(scene.labelFamily, ReferenceSize, 0);
+    sizes.label = search(key({QStringLiteral("label"), scene.labelFamily, box}), 4, 1,
+                         guess(labelBound, std::max(labelReference.height(), labelReference.horizontalAdvance(zero))),
+                         [&](int size) {
+                             const QFontMetrics m = metrics(scene.labelFamily, size, 0);
+                             return m.height() > labelBound || m.horizontalAdvance(zero) > labelBound;
+                         });
+
+    // The cells: any of the 256 codes taller than a 24th of the height or
+    // wider than a 22nd of the width. The line height is the face's, the
+    // same for every code.
+    const double cellHeight = height / 24.0, cellWidth = width / 22.0;
+    auto widest = [&](const QFontMetrics &m) {
+        int widest = 0;
+        for (int code = 0; code <= CharGrid::LastCode; ++code)
+            widest = std::max(widest, m.horizontalAdvance(CharMapRules::character(code, scene.symbol)));
+        return widest;
+    };
+    const QFontMetrics cellReference = metrics(scene.family, ReferenceSize, 0);
+    sizes.cell = search(key({QStringLiteral("cell"), scene.family, QString::number(scene.symbol), box}), 7, 1,
+                        std::min(guess(cellHeight, cellReference.height()), guess(cellWidth, widest(cellReference))),
+                        [&](int size) {
+                            const QFontMetrics m = metrics(scene.family, size, 0);
+                            return m.height() > cellHeight || widest(m) > cellWidth;
+                        });
+
+    // The enlarged character: taller or wider than the whole height. It is
+    // measured in the style the numbering leaves behind: the cells' style
+    // when there is no numbering, none otherwise.
+    const int code = CharMapRules::selectedCode(scene.selected);
+    if (code >= 0) {
+        const QString text = CharMapRules::character(code, scene.symbol);
+        const int style = scene.numberMode == 0 ? scene.style : 0;
+        const QFontMetrics reference = metrics(scene.family, ReferenceSize, style);
+        sizes.enlarged = search(
+            key({QStringLiteral("enlarged"), scene.family, QString::number(scene.symbol), QString::number(code),
+                 QString::number(style), box}),
+            32, 2, guess(height, std::max(reference.height(), reference.horizontalAdvance(text))), [&](int size) {
+                const QFontMetrics m = metrics(scene.family, size, style);
+                return m.height() > height || m.horizontalAdvance(text) > height;
+            });
+    }
+    return sizes;
+}
+
+QImage CharMapPainter::paint(const CharMapScene &scene)
+{
+    const int width = scene.size.width(), height = scene.size.height();
+    const qreal ratio = scene.devicePixelRatio;
+    QImage image(int(width * ratio), int(height * ratio), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(scene.back);
+    if (width <= 0 || height <= 0)
+        return image;
+    QPainter painter(&image);
+
+    if (scene.empty) {
+        painter.setFont(faceFont(scene.noticeFamily, 10, 1));
+        drawText(painter, QPoint(0, 0), QStringLiteral("Selected list is empty."), scene.text, scene.back);
+        return image;
+    }
+
+    const CharMapSizes sizes = this->sizes(scene);
+    const CharGrid grid(width, height);
+    const int selected = CharMapRules::selectedCode(scene.selected);
+
+    // Grid lines on whole pixels, no frame around the map.
+    for (int i = 1; i < CharGrid::Columns; ++i)
+        painter.fillRect(QRect(grid.verticalLine(i), 0, 1, height), Silver);
+    for (int i = 1; i < CharGrid::Rows; ++i)
+        painter.fillRect(QRect(0, grid.horizontalLine(i), width, 1), Silver);
+
+    const QFont cellFont = faceFont(scene.family, sizes.cell, scene.style);
+    painter.setFont(cellFont);
+    for (int code = CharGrid::FirstCode; code <= CharGrid::LastCode; ++code) {
+        const QString text = CharMapRules::character(code, scene.symbol);
+        const QFontMetrics metrics = painter.fontMetrics();
+        const QPoint at = grid.textPosition(code, metrics.horizontalAdvance(text), metrics.height());
+        if (code != selected) {
+            drawText(painter, at, text, scene.text, scene.back);
+            continue;
+        }
+        // The selected cell is filled up to its grid lines, as a flood fill
+        // from just inside its corner that stops at silver; it never leaves
+        // the cell, even where a glyph's ink has covered a grid line.
+        painter.end();
+        const QRect cell = grid.cellBox(code);
+        const QRect deviceCell(QPoint(int(cell.left() * ratio), int(cell.top() * ratio)),
+                               QPoint(int((cell.right() + 1) * ratio) - 1, int((cell.bottom() + 1) * ratio) - 1));
+        floodFill(image, grid.seed(code) * ratio, Silver.rgb(), scene.text.rgb(), deviceCell);
+        painter.begin(&image);
+        painter.setFont(cellFont);
+        drawText(painter, at, text, scene.back, scene.text);
+    }
+
+    if (scene.numberMode != 0) {
+        painter.setFont(faceFont(scene.labelFamily, sizes.label, 0));
+        for (int code = CharGrid::FirstCode; code <= CharGrid::LastCode; ++code) {
+            const QString label =
+                CharMapRules::numberLabel(scene.numberMode, code, CharMapRules::character(code, scene.symbol));
+            if (label.isEmpty())
+                continue;
+            // On the selected cell the label is drawn through, in the paper colour.
+            if (code == selected)
+                drawText(painter, grid.labelPosition(code), label, scene.back, QColor());
+            else
+                drawText(painter, grid.labelPosition(code), label, scene.text, scene.back);
+        }
+    }
+
+    if (selected >= 0) {
+        const QString text = CharMapRules::character(selected, scene.symbol);
+        painter.setFont(faceFont(scene.family, sizes.enlarged, scene.style));
+        const QFontMetrics metrics = painter.fontMetrics();
+        const QPoint at(int(width / 2.0 - metrics.horizontalAdvance(text) / 2.0),
+                        int(height / 2.0 - metrics.height() / 2.0));
+        drawText(painter, at, text, scene.text, QColor()); // over everything, no box
+    }
+    return image;
+}
+
+} // namespace quillmere
