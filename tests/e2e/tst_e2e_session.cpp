@@ -2,6 +2,8 @@
 // way of ending it that must save both files.
 #include "E2eSupport.h"
 
+#include <QProcess>
+
 #include <csignal>
 
 namespace quillmere::test {
@@ -16,6 +18,7 @@ private Q_SLOTS:
     void signalSavesAndExits();
     void windowManagerCloseSavesAndExits();
     void keysEditTheSelectedList();
+    void copyCharacterReachesTheClipboard();
 };
 
 void TestE2ESession::signalSavesAndExits_data()
@@ -96,6 +99,41 @@ void TestE2ESession::keysEditTheSelectedList()
     QVERIFY2(instance.waitForExit(), "the program did not end on SIGTERM");
     QVERIFY2(instance.exitedCleanly(), instance.howItEnded().constData());
     QCOMPARE(readAll(env.dataFolder() + QStringLiteral("Selected.cfg")), QByteArray("Collection One\r\n"));
+}
+
+void TestE2ESession::copyCharacterReachesTheClipboard()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty()
+        || QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty())
+        QSKIP("needs openbox and xclip");
+    TestEnv env;
+    std::unique_ptr<WindowManager> wm;
+    Instance instance;
+    QString window;
+    startUnderWindowManager(env, wm, instance, &window);
+    if (QTest::currentTestFailed())
+        return;
+
+    // Down makes "Alpha Serif" current; on the map, 32 goes down twice to 64
+    // and right to 65, "A".
+    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+    QTest::qWait(300);
+    for (const char *key : {"Down", "ctrl+m", "Down", "Down", "Right", "ctrl+c"}) {
+        xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QString::fromLatin1(key)});
+        QTest::qWait(100);
+    }
+    auto clipboard = [](const char *target) {
+        QProcess xclip;
+        xclip.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                                              QStringLiteral("-o"), QStringLiteral("-t"), QString::fromLatin1(target)});
+        return xclip.waitForFinished(kWaitMs) ? xclip.readAllStandardOutput() : QByteArray("<no answer>");
+    };
+    QCOMPARE(clipboard("text/plain"), QByteArray("A"));
+    const QByteArray rtf = clipboard("text/rtf");
+    QVERIFY2(rtf.startsWith("{\\rtf1") && rtf.contains("{\\f0\\fnil Alpha Serif;}") && rtf.contains("\\fs28"),
+             rtf.constData());
+    instance.sendSignal(SIGTERM);
+    QVERIFY2(instance.waitForExit(), "the program did not end on SIGTERM");
 }
 
 } // namespace quillmere::test
