@@ -9,7 +9,8 @@ class QTextEdit;
 
 namespace quillmere {
 
-// The Zoom tab: the sample text of the current font at nine sizes.
+// The Zoom tab: the sample text of the current font at nine sizes, rebuilt
+// whole each time the tab is shown or the font or its style changes.
 class ZoomPage final : public Page
 {
     Q_OBJECT
@@ -19,6 +20,9 @@ public:
     explicit ZoomPage(const PageContext &context);
     void refresh() override { showPage(); } // the view is rebuilt whole
     void takeFocus() override;
+
+protected:
+    void shown() override;
 
 private:
     QTextEdit *m_view;
