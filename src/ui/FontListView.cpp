@@ -1,6 +1,9 @@
 #include "ui/FontListView.h"
 
+#include "fontlist/TypeToFind.h"
+
 #include <QHeaderView>
+#include <QKeyEvent>
 
 namespace quillmere {
 
@@ -67,6 +70,12 @@ void FontListView::asChoice(Handler handler)
 
 void FontListView::keyPressEvent(QKeyEvent *event)
 {
+    const QString text = event->text();
+    const bool command = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (m_opensSearch && !command && text.size() == 1 && TypeToFind::opensSearch(text.front().unicode())) {
+        Q_EMIT searchTyped(text);
+        return;
+    }
     asChoice([&] { QTableView::keyPressEvent(event); });
 }
 

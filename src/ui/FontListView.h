@@ -17,6 +17,9 @@ public:
     explicit FontListView(const QString &objectName, QWidget *parent = nullptr);
 
     void setModel(QAbstractItemModel *model) override;
+    // Letters typed into the list open a search instead of Qt's own
+    // type-ahead (searchTyped); the letter goes to the search, not the list.
+    void setOpensSearch(bool on) { m_opensSearch = on; }
     // Makes row the current, selected row and scrolls to it, as the
     // program's own doing (not a choice); gives the list the focus if asked.
     void showRow(int row, bool focus);
@@ -24,6 +27,8 @@ public:
 Q_SIGNALS:
     // A person made row the one selected row (click, keys, type-ahead).
     void rowChosen(int row);
+    // A letter was typed into a list that opens a search.
+    void searchTyped(const QString &letter);
 
 protected:
     // Home and End go to the first and last row, as in any list, not along
@@ -41,6 +46,7 @@ private:
     void asChoice(Handler handler);
 
     int m_userInput = 0;
+    bool m_opensSearch = false;
 };
 
 } // namespace quillmere

@@ -4,14 +4,19 @@
 #include "fontlist/FamilyListModel.h"
 #include "fontlist/FontCursor.h"
 #include "fontlist/SelectedList.h"
+#include "fontlist/TypeToFind.h"
 #include "settings/TConfigRecord.h"
 #include "ui/FontListView.h"
 #include "ui/RowPreloader.h"
 #include "ui/SampleDelegate.h"
 #include "views/SampleStyle.h"
 
+#include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
 #include <QStatusBar>
 
 namespace quillmere {
@@ -80,15 +85,86 @@ InstalledPage::InstalledPage(InstalledFamiliesModel *model, FaceCache *faces, co
     : ListPage(QStringLiteral("TabSheetAll"), QStringLiteral("ListView1"), QStringLiteral("StatusBarAll"), model,
                faces, context)
     , m_model(model)
+    , GroupBoxSearchAll(new QGroupBox(QStringLiteral("Search"), this))
+    , Edit1(new QLineEdit(GroupBoxSearchAll))
+    , m_finder(std::make_unique<TypeToFind>(nullptr))
 {
     connect(m_view, &FontListView::rowChosen, &context.cursor, &FontCursor::selectInstalled);
+
+    // The search box floats over the list, hidden until a letter is typed
+    // into the list or Ctrl+F asks for it.
+    GroupBoxSearchAll->setObjectName(QStringLiteral("GroupBoxSearchAll"));
+    GroupBoxSearchAll->setGeometry(120, 72, 185, 65);
+    GroupBoxSearchAll->setAutoFillBackground(true);
+    GroupBoxSearchAll->hide();
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setGeometry(16, 22, 153, 21);
+    // Pasted text obeys the same rule as typed text.
+    Edit1->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z ]*")), Edit1));
+    Edit1->installEventFilter(this);
+    connect(Edit1, &QLineEdit::textChanged, this, &InstalledPage::Edit1Change);
+    m_view->setOpensSearch(true);
+    connect(m_view, &FontListView::searchTyped, this, &InstalledPage::openSearch);
 }
+
+InstalledPage::~InstalledPage() = default;
 
 void InstalledPage::setCatalogue(std::shared_ptr<const FamilyCatalogue> catalogue)
 {
     m_panels[0]->setText(QStringLiteral("Quantity %1").arg(catalogue->count()));
+    // An open search box goes on over the new list.
+    m_finder = std::make_unique<TypeToFind>(catalogue);
     m_model->setCatalogue(std::move(catalogue));
     prepareRows();
+}
+
+void InstalledPage::SearchDialogExecute()
+{
+    openSearch(QString());
+}
+
+void InstalledPage::openSearch(const QString &text)
+{
+    GroupBoxSearchAll->show();
+    GroupBoxSearchAll->raise();
+    Edit1->setFocus();
+    Edit1->clear();
+    Edit1->setText(text); // searches
+    Edit1->setCursorPosition(int(text.size()));
+}
+
+void InstalledPage::Edit1Change(const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    // Every change searches from the first row. The row found is chosen as
+    // a person would choose it; nothing found leaves the selection.
+    const int row = m_finder->find(TypeToFind::Request::PartialText, text.toStdString(), 0);
+    if (row >= 0)
+        m_context.cursor.selectInstalled(row);
+}
+
+void InstalledPage::closeSearch()
+{
+    GroupBoxSearchAll->hide();
+}
+
+bool InstalledPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Edit1 && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            closeSearch();
+            m_view->setFocus();
+            return true;
+        }
+        const QString text = key->text();
+        if (!text.isEmpty() && !TypeToFind::accepts(text.toUcs4().value(0)))
+            return true; // refused: it never reaches the text
+    } else if (watched == Edit1 && event->type() == QEvent::FocusOut) {
+        closeSearch(); // clicked elsewhere, another tab, another window
+    }
+    return ListPage::eventFilter(watched, event);
 }
 
 int InstalledPage::currentRow() const

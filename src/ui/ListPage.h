@@ -5,12 +5,15 @@
 #include <array>
 #include <memory>
 
+class QGroupBox;
 class QLabel;
+class QLineEdit;
 
 namespace quillmere {
 
 class FaceCache;
 class FamilyCatalogue;
+class TypeToFind;
 class FamilyListModel;
 class FontListView;
 class InstalledFamiliesModel;
@@ -66,16 +69,28 @@ class InstalledPage final : public ListPage
 
 public:
     InstalledPage(InstalledFamiliesModel *model, FaceCache *faces, const PageContext &context);
+    ~InstalledPage() override;
     // The installed fonts changed: the rows and "Quantity n".
     void setCatalogue(std::shared_ptr<const FamilyCatalogue> catalogue);
+    // Ctrl+F: opens the search box empty.
+    void SearchDialogExecute();
 
 protected:
     void shown() override;
     [[nodiscard]] int currentRow() const override;
     void reflectCursor() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Opens the search box with text in it (a letter typed into the list).
+    void openSearch(const QString &text);
+    void Edit1Change(const QString &text);
+    void closeSearch();
+
     InstalledFamiliesModel *m_model;
+    QGroupBox *GroupBoxSearchAll;
+    QLineEdit *Edit1;
+    std::unique_ptr<TypeToFind> m_finder; // over the catalogue the list shows
     bool m_firstShow = true; // the window is not visible yet: the focus stays
 };
 

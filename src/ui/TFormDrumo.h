@@ -105,6 +105,9 @@ public:
     // The commands (TFormDrumoCommands.cpp).
     void FontReSize(int change);
     void TextRefreshExecute();
+    // Bold, Italic, UnderLine, StrikeOut: one bit of FontStyle each.
+    void toggleStyle(std::uint8_t bit);
+    void ClearStyleExecute();
     void NextFontExecute();
     void PreviousFontExecute();
     void MI_AddtoselectedAllClick();

@@ -175,14 +175,19 @@ void TFormDrumo::buildCommands()
         PopupMenuPages->popup(PageControl1->tabBar()->mapToGlobal(at));
     });
 
-    // The style commands come later; until then their buttons keep showing
-    // the stored style.
-    for (QAction *style : {a.Bold, a.Italic, a.UnderLine, a.StrikeOut})
-        connect(style, &QAction::triggered, this, &TFormDrumo::setStyleButtons);
+    // The style toggles: bit 0 bold, 1 italic, 2 underline, 3 strike-out.
+    for (auto [action, bit] : {std::pair{a.Bold, 1}, std::pair{a.Italic, 2}, std::pair{a.UnderLine, 4},
+                               std::pair{a.StrikeOut, 8}})
+        connect(action, &QAction::triggered, this, [this, bit] { toggleStyle(std::uint8_t(bit)); });
+    connect(a.ClearStyle, &QAction::triggered, this, &TFormDrumo::ClearStyleExecute);
     using Arrow = CharMapRules::Arrow;
     for (auto [action, arrow] : {std::pair{a.LeftChar, Arrow::Left}, std::pair{a.RightChar, Arrow::Right},
                                  std::pair{a.UpChar, Arrow::Up}, std::pair{a.DownChar, Arrow::Down}})
         connect(action, &QAction::triggered, this, [this, arrow] { m_charMapPage->moveSelection(arrow); });
+    connect(a.SearchDialog, &QAction::triggered, this, [this] {
+        if (currentPage() == m_installedPage)
+            m_installedPage->SearchDialogExecute();
+    });
     connect(a.CopyCharacter, &QAction::triggered, this, [this] {
         if (currentPage() == m_charMapPage)
             m_charMapPage->CopyCharacterExecute();

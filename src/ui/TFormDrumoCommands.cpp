@@ -65,6 +65,20 @@ void TFormDrumo::FontReSize(int change)
     }
 }
 
+void TFormDrumo::toggleStyle(std::uint8_t bit)
+{
+    m_config.setFontStyle(std::uint8_t(m_config.FontStyle() ^ bit));
+    setStyleButtons();
+    TextRefreshExecute();
+}
+
+void TFormDrumo::ClearStyleExecute()
+{
+    m_config.setFontStyle(0);
+    setStyleButtons();
+    TextRefreshExecute();
+}
+
 void TFormDrumo::TextRefreshExecute()
 {
     const bool headers = m_config.ColumnHeaders() != 0;

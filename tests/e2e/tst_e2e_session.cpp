@@ -19,6 +19,7 @@ private Q_SLOTS:
     void windowManagerCloseSavesAndExits();
     void keysEditTheSelectedList();
     void copyCharacterReachesTheClipboard();
+    void styleSizeAndSearch();
 };
 
 void TestE2ESession::signalSavesAndExits_data()
@@ -134,6 +135,34 @@ void TestE2ESession::copyCharacterReachesTheClipboard()
              rtf.constData());
     instance.sendSignal(SIGTERM);
     QVERIFY2(instance.waitForExit(), "the program did not end on SIGTERM");
+}
+
+void TestE2ESession::styleSizeAndSearch()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty())
+        QSKIP("needs openbox");
+    TestEnv env;
+    std::unique_ptr<WindowManager> wm;
+    Instance instance;
+    QString window;
+    startUnderWindowManager(env, wm, instance, &window);
+    if (QTest::currentTestFailed())
+        return;
+
+    // Bold and one size up; then "d", "e" find "Default", Enter closes the
+    // search box on the list and Insert adds the family found.
+    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+    QTest::qWait(300);
+    for (const char *key : {"ctrl+b", "KP_Add", "d", "e", "Return", "Insert"}) {
+        xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QString::fromLatin1(key)});
+        QTest::qWait(100);
+    }
+    instance.sendSignal(SIGTERM);
+    QVERIFY2(instance.waitForExit(), "the program did not end on SIGTERM");
+    QVERIFY2(instance.exitedCleanly(), instance.howItEnded().constData());
+    const QByteArray settings = readAll(env.dataFolder() + QStringLiteral("QLMR.cfg"));
+    QCOMPARE(settings.mid(48, 3), QByteArray("\x14\x00\x01", 3)); // FontSize 20, FontStyle bold
+    QCOMPARE(readAll(env.dataFolder() + QStringLiteral("Selected.cfg")), QByteArray("Default\r\n"));
 }
 
 } // namespace quillmere::test

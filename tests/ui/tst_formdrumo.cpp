@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTabWidget>
 #include <QAction>
@@ -43,6 +44,7 @@ private Q_SLOTS:
     void rebuildKeepsTheSelectedFont();
     void stepCommandsFollowARebuild();
     void sessionSaveRequestSavesAndGoesOn();
+    void searchGoesOnOverARebuiltList();
 };
 
 void TestFormDrumo::firstStart()
@@ -310,6 +312,32 @@ void TestFormDrumo::sessionSaveRequestSavesAndGoesOn()
     form->config().setFontSize(32);
     FormFixture::close(*form);
     QCOMPARE(readAll(f.settings()).at(48), char(32));
+}
+
+void TestFormDrumo::searchGoesOnOverARebuiltList()
+{
+    // Fonts installed while the search box is open: the next keystroke
+    // searches the new list.
+    FormFixture f;
+    const auto created = f.create(mikeAndOscar(f));
+    TFormDrumo &form = *created;
+    form.showAtStart();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto *list = child<QTableView>(form, "ListView1");
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_O);
+    QCOMPARE(form.cursor().CurrentFontName(), std::string("Oscar"));
+
+    changeFonts(f, "Papa");
+    form.refreshInstalledFamilies();
+    auto *edit = child<QLineEdit>(form, "Edit1");
+    QVERIFY(edit->isVisible());
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClick(edit, Qt::Key_P);
+    QCOMPARE(form.cursor().CurrentFontName(), std::string("Papa"));
+    QCOMPARE(form.cursor().AllIndex(), form.installedFamilies().indexOf("Papa"));
+    QCOMPARE(list->currentIndex().row(), form.cursor().AllIndex());
+    FormFixture::close(form);
 }
 
 QTEST_MAIN(TestFormDrumo)
