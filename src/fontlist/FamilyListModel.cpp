@@ -2,6 +2,9 @@
 
 #include "fontlist/FamilyCatalogue.h"
 #include "fontlist/SelectedList.h"
+#include "fontlist/TypeToFind.h"
+
+#include <algorithm>
 
 namespace quillmere {
 
@@ -60,6 +63,25 @@ void InstalledFamiliesModel::setCatalogue(std::shared_ptr<const FamilyCatalogue>
     beginResetModel();
     m_catalogue = std::move(catalogue);
     endResetModel();
+}
+
+QModelIndexList InstalledFamiliesModel::match(const QModelIndex &start, int role, const QVariant &value, int hits,
+                                              Qt::MatchFlags flags) const
+{
+    const Qt::MatchFlags kind = flags & Qt::MatchTypeMask;
+    const bool byText = kind == Qt::MatchStartsWith || kind == Qt::MatchFixedString || kind == Qt::MatchExactly;
+    QModelIndexList found;
+    if (!m_catalogue || role != Qt::DisplayRole || !byText || hits == 0)
+        return found;
+    const std::string text = value.toString().toStdString();
+    for (int row = std::max(start.row(), 0); row < m_catalogue->count(); ++row) {
+        if (TypeToFind::matches(m_catalogue->name(row), text)) {
+            found << index(row, start.column());
+            if (hits > 0 && found.size() >= hits)
+                break;
+        }
+    }
+    return found;
 }
 
 int InstalledFamiliesModel::familyCount() const

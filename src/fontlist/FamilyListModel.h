@@ -50,6 +50,11 @@ public:
     using FamilyListModel::FamilyListModel;
     void setCatalogue(std::shared_ptr<const FamilyCatalogue> catalogue);
     [[nodiscard]] const std::shared_ptr<const FamilyCatalogue> &catalogue() const { return m_catalogue; }
+    // The list's own find requests (the view's keyboard search): text that
+    // a family name begins with, by the search box's rule, from start to the
+    // end of the list; any other kind of request finds nothing.
+    [[nodiscard]] QModelIndexList match(const QModelIndex &start, int role, const QVariant &value, int hits = 1,
+                                        Qt::MatchFlags flags = Qt::MatchFlags(Qt::MatchStartsWith | Qt::MatchWrap)) const override;
 
 protected:
     int familyCount() const override;

@@ -1,5 +1,6 @@
 // Finding an installed family by the beginning of its name.
 #include "fontlist/FamilyCatalogue.h"
+#include "fontlist/FamilyListModel.h"
 #include "fontlist/TypeToFind.h"
 
 #include <QCollator>
@@ -28,6 +29,8 @@ private Q_SLOTS:
     void accepts();
     void find_data();
     void find();
+    void listFindRequests_data();
+    void listFindRequests();
 };
 
 void TestTypeToFind::matches_data()
@@ -122,6 +125,33 @@ void TestTypeToFind::find()
     QCOMPARE(finder.catalogue()->count(), 7);
     const int row = finder.find(TypeToFind::Request(request), text.toStdString(), start);
     QCOMPARE(row >= 0 ? QString::fromStdString(finder.catalogue()->name(row)) : QString(), found);
+}
+
+void TestTypeToFind::listFindRequests_data()
+{
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<QString>("found");
+    // clang-format off
+    QTest::newRow("keyboard search")        << int(Qt::MatchStartsWith | Qt::MatchWrap) << "de" << 0 << "Default";
+    QTest::newRow("exact asks the same")    << int(Qt::MatchFixedString)                << "DEL" << 0 << "Delta";
+    QTest::newRow("no wrap past the end")   << int(Qt::MatchStartsWith | Qt::MatchWrap) << "al" << 1 << "";
+    QTest::newRow("other kinds find nothing") << int(Qt::MatchContains)                 << "elt" << 0 << "";
+    QTest::newRow("only a to z change case") << int(Qt::MatchStartsWith)                << QString::fromUtf8("\xc3\xa9") << 0 << "";
+    // clang-format on
+}
+
+void TestTypeToFind::listFindRequests()
+{
+    QFETCH(int, flags);
+    QFETCH(QString, text);
+    QFETCH(int, start);
+    QFETCH(QString, found);
+    InstalledFamiliesModel model(QStringLiteral("sample"));
+    model.setCatalogue(catalogue());
+    const QModelIndexList hits = model.match(model.index(start, 0), Qt::DisplayRole, text, 1, Qt::MatchFlags(flags));
+    QCOMPARE(hits.isEmpty() ? QString() : hits.first().data().toString(), found);
 }
 
 QTEST_GUILESS_MAIN(TestTypeToFind)
