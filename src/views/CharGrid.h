@@ -30,8 +30,8 @@ public:
 
     // The silver lines between the cells: vertical line i (1..15) at x,
     // horizontal line i (1..13) at y. There is no frame around the map.
-    [[nodiscard]] int verticalLine(int i) const { return int(cellWidth() * i); }
-    [[nodiscard]] int horizontalLine(int i) const { return int(cellHeight() * i); }
+    [[nodiscard]] int verticalLine(int i) const;
+    [[nodiscard]] int horizontalLine(int i) const;
 
     // Where a text box of the given advance and line height goes so that
     // it is centred in the code's cell (its top-left corner).

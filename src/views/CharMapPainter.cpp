@@ -190,8 +190,10 @@ QImage CharMapPainter::paint(const CharMapScene &scene)
     if (scene.numberMode != 0) {
         painter.setFont(faceFont(scene.labelFamily, sizes.label, 0));
         for (int code = CharGrid::FirstCode; code <= CharGrid::LastCode; ++code) {
+            // The character label is in the label face, which is no symbol
+            // font: it shows what the code types, not the symbol font's glyph.
             const QString label =
-                CharMapRules::numberLabel(scene.numberMode, code, CharMapRules::character(code, scene.symbol));
+                CharMapRules::numberLabel(scene.numberMode, code, CharMapRules::character(code, false));
             if (label.isEmpty())
                 continue;
             // On the selected cell the label is drawn through, in the paper colour.
