@@ -104,10 +104,13 @@ CharMapSizes CharMapPainter::sizes(const CharMapScene &scene)
     // wider than a 22nd of the width. The line height is the face's, the
     // same for every code.
     const double cellHeight = height / 24.0, cellWidth = width / 22.0;
+    // Each code is measured as the font's glyph for it: as a text, Qt would
+    // widen a tab (code 9) to the next tab stop, 80 pixels at any size, and
+    // no size would fit a map under 1760 pixels wide.
     auto widest = [&](const QFontMetrics &m) {
         int widest = 0;
         for (int code = 0; code <= CharGrid::LastCode; ++code)
-            widest = std::max(widest, m.horizontalAdvance(CharMapRules::character(code, scene.symbol)));
+            widest = std::max(widest, m.horizontalAdvance(CharMapRules::character(code, scene.symbol).at(0)));
         return widest;
     };
     const QFontMetrics cellReference = metrics(scene.family, ReferenceSize, 0);
@@ -137,20 +140,35 @@ CharMapSizes CharMapPainter::sizes(const CharMapScene &scene)
     return sizes;
 }
 
+QImage &CharMapPainter::canvas(QSize pixels)
+{
+    // An image only this painter holds may be painted over; one the caller
+    // still holds may not.
+    for (QImage &image : m_canvases) {
+        if (image.size() == pixels && image.isDetached())
+            return image;
+    }
+    auto unused = [](const QImage &image) { return image.isNull() || image.isDetached(); };
+    QImage &spare = unused(m_canvases[0]) || !unused(m_canvases[1]) ? m_canvases[0] : m_canvases[1];
+    spare = QImage(pixels, QImage::Format_RGB32);
+    return spare;
+}
+
 QImage CharMapPainter::paint(const CharMapScene &scene)
 {
     const int width = scene.size.width(), height = scene.size.height();
+    if (width <= 0 || height <= 0)
+        return {};
     const qreal ratio = scene.devicePixelRatio;
-    QImage image(int(width * ratio), int(height * ratio), QImage::Format_RGB32);
+    QImage &image = canvas(QSize(int(width * ratio), int(height * ratio)));
     image.setDevicePixelRatio(ratio);
     image.fill(scene.back);
-    if (width <= 0 || height <= 0)
-        return image;
     QPainter painter(&image);
 
     if (scene.empty) {
         painter.setFont(faceFont(scene.noticeFamily, 10, 1));
         drawText(painter, QPoint(0, 0), QStringLiteral("Selected list is empty."), scene.text, scene.back);
+        painter.end(); // an image copied while painting is active is copied deeply
         return image;
     }
 
@@ -212,6 +230,7 @@ QImage CharMapPainter::paint(const CharMapScene &scene)
                         int(height / 2.0 - metrics.height() / 2.0));
         drawText(painter, at, text, scene.text, QColor()); // over everything, no box
     }
+    painter.end();
     return image;
 }
 

@@ -55,10 +55,15 @@ public:
 
 private:
     int search(const QString &key, int from, int step, double guess, const std::function<bool(int)> &exceeds);
+    QImage &canvas(QSize pixels);
 
     bool m_shortcuts = true;
     QHash<QString, int> m_remembered;
     QImage m_measure; // the device the text is measured on: the same resolution as the map
+    // Two images painted in turn: the caller shows one while the next paint
+    // goes into the other, so a paint seldom touches fresh memory (faulting
+    // in a new 1920 x 1000 image can cost more than the whole paint).
+    QImage m_canvases[2];
 };
 
 } // namespace quillmere

@@ -115,6 +115,9 @@ private Q_SLOTS:
     void numberLabels_data();
     void numberLabels();
     void noLabelsWithoutANumberingMode();
+    void sizesAreTheFirstToOutgrowTheirShare_data();
+    void sizesAreTheFirstToOutgrowTheirShare();
+    void paintingLeavesEarlierImagesAlone();
     void shortcutsPaintTheLiteralPicture_data();
     void shortcutsPaintTheLiteralPicture();
     void tinyMapsPaint_data();
@@ -476,6 +479,87 @@ void TestCharMapPainter::noLabelsWithoutANumberingMode()
     const QImage decimal = painter.paint(scene);
     QVERIFY(off == unknown);
     QVERIFY(off != decimal);
+}
+
+void TestCharMapPainter::sizesAreTheFirstToOutgrowTheirShare_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<int>("numberMode");
+    QTest::addColumn<int>("style");
+    QTest::newRow("776x355: height bounds the cells")  << AlphaSerif << QSize(776, 355)   << 0x41 << 0 << 0;
+    QTest::newRow("1920x1000")                         << QuillSans  << QSize(1920, 1000) << 0x57 << 2 << 0;
+    QTest::newRow("tall 300x900: width bounds them")   << BetaMono   << QSize(300, 900)   << 0x41 << 0 << 0;
+    QTest::newRow("enlarged in bold, no numbering")    << QuillSans  << QSize(776, 355)   << 0x41 << 0 << 1;
+    QTest::newRow("enlarged without style, numbered")  << QuillSans  << QSize(776, 355)   << 0x41 << 3 << 1;
+}
+
+// Label: "0" taller or wider than H / 65, from 4 points up; cells: the line
+// height over H / 24 or a character wider than W / 22, from 7 up; enlarged:
+// the character taller or wider than H, from 32 up in steps of 2, in the
+// style the numbering leaves (none when numbered). Each size is the first
+// that outgrows its share: the one before it still fits.
+void TestCharMapPainter::sizesAreTheFirstToOutgrowTheirShare()
+{
+    QFETCH(QString, family);
+    QFETCH(QSize, size);
+    QFETCH(int, selected);
+    QFETCH(int, numberMode);
+    QFETCH(int, style);
+    CharMapScene scene = sceneOf(family, size, selected);
+    scene.numberMode = numberMode;
+    scene.style = style;
+    const CharMapSizes sizes = CharMapPainter().sizes(scene);
+    const double w = size.width(), h = size.height();
+
+    auto labelOutgrows = [&](int points) {
+        const QFontMetrics m = metricsOf(faceOf(BetaMono, points));
+        return m.height() > h / 65 || m.horizontalAdvance(QStringLiteral("0")) > h / 65;
+    };
+    QVERIFY(labelOutgrows(sizes.label));
+    QVERIFY(sizes.label == 4 || !labelOutgrows(sizes.label - 1));
+
+    // Printable characters only: the fixture faces draw nothing wider.
+    auto cellOutgrows = [&](int points) {
+        const QFontMetrics m = metricsOf(faceOf(family, points));
+        bool wide = false;
+        for (char16_t c = 0x20; c <= 0xFF; ++c)
+            wide = wide || m.horizontalAdvance(QString(QChar(c))) > w / 22;
+        return m.height() > h / 24 || wide;
+    };
+    QVERIFY2(cellOutgrows(sizes.cell), qPrintable(QString::number(sizes.cell)));
+    QVERIFY2(sizes.cell == 7 || !cellOutgrows(sizes.cell - 1), qPrintable(QString::number(sizes.cell)));
+
+    const QString text{QChar(selected)};
+    const bool bold = numberMode == 0 && (style & 1);
+    auto enlargedOutgrows = [&](int points) {
+        const QFontMetrics m = metricsOf(faceOf(family, points, bold));
+        return m.height() > h || m.horizontalAdvance(text) > h;
+    };
+    QVERIFY(enlargedOutgrows(sizes.enlarged));
+    QVERIFY(sizes.enlarged == 32 || !enlargedOutgrows(sizes.enlarged - 2));
+}
+
+// Later paints never draw over an image the caller still holds.
+void TestCharMapPainter::paintingLeavesEarlierImagesAlone()
+{
+    const QSize size(400, 300);
+    CharMapPainter painter;
+    QImage first = painter.paint(sceneOf(QuillSans, size, 0x41));
+    const QImage firstCopy = first.copy();
+    const QImage second = painter.paint(sceneOf(AlphaSerif, size, 0x42));
+    const QImage secondCopy = second.copy();
+    const QImage third = painter.paint(sceneOf(BetaMono, size, 0x43));
+    QCOMPARE(first, firstCopy);
+    QCOMPARE(second, secondCopy);
+    QCOMPARE(third, CharMapPainter().paint(sceneOf(BetaMono, size, 0x43)));
+
+    first = QImage(); // released: its memory may be painted again
+    const QImage fourth = painter.paint(sceneOf(ElanScript, size, 0x44));
+    QCOMPARE(second, secondCopy);
+    QCOMPARE(third, CharMapPainter().paint(sceneOf(BetaMono, size, 0x43)));
+    QCOMPARE(fourth, CharMapPainter().paint(sceneOf(ElanScript, size, 0x44)));
 }
 
 void TestCharMapPainter::shortcutsPaintTheLiteralPicture_data()
