@@ -82,4 +82,31 @@ QIcon glyphIcon(const QString &picture)
     return icon;
 }
 
+QIcon appIcon()
+{
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(size / 32.0, size / 32.0);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0, 0, 128));
+        painter.drawRoundedRect(QRectF(1, 1, 30, 30), 6, 6);
+        // The nib: a pointed leaf with its slit, tip at the bottom left.
+        QPainterPath nib;
+        nib.moveTo(7, 25);
+        nib.cubicTo(9, 15, 16, 8, 26, 6);
+        nib.cubicTo(24, 16, 17, 23, 7, 25);
+        painter.setBrush(Qt::white);
+        painter.drawPath(nib);
+        painter.setPen(QPen(QColor(0, 0, 128), 1.4, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(QPointF(8.5, 23.5), QPointF(19, 13));
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
 } // namespace quillmere

@@ -13,4 +13,8 @@ namespace quillmere {
 // search every installed font for it).
 [[nodiscard]] QIcon glyphIcon(const QString &picture);
 
+// The program's own icon (window, notification area): a quill's nib on a
+// navy tile, drawn in code at the usual sizes.
+[[nodiscard]] QIcon appIcon();
+
 } // namespace quillmere

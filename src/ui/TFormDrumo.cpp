@@ -8,7 +8,9 @@
 #include "ui/FontListView.h"
 #include "ui/InfoPage.h"
 #include "ui/ListPage.h"
+#include "ui/Icons.h"
 #include "ui/SampleDelegate.h"
+#include "ui/TrayController.h"
 #include "ui/ZoomPage.h"
 
 #include <QApplication>
@@ -59,6 +61,7 @@ TFormDrumo::~TFormDrumo()
 void TFormDrumo::buildUi()
 {
     setWindowTitle(Caption);
+    setWindowIcon(appIcon());
     setMinimumSize(640, 480);
     resize(784, 564);
 
@@ -220,11 +223,21 @@ void TFormDrumo::RestoreMainForm()
         return;
     }
     m_restorePending = false;
-    if (isMinimized())
-        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-    show();
-    raise();
-    activateWindow();
+    m_tray->RestoreMainForm();
+}
+
+void TFormDrumo::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    // A minimise goes to the notification area when the settings ask for
+    // it, once Qt has finished its own handling of the minimise.
+    if (event->type() == QEvent::WindowStateChange && isMinimized()
+        && !(static_cast<QWindowStateChangeEvent *>(event)->oldState() & Qt::WindowMinimized)) {
+        QMetaObject::invokeMethod(this, [this] {
+            if (isMinimized() && !m_closeStarted)
+                m_tray->windowMinimized();
+        }, Qt::QueuedConnection);
+    }
 }
 
 void TFormDrumo::closeEvent(QCloseEvent *event)
@@ -272,8 +285,9 @@ void TFormDrumo::FormClose()
 {
     SaveSettings();
     SaveSelectedList();
+    m_tray->DeleteTrayIcon();
     // The collections stay alive until the process ends: the event loop may
-    // still ask the views about them. There is no tray icon yet to remove.
+    // still ask the views about them.
 }
 
 } // namespace quillmere

@@ -33,6 +33,7 @@ class InstalledPage;
 class Page;
 class SelectedFamiliesModel;
 class SelectedPage;
+class TrayController;
 class UserPrompts;
 class ZoomPage;
 
@@ -101,6 +102,7 @@ public:
     [[nodiscard]] QString settingsPath() const { return m_env.dataFolder + QStringLiteral("QLMR.cfg"); }
     [[nodiscard]] QString selectedPath() const { return m_env.dataFolder + QStringLiteral("Selected.cfg"); }
     [[nodiscard]] const ActionList1 &actions() const { return m_actions; }
+    [[nodiscard]] TrayController &tray() const { return *m_tray; }
 
     // The commands (TFormDrumoCommands.cpp).
     void FontReSize(int change);
@@ -116,6 +118,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -179,6 +182,7 @@ private:
     QToolButton *ToolButtonNumber = nullptr;
     QMenu *PopupMenuMain = nullptr;
     QMenu *PopupMenuTray = nullptr;
+    TrayController *m_tray = nullptr;
     QMenu *PopupMenuAll = nullptr;
     QMenu *PopupMenuSel = nullptr;
     QMenu *PopupMenuNum = nullptr;

@@ -5,6 +5,7 @@
 #include "ui/FontListView.h"
 #include "ui/Icons.h"
 #include "ui/ListPage.h"
+#include "ui/TrayController.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -66,7 +67,8 @@ void TFormDrumo::buildCommands()
     PopupMenuTray = makeMenu(this, "PopupMenuTray");
     addProxy(PopupMenuTray, "MI_AboutTray", a.About);
     PopupMenuTray->addSeparator();
-    connect(addItem(PopupMenuTray, "MI_Exit", "Exit"), &QAction::triggered, this, &QWidget::close);
+    connect(addItem(PopupMenuTray, "MI_Exit", "Exit"), &QAction::triggered, this, &TFormDrumo::requestClose);
+    m_tray = new TrayController(this, PopupMenuTray, [this] { return m_config.MinimizeToTray() != 0; }, this);
 
     PopupMenuNum = makeMenu(this, "PopupMenuNum");
     auto *numberGroup = new QActionGroup(PopupMenuNum);

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+
+class QMenu;
+class QSystemTrayIcon;
+class QWidget;
+
+namespace quillmere {
+
+// Minimising to the notification area: while the setting asks for it and
+// the desktop has a notification area, a minimise hides the program's
+// windows and shows an icon instead; a left click on the icon brings the
+// window back as it was, a right click opens the icon's menu. Without a
+// notification area a minimise stays an ordinary one, so the window can
+// never become unreachable.
+class TrayController final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TrayController)
+
+public:
+    // window: the main window; menu: the icon's menu; wanted: whether the
+    // settings ask for it, read at each minimise.
+    TrayController(QWidget *window, QMenu *menu, std::function<bool()> wanted, QObject *parent = nullptr);
+    ~TrayController() override;
+
+    // The main window was minimised. True when it went to the notification area.
+    bool windowMinimized();
+    // Shows the main window again in its former state, removes the icon.
+    void RestoreMainForm();
+    // Removes the icon; nothing when there is none.
+    void DeleteTrayIcon();
+    [[nodiscard]] bool isHidden() const { return m_hidden; }
+    [[nodiscard]] QSystemTrayIcon *icon() const { return m_icon; }
+
+    // Whether a notification area is there to hold the icon (tests replace it).
+    std::function<bool()> trayAvailable;
+
+private:
+    void CreateTrayIcon();
+
+    QWidget *m_window;
+    QMenu *m_menu;
+    std::function<bool()> m_wanted;
+    QSystemTrayIcon *m_icon = nullptr;
+    Qt::WindowStates m_former; // the window's state before it was hidden
+    bool m_hidden = false;
+};
+
+} // namespace quillmere

@@ -1,0 +1,137 @@
+// Minimising to the notification area, on an X display with a window
+// manager (openbox) and a notification-area host (trayer).
+#include "E2eSupport.h"
+
+#include <csignal>
+
+namespace quillmere::test {
+
+namespace {
+
+// trayer: a notification area at the bottom right of the screen.
+class NotificationArea
+{
+public:
+    NotificationArea()
+    {
+        m_process.setStandardOutputFile(QProcess::nullDevice());
+        m_process.setStandardErrorFile(QProcess::nullDevice());
+        m_process.start(QStringLiteral("trayer"), {QStringLiteral("--edge"), QStringLiteral("bottom"),
+                                                   QStringLiteral("--align"), QStringLiteral("right"),
+                                                   QStringLiteral("--widthtype"), QStringLiteral("request"),
+                                                   QStringLiteral("--height"), QStringLiteral("24")});
+    }
+    ~NotificationArea()
+    {
+        m_process.terminate();
+        if (!m_process.waitForFinished(kWaitMs)) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+    Q_DISABLE_COPY_MOVE(NotificationArea)
+
+    [[nodiscard]] bool waitUntilReady()
+    {
+        return waitUntil([] {
+            return !xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                             QStringLiteral("^panel$")})
+                        .isEmpty();
+        });
+    }
+
+private:
+    QProcess m_process;
+};
+
+// The program's viewable windows: {width} for each.
+QList<int> visibleWidths(qint64 pid)
+{
+    QList<int> widths;
+    const QByteArray ids = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                    QString::number(pid)});
+    for (const QString &id : QString::fromLatin1(ids).split(u'\n', Qt::SkipEmptyParts)) {
+        const QString geometry = QString::fromLatin1(xdotool({QStringLiteral("getwindowgeometry"), id}));
+        const qsizetype at = geometry.indexOf(QLatin1String("Geometry: "));
+        if (at >= 0)
+            widths << geometry.mid(at + 10).section(QLatin1Char('x'), 0, 0).toInt();
+    }
+    return widths;
+}
+
+// Only the icon (a small window in the notification area) is left.
+bool onlyTheIcon(qint64 pid)
+{
+    const QList<int> widths = visibleWidths(pid);
+    return widths.size() == 1 && widths.first() <= 64;
+}
+
+// The main window is back and the icon is gone.
+bool onlyTheWindow(qint64 pid)
+{
+    const QList<int> widths = visibleWidths(pid);
+    return widths.size() == 1 && widths.first() > 64;
+}
+
+} // namespace
+
+class TestE2ETray : public E2eTest
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { prepare(); }
+    void minimiseToTheTrayAndBack();
+};
+
+void TestE2ETray::minimiseToTheTrayAndBack()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty()
+        || QStandardPaths::findExecutable(QStringLiteral("trayer")).isEmpty())
+        QSKIP("needs openbox and trayer");
+    TestEnv env;
+    seed(env);
+    QByteArray settings = m_seedSettings.left(kRecordSize);
+    settings[1081] = 1; // MinimizeToTray
+    QVERIFY(writeAll(env.dataFolder() + QStringLiteral("QLMR.cfg"), settings));
+    std::unique_ptr<WindowManager> wm;
+    NotificationArea area;
+    QVERIFY2(area.waitUntilReady(), "trayer did not start");
+    Instance instance;
+    QString window;
+    startUnderWindowManager(env, wm, instance, &window);
+    if (QTest::currentTestFailed())
+        return;
+    const qint64 pid = instance.pid();
+
+    // Minimised, the window goes and the icon comes.
+    xdotool({QStringLiteral("windowminimize"), QStringLiteral("--sync"), window});
+    QVERIFY2(waitUntil([pid] { return onlyTheIcon(pid); }), "the window did not go to the notification area");
+
+    // A second start brings it back and ends.
+    Instance second;
+    second.start();
+    QVERIFY2(second.waitForExit(), "the second start did not end");
+    QVERIFY2(second.exitedCleanly(), second.howItEnded().constData());
+    QVERIFY2(waitUntil([pid] { return onlyTheWindow(pid); }), "the window did not come back");
+
+    // Hidden again, "Exit" from the icon's menu (its last item) saves and ends.
+    xdotool({QStringLiteral("windowminimize"), QStringLiteral("--sync"), window});
+    QVERIFY2(waitUntil([pid] { return onlyTheIcon(pid); }), "the window did not go to the notification area again");
+    const QString icon = QString::fromLatin1(xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                      QStringLiteral("--pid"), QString::number(pid)}))
+                             .trimmed();
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), icon, QStringLiteral("8"), QStringLiteral("8"),
+             QStringLiteral("click"), QStringLiteral("3")});
+    QTest::qWait(500);
+    xdotool({QStringLiteral("key"), QStringLiteral("Up"), QStringLiteral("Return")});
+    QVERIFY2(instance.waitForExit(), "the program did not end on Exit");
+    QVERIFY2(instance.exitedCleanly(), instance.howItEnded().constData());
+    QCOMPARE(readAll(env.dataFolder() + QStringLiteral("QLMR.cfg")), settings);
+    QCOMPARE(readAll(env.dataFolder() + QStringLiteral("Selected.cfg")), SavedSelected);
+}
+
+} // namespace quillmere::test
+
+QTEST_MAIN(quillmere::test::TestE2ETray)
+#include "tst_e2e_tray.moc"

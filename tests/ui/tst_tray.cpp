@@ -1,0 +1,106 @@
+// Minimising to the notification area and coming back.
+#include "ui/TFormDrumo.h"
+#include "ui/TrayController.h"
+
+#include "settings/TConfigRecord.h"
+
+#include "FormFixture.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QSystemTrayIcon>
+#include <QTest>
+
+using namespace quillmere;
+using namespace quillmere::test;
+
+class TestTray : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void minimise_data();
+    void minimise();
+    void exitFromTheIconsMenuSaves();
+};
+
+void TestTray::minimise_data()
+{
+    QTest::addColumn<bool>("setting");   // MinimizeToTray
+    QTest::addColumn<bool>("area");      // the desktop has a notification area
+    QTest::addColumn<bool>("maximised"); // the window's state before
+    QTest::addColumn<QString>("back");   // how it comes back: "click", "second start"
+    QTest::addColumn<bool>("toTray");
+    // clang-format off
+    QTest::newRow("to the tray, back by a click")       << true  << true  << false << "click"        << true;
+    QTest::newRow("maximised comes back maximised")     << true  << true  << true  << "click"        << true;
+    QTest::newRow("back by a second start")             << true  << true  << false << "second start" << true;
+    QTest::newRow("setting off: an ordinary minimise")  << false << true  << false << "second start" << false;
+    QTest::newRow("no notification area: ordinary")     << true  << false << true  << "second start" << false;
+    // clang-format on
+}
+
+void TestTray::minimise()
+{
+    QFETCH(bool, setting);
+    QFETCH(bool, area);
+    QFETCH(bool, maximised);
+    QFETCH(QString, back);
+    QFETCH(bool, toTray);
+    World w(FiveSelected);
+    TFormDrumo &form = *w.form;
+    form.config().setMinimizeToTray(setting);
+    form.tray().trayAvailable = [area] { return area; };
+    form.setWindowState(maximised ? Qt::WindowMaximized : Qt::WindowNoState);
+    QWidget other; // another window of the program goes too
+    other.show();
+
+    form.showMinimized();
+    QTRY_COMPARE(form.tray().isHidden(), toTray);
+    QTest::qWait(20);
+    QSystemTrayIcon *icon = form.tray().icon();
+    if (toTray) {
+        QVERIFY(!form.isVisible());
+        QVERIFY(!other.isVisible());
+        QVERIFY(icon && icon->isVisible());
+        QCOMPARE(icon->toolTip(), QStringLiteral("Quillmere 2.0"));
+        QCOMPARE(icon->contextMenu()->objectName(), QStringLiteral("PopupMenuTray"));
+    } else {
+        QVERIFY(form.isMinimized());
+        QVERIFY(!icon || !icon->isVisible());
+    }
+
+    if (back == QLatin1String("click"))
+        Q_EMIT icon->activated(QSystemTrayIcon::Trigger);
+    else
+        form.RestoreMainForm();
+    QVERIFY(form.isVisible());
+    QVERIFY(!form.isMinimized());
+    QCOMPARE(form.isMaximized(), maximised);
+    QVERIFY(!form.tray().isHidden());
+    QVERIFY(!icon || !icon->isVisible());
+}
+
+void TestTray::exitFromTheIconsMenuSaves()
+{
+    World w(FiveSelected);
+    TFormDrumo &form = *w.form;
+    form.config().setMinimizeToTray(true);
+    form.tray().trayAvailable = [] { return true; };
+    form.config().setFontSize(40);
+    form.showMinimized();
+    QTRY_VERIFY(form.tray().isHidden());
+    QMenu *menu = form.tray().icon()->contextMenu();
+    const QList<QAction *> items = menu->actions();
+    QCOMPARE(items.size(), 3);
+    QCOMPARE(items.first()->objectName(), QStringLiteral("MI_AboutTray"));
+    QVERIFY(items.at(1)->isSeparator());
+    QCOMPARE(items.last()->text(), QStringLiteral("Exit"));
+    items.last()->trigger();
+    QTRY_VERIFY(form.isClosed());
+    QVERIFY(!form.tray().icon()->isVisible());
+    QCOMPARE(readAll(w.fixture.settings()).at(48), char(40));
+}
+
+QTEST_MAIN(TestTray)
+#include "tst_tray.moc"
