@@ -93,6 +93,14 @@ bool FontCursor::step(int by)
     return true;
 }
 
+std::string FontCursor::neighbourName(int by) const
+{
+    const int to = sourceRow() + by;
+    if (to < 0 || to >= sourceCount())
+        return {};
+    return m_fromAll ? installedName(to) : selectedName(to);
+}
+
 bool FontCursor::addToSelected()
 {
     if (!m_fromAll || !canAdd())

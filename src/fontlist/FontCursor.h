@@ -58,6 +58,9 @@ public:
     // current font moved.
     bool stepForward() { return step(+1); }
     bool stepBack() { return step(-1); }
+    // The family a step of `by` rows in the source list would make current;
+    // empty where there is no such row. Lets a view prepare it ahead.
+    [[nodiscard]] std::string neighbourName(int by) const;
     // Appends the current family to the Selected list, if it comes from the
     // Installed list and is not there yet. True when it was added.
     bool addToSelected();

@@ -70,4 +70,9 @@ void ZoomDocument::AppendZoomLine(QTextCursor &cursor, const QString &line, cons
     cursor.insertText(line.mid(4), formatOf(m_source.family, size, m_source.flags, colour));
 }
 
+QTextCharFormat ZoomDocument::sampleFormat(int pointSize) const
+{
+    return formatOf(m_source.family, pointSize, m_source.flags, SampleStyle::colour(m_source.textColor));
+}
+
 } // namespace quillmere

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QString>
+#include <QTextCharFormat>
 
 #include <array>
 #include <cstdint>
@@ -52,6 +53,10 @@ public:
     // Replaces the document's content: the nine size lines, each followed by
     // an empty line, or the notice and one empty line. All text is plain.
     void build(QTextDocument &document) const;
+    // The sample's format at a ladder size: the family, the style flags and
+    // the text colour, every font property set.
+    [[nodiscard]] QTextCharFormat sampleFormat(int pointSize) const;
+    [[nodiscard]] const ZoomSource &source() const { return m_source; }
 
 private:
     // One size line at the cursor: the label's first three characters in

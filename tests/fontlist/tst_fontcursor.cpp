@@ -40,6 +40,8 @@ class TestFontCursor : public QObject
 private Q_SLOTS:
     void rules_data();
     void rules();
+    void neighbours_data();
+    void neighbours();
 };
 
 void TestFontCursor::rules_data()
@@ -149,6 +151,46 @@ void TestFontCursor::rules()
                                  : QString::fromLatin1(QMetaEnum::fromType<FontCursor::Change>().valueToKey(
                                        int(changes.last().at(0).value<FontCursor::Change>())));
     QCOMPARE(reported, change);
+}
+
+void TestFontCursor::neighbours_data()
+{
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<bool>("fromSelected");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("previous"); // the family a step back makes current, or none
+    QTest::addColumn<QString>("next");
+    QTest::newRow("first Installed row") << "Alpha,Bravo" << false << 0 << "" << "Echo";
+    QTest::newRow("last Installed row") << "Alpha,Bravo" << false << 4 << "Golf" << "";
+    QTest::newRow("Selected list, not the Installed one") << "Alpha,Bravo,Charlie" << true << 1 << "Alpha" << "Charlie";
+    QTest::newRow("empty Selected list") << "" << true << 0 << "" << "";
+}
+
+void TestFontCursor::neighbours()
+{
+    QFETCH(QString, selected);
+    QFETCH(bool, fromSelected);
+    QFETCH(int, row);
+    QFETCH(QString, previous);
+    QFETCH(QString, next);
+    SelectedList list = SelectedList::parse(selected.replace(QLatin1Char(','), QStringLiteral("\r\n")).toStdString());
+    if (selected.isEmpty())
+        list.clear();
+    SelectedFamiliesModel model(&list, QString());
+    FontCursor cursor(catalogueOf(Installed), &model);
+    if (fromSelected) {
+        cursor.useSelected();
+        cursor.selectSelected(row);
+    } else {
+        cursor.selectInstalled(row);
+    }
+    QCOMPARE(QString::fromStdString(cursor.neighbourName(-1)), previous);
+    QCOMPARE(QString::fromStdString(cursor.neighbourName(+1)), next);
+    // What it names is where the step goes.
+    if (!next.isEmpty()) {
+        QVERIFY(cursor.stepForward());
+        QCOMPARE(QString::fromStdString(cursor.CurrentFontName()), next);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestFontCursor)

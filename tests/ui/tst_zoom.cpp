@@ -5,6 +5,7 @@
 #include "platform/FontconfigSource.h"
 #include "settings/TConfigRecord.h"
 #include "views/SampleText.h"
+#include "views/ZoomPreloader.h"
 
 #include "FormFixture.h"
 
@@ -78,6 +79,8 @@ private Q_SLOTS:
     void stepRebuildsAtTheTop_data();
     void stepRebuildsAtTheTop();
     void noVisibleCaret();
+    void desktopFontChangeKeepsTheViewFont();
+    void preparedFamilyLooksTheSame();
 };
 
 void TestZoom::linesInTheCurrentFontAndStyle_data()
@@ -145,9 +148,10 @@ void TestZoom::linesInTheCurrentFontAndStyle()
     }
     // The view's own font and colours: the family's face, 8 points, navy,
     // on the record's background in every state of the window.
-    QCOMPARE(edit->font().families(), QStringList{family});
-    QCOMPARE(edit->font().pointSize(), 8);
-    QCOMPARE(edit->font().bold(), bool(flags & 1));
+    const QFont own = document->defaultFont();
+    QCOMPARE(own.families(), QStringList{family});
+    QCOMPARE(own.pointSize(), 8);
+    QCOMPARE(own.bold(), bool(flags & 1));
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         QCOMPARE(edit->palette().color(group, QPalette::Base), QColor(0xFF, 0xF0, 0xE0));
         QCOMPARE(edit->palette().color(group, QPalette::Text), QColor(0, 0, 128));
@@ -171,7 +175,7 @@ void TestZoom::emptySelectedListShowsTheNotice()
     QCOMPARE(notice.fontPointSize(), 10.0);
     QVERIFY(notice.font().bold());
     QCOMPARE(notice.foreground().color(), QColor(Qt::red));
-    QCOMPARE(edit->font().families(), QStringList{ui});
+    QCOMPARE(edit->document()->defaultFont().families(), QStringList{ui});
     QCOMPARE(w.panel("StatusBarZoomPanel1"), QStringLiteral("Selected list is empty."));
 }
 
@@ -225,6 +229,39 @@ void TestZoom::noVisibleCaret()
     QCOMPARE(edit->document()->firstBlock().text(), QStringLiteral("8   ") + Sample);
     // Nothing drawn where the click and the keys went.
     QCOMPARE(viewport->grab().toImage(), before);
+}
+
+void TestZoom::desktopFontChangeKeepsTheViewFont()
+{
+    World w(FiveSelected);
+    run(w, QStringLiteral("all:7 tab:2"));
+    const QFont desktop = QApplication::font();
+    QApplication::setFont(QFont(QStringLiteral("beta Mono"), 13));
+    QTextEdit *edit = view(w);
+    QTRY_COMPARE(edit->document()->defaultFont().families(), QStringList{QStringLiteral("Quill Sans")});
+    QCOMPARE(edit->document()->defaultFont().pointSize(), 8);
+    QCOMPARE(edit->document()->blockCount(), 18);
+    QApplication::setFont(desktop);
+}
+
+void TestZoom::preparedFamilyLooksTheSame()
+{
+    // The next family is prepared while idle; what it shows must not depend
+    // on whether that happened.
+    QImage pictures[2];
+    for (const bool prepared : {true, false}) {
+        World w(FiveSelected);
+        run(w, QStringLiteral("all:7 tab:2"));
+        auto *preloader = w.form->findChild<ZoomPreloader *>();
+        QVERIFY(preloader);
+        if (prepared)
+            QTRY_VERIFY(!preloader->isActive());
+        else
+            preloader->stop();
+        w.run(QStringLiteral("next"));
+        pictures[prepared] = view(w)->viewport()->grab().toImage();
+    }
+    QCOMPARE(pictures[1], pictures[0]);
 }
 
 QTEST_MAIN(TestZoom)
