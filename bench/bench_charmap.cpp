@@ -7,7 +7,9 @@
 //   repeat  the same painter painting the same map again;
 //   literal every size searched the literal way (setShortcuts(false));
 //   bare    the floor: filling an image of that size and drawing the 224
-//           characters in a font already loaded.
+//           characters in a font already loaded;
+//   new image  allocating and filling an image of that size in memory the
+//           process has not used yet (what a fresh painter pays on top).
 // Each paint with shortcuts is also checked against the literal picture.
 //
 //   bench_charmap [--runs 7] [--families "DejaVu Sans,Noto Sans"] [--numbering 2]
@@ -168,10 +170,10 @@ int main(int argc, char **argv)
     const QString label = QString::fromStdString(fontconfig.matchFamily("Times New Roman"));
     std::printf("%d runs each; numbering mode %d in \"%s\"; selected code 0x41\n", runs, numbering,
                 qPrintable(label));
-    std::printf("%-18s %-9s | %-15s | %-15s | %-15s | %-7s | %-6s | %-5s %-5s %-5s\n", "family", "size",
-                "first: fresh", "first: kept", "repeat", "literal", "bare", "fresh", "kept", "repeat");
-    std::printf("%-18s %-9s | %-15s | %-15s | %-15s | %-7s | %-6s | %-17s\n", "", "", "median / max ms",
-                "median / max ms", "median / max ms", "ms", "ms", "ratios to bare");
+    std::printf("%-18s %-9s | %-15s | %-15s | %-15s | %-7s | %-6s | %-9s | %-5s %-5s %-5s\n", "family", "size",
+                "first: fresh", "first: kept", "repeat", "literal", "bare", "new image", "fresh", "kept", "repeat");
+    std::printf("%-18s %-9s | %-15s | %-15s | %-15s | %-7s | %-6s | %-9s | %-17s\n", "", "", "median / max ms",
+                "median / max ms", "median / max ms", "ms", "ms", "ms", "ratios to bare");
 
     for (const QSize size : Sizes) {
         for (const QString &family : families) {
@@ -212,15 +214,27 @@ int main(int argc, char **argv)
             const CharMapSizes a = painter.sizes(scene), b = literalPainter.sizes(scene);
             const bool same = quick == literalImage && a.label == b.label && a.cell == b.cell && a.enlarged == b.enlarged;
 
+            // What a paint into memory the process never touched costs on top:
+            // allocating and filling an image while the earlier ones are kept.
+            Stats newImage;
+            {
+                std::vector<QImage> kept;
+                for (int i = 0; i < runs; ++i)
+                    newImage.ms.push_back(timeMs([&] {
+                        kept.emplace_back(size, QImage::Format_RGB32);
+                        kept.back().fill(Qt::white);
+                    }));
+            }
+
             const QFont font = cellFont(family, a.cell);
             QImage image(size, QImage::Format_RGB32);
             (void)barePaint(image, font); // load the font and fault the image in first
             for (int i = 0; i < runs; ++i)
                 bare.ms.push_back(barePaint(image, font));
 
-            std::printf("%-18s %4dx%-4d | %6.2f / %6.2f | %6.2f / %6.2f | %6.2f / %6.2f | %7.1f | %6.2f | %5.1f %5.1f %5.1f%s\n",
+            std::printf("%-18s %4dx%-4d | %6.2f / %6.2f | %6.2f / %6.2f | %6.2f / %6.2f | %7.1f | %6.2f | %9.2f | %5.1f %5.1f %5.1f%s\n",
                         qPrintable(family), size.width(), size.height(), fresh.median(), fresh.max(), kept.median(),
-                        kept.max(), repeat.median(), repeat.max(), literal.median(), bare.median(),
+                        kept.max(), repeat.median(), repeat.max(), literal.median(), bare.median(), newImage.median(),
                         fresh.median() / bare.median(), kept.median() / bare.median(), repeat.median() / bare.median(),
                         same ? "" : "   PICTURE DIFFERS FROM THE LITERAL ONE");
             std::printf("%-18s %-9s   sizes: label %d, cell %d, enlarged %d\n", "", "", a.label, a.cell, a.enlarged);

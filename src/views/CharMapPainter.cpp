@@ -36,15 +36,22 @@ QFont faceFont(const QString &family, int pointSize, int style)
     return font;
 }
 
-// Draws text with its box's top-left corner at position; the box (advance
-// by line height) is filled first unless box is transparent.
+// Draws text in the painter's font (whose metrics are given, with the
+// text's advance) with its box's top-left corner at position; the box
+// (advance by line height) is filled first unless box is transparent.
+void drawText(QPainter &painter, const QFontMetrics &metrics, QPoint position, const QString &text, int advance,
+              const QColor &ink, const QColor &box)
+{
+    if (box.isValid())
+        painter.fillRect(QRect(position, QSize(advance, metrics.height())), box);
+    painter.setPen(ink);
+    painter.drawText(QPoint(position.x(), position.y() + metrics.ascent()), text);
+}
+
 void drawText(QPainter &painter, QPoint position, const QString &text, const QColor &ink, const QColor &box)
 {
     const QFontMetrics metrics = painter.fontMetrics();
-    if (box.isValid())
-        painter.fillRect(QRect(position, QSize(metrics.horizontalAdvance(text), metrics.height())), box);
-    painter.setPen(ink);
-    painter.drawText(QPoint(position.x(), position.y() + metrics.ascent()), text);
+    drawText(painter, metrics, position, text, box.isValid() ? metrics.horizontalAdvance(text) : 0, ink, box);
 }
 
 QString key(std::initializer_list<QString> parts)
@@ -59,14 +66,14 @@ CharMapPainter::CharMapPainter()
 {
 }
 
-int CharMapPainter::search(const QString &name, int from, int step, double guess,
+int CharMapPainter::search(const QString &name, int from, int step, const std::function<double()> &guess,
                            const std::function<bool(int)> &exceeds)
 {
     if (!m_shortcuts)
         return SizeSearch::linear(from, step, SizeCap, exceeds);
     if (const auto found = m_remembered.constFind(name); found != m_remembered.cend())
         return *found;
-    const int size = SizeSearch::fromGuess(from, step, SizeCap, guess, exceeds);
+    const int size = SizeSearch::fromGuess(from, step, SizeCap, guess(), exceeds);
     if (m_remembered.size() >= RememberedSizes)
         m_remembered.clear();
     m_remembered.insert(name, size);
@@ -92,9 +99,11 @@ CharMapSizes CharMapPainter::sizes(const CharMapScene &scene)
     // The numbering: "0" taller or wider than a 65th of the height.
     const QString zero = QStringLiteral("0");
     const double labelBound = height / 65.0;
-    const QFontMetrics labelReference = metrics(scene.labelFamily, ReferenceSize, 0);
     sizes.label = search(key({QStringLiteral("label"), scene.labelFamily, box}), 4, 1,
-                         guess(labelBound, std::max(labelReference.height(), labelReference.horizontalAdvance(zero))),
+                         [&] {
+                             const QFontMetrics reference = metrics(scene.labelFamily, ReferenceSize, 0);
+                             return guess(labelBound, std::max(reference.height(), reference.horizontalAdvance(zero)));
+                         },
                          [&](int size) {
                              const QFontMetrics m = metrics(scene.labelFamily, size, 0);
                              return m.height() > labelBound || m.horizontalAdvance(zero) > labelBound;
@@ -113,9 +122,16 @@ CharMapSizes CharMapPainter::sizes(const CharMapScene &scene)
             widest = std::max(widest, m.horizontalAdvance(CharMapRules::character(code, scene.symbol).at(0)));
         return widest;
     };
-    const QFontMetrics cellReference = metrics(scene.family, ReferenceSize, 0);
     sizes.cell = search(key({QStringLiteral("cell"), scene.family, QString::number(scene.symbol), box}), 7, 1,
-                        std::min(guess(cellHeight, cellReference.height()), guess(cellWidth, widest(cellReference))),
+                        [&] {
+                            const QFontMetrics reference = metrics(scene.family, ReferenceSize, 0);
+                            const double byHeight = guess(cellHeight, reference.height());
+                            // Measuring all 256 glyphs is worth it only when even the
+                            // face's widest advance would let the width bind first.
+                            if (guess(cellWidth, reference.maxWidth()) >= byHeight)
+                                return byHeight;
+                            return std::min(byHeight, guess(cellWidth, widest(reference)));
+                        },
                         [&](int size) {
                             const QFontMetrics m = metrics(scene.family, size, 0);
                             return m.height() > cellHeight || widest(m) > cellWidth;
@@ -128,11 +144,15 @@ CharMapSizes CharMapPainter::sizes(const CharMapScene &scene)
     if (code >= 0) {
         const QString text = CharMapRules::character(code, scene.symbol);
         const int style = scene.numberMode == 0 ? scene.style : 0;
-        const QFontMetrics reference = metrics(scene.family, ReferenceSize, style);
         sizes.enlarged = search(
             key({QStringLiteral("enlarged"), scene.family, QString::number(scene.symbol), QString::number(code),
                  QString::number(style), box}),
-            32, 2, guess(height, std::max(reference.height(), reference.horizontalAdvance(text))), [&](int size) {
+            32, 2,
+            [&] {
+                const QFontMetrics reference = metrics(scene.family, ReferenceSize, style);
+                return guess(height, std::max(reference.height(), reference.horizontalAdvance(text)));
+            },
+            [&](int size) {
                 const QFontMetrics m = metrics(scene.family, size, style);
                 return m.height() > height || m.horizontalAdvance(text) > height;
             });
@@ -184,12 +204,13 @@ QImage CharMapPainter::paint(const CharMapScene &scene)
 
     const QFont cellFont = faceFont(scene.family, sizes.cell, scene.style);
     painter.setFont(cellFont);
+    const QFontMetrics metrics = painter.fontMetrics();
     for (int code = CharGrid::FirstCode; code <= CharGrid::LastCode; ++code) {
         const QString text = CharMapRules::character(code, scene.symbol);
-        const QFontMetrics metrics = painter.fontMetrics();
-        const QPoint at = grid.textPosition(code, metrics.horizontalAdvance(text), metrics.height());
+        const int advance = metrics.horizontalAdvance(text);
+        const QPoint at = grid.textPosition(code, advance, metrics.height());
         if (code != selected) {
-            drawText(painter, at, text, scene.text, scene.back);
+            drawText(painter, metrics, at, text, advance, scene.text, scene.back);
             continue;
         }
         // The selected cell is filled up to its grid lines, as a flood fill
@@ -202,7 +223,7 @@ QImage CharMapPainter::paint(const CharMapScene &scene)
         floodFill(image, grid.seed(code) * ratio, Silver.rgb(), scene.text.rgb(), deviceCell);
         painter.begin(&image);
         painter.setFont(cellFont);
-        drawText(painter, at, text, scene.back, scene.text);
+        drawText(painter, metrics, at, text, advance, scene.back, scene.text);
     }
 
     if (scene.numberMode != 0) {

@@ -54,7 +54,10 @@ public:
     void setShortcuts(bool on) { m_shortcuts = on; m_remembered.clear(); }
 
 private:
-    int search(const QString &key, int from, int step, double guess, const std::function<bool(int)> &exceeds);
+    // The size a search finds: remembered, else from a guess (asked for only
+    // then, as it costs a measurement), or literally when shortcuts are off.
+    int search(const QString &key, int from, int step, const std::function<double()> &guess,
+               const std::function<bool(int)> &exceeds);
     QImage &canvas(QSize pixels);
 
     bool m_shortcuts = true;
