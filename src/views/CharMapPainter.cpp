@@ -6,7 +6,9 @@
 #include "views/SizeSearch.h"
 
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
 
 #include <algorithm>
 
@@ -36,6 +38,18 @@ QFont faceFont(const QString &family, int pointSize, int style)
     return font;
 }
 
+// Qt lays a soft hyphen (U+00AD) out as invisible and zero wide, but its
+// cell shows the font's glyph for it, as every other cell does.
+bool isSoftHyphen(const QString &text)
+{
+    return text.size() == 1 && text.at(0) == QChar(0x00AD);
+}
+
+int advanceOf(const QFontMetrics &metrics, const QString &text)
+{
+    return isSoftHyphen(text) ? metrics.horizontalAdvance(text.at(0)) : metrics.horizontalAdvance(text);
+}
+
 // Draws text in the painter's font (whose metrics are given, with the
 // text's advance) with its box's top-left corner at position; the box
 // (advance by line height) is filled first unless box is transparent.
@@ -45,13 +59,25 @@ void drawText(QPainter &painter, const QFontMetrics &metrics, QPoint position, c
     if (box.isValid())
         painter.fillRect(QRect(position, QSize(advance, metrics.height())), box);
     painter.setPen(ink);
-    painter.drawText(QPoint(position.x(), position.y() + metrics.ascent()), text);
+    const QPoint baseline(position.x(), position.y() + metrics.ascent());
+    if (!isSoftHyphen(text)) {
+        painter.drawText(baseline, text);
+        return;
+    }
+    const QFont font = painter.font();
+    QGlyphRun run;
+    run.setRawFont(QRawFont::fromFont(font));
+    run.setGlyphIndexes(run.rawFont().glyphIndexesForString(text));
+    run.setPositions({QPointF(0, 0)});
+    run.setUnderline(font.underline());
+    run.setStrikeOut(font.strikeOut());
+    painter.drawGlyphRun(baseline, run);
 }
 
 void drawText(QPainter &painter, QPoint position, const QString &text, const QColor &ink, const QColor &box)
 {
     const QFontMetrics metrics = painter.fontMetrics();
-    drawText(painter, metrics, position, text, box.isValid() ? metrics.horizontalAdvance(text) : 0, ink, box);
+    drawText(painter, metrics, position, text, box.isValid() ? advanceOf(metrics, text) : 0, ink, box);
 }
 
 QString key(std::initializer_list<QString> parts)
@@ -150,11 +176,11 @@ CharMapSizes CharMapPainter::sizes(const CharMapScene &scene)
             32, 2,
             [&] {
                 const QFontMetrics reference = metrics(scene.family, ReferenceSize, style);
-                return guess(height, std::max(reference.height(), reference.horizontalAdvance(text)));
+                return guess(height, std::max(reference.height(), advanceOf(reference, text)));
             },
             [&](int size) {
                 const QFontMetrics m = metrics(scene.family, size, style);
-                return m.height() > height || m.horizontalAdvance(text) > height;
+                return m.height() > height || advanceOf(m, text) > height;
             });
     }
     return sizes;
@@ -207,7 +233,7 @@ QImage CharMapPainter::paint(const CharMapScene &scene)
     const QFontMetrics metrics = painter.fontMetrics();
     for (int code = CharGrid::FirstCode; code <= CharGrid::LastCode; ++code) {
         const QString text = CharMapRules::character(code, scene.symbol);
-        const int advance = metrics.horizontalAdvance(text);
+        const int advance = advanceOf(metrics, text);
         const QPoint at = grid.textPosition(code, advance, metrics.height());
         if (code != selected) {
             drawText(painter, metrics, at, text, advance, scene.text, scene.back);
@@ -247,7 +273,7 @@ QImage CharMapPainter::paint(const CharMapScene &scene)
         const QString text = CharMapRules::character(selected, scene.symbol);
         painter.setFont(faceFont(scene.family, sizes.enlarged, scene.style));
         const QFontMetrics metrics = painter.fontMetrics();
-        const QPoint at(int(width / 2.0 - metrics.horizontalAdvance(text) / 2.0),
+        const QPoint at(int(width / 2.0 - advanceOf(metrics, text) / 2.0),
                         int(height / 2.0 - metrics.height() / 2.0));
         drawText(painter, at, text, scene.text, QColor()); // over everything, no box
     }

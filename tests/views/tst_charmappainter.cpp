@@ -108,8 +108,9 @@ private Q_SLOTS:
     void silverBackgroundFillsNothing();
     void emptyListNotice_data();
     void emptyListNotice();
-    void missingCharacterIsTheFamilysOwnBox();
-    void symbolFontShowsItsGlyphs();
+    void cellShowsTheFontsOwnGlyph_data();
+    void cellShowsTheFontsOwnGlyph();
+    void symbolFontLabelsShowTheTypedCharacter();
     void enlargedCharacterCentred_data();
     void enlargedCharacterCentred();
     void numberLabels_data();
@@ -323,54 +324,56 @@ void TestCharMapPainter::emptyListNotice()
                 QVERIFY(is(image, x, y, back));
 }
 
-// A code the family lacks shows the family's own .notdef box (400 units of
-// ink), never the glyph of a family that has it (Élan Script's copyright
-// sign: 500 units of ink).
-void TestCharMapPainter::missingCharacterIsTheFamilysOwnBox()
+void TestCharMapPainter::cellShowsTheFontsOwnGlyph_data()
 {
-    const QSize size(1920, 1000);
-    const CharGrid grid(size.width(), size.height());
-    auto inkWidthInEm = [&](const QString &family, int code) {
-        CharMapPainter painter;
-        const CharMapScene scene = sceneOf(family, size);
-        const QImage image = painter.paint(scene);
-        const QRect ink = inkBox(image, interiorOf(grid, code), Text);
-        return double(ink.width()) / QFontInfo(faceOf(family, painter.sizes(scene).cell)).pixelSize();
-    };
-    const double tolerance = 0.04; // a pixel or so at these sizes
-    const double missing = inkWidthInEm(AlphaSerif, 0xA9);
-    QVERIFY2(std::abs(missing - 0.4) < tolerance, qPrintable(QString::number(missing)));
-    QVERIFY2(std::abs(inkWidthInEm(AlphaSerif, 0x80) - 0.4) < tolerance, "euro sign, missing everywhere");
-    const double own = inkWidthInEm(ElanScript, 0xA9);
-    QVERIFY2(std::abs(own - 0.5) < tolerance, qPrintable(QString::number(own)));
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<double>("inkInEm"); // a fixture glyph's ink: its advance less 100 units
+    QTest::newRow("missing: family's own .notdef")  << AlphaSerif   << 0xA9 << 0.4;
+    QTest::newRow("missing everywhere: euro")        << AlphaSerif   << 0x80 << 0.4;
+    QTest::newRow("a family that has it")            << ElanScript   << 0xA9 << 0.5;
+    QTest::newRow("undefined 0x81: .notdef")         << ElanScript   << 0x81 << 0.4;
+    QTest::newRow("soft hyphen, as the font has it") << ElanScript   << 0xAD << 0.45;
+    QTest::newRow("soft hyphen missing")             << AlphaSerif   << 0xAD << 0.4;
+    QTest::newRow("symbol font: U+F041")             << QuillSymbols << 0x41 << 0.3;
+    QTest::newRow("symbol font lacks U+F080")        << QuillSymbols << 0x80 << 0.4;
 }
 
-// A symbol font maps code 0x41 to its glyph at U+F041 (advance 400: 300
-// units of ink), not to its missing-glyph box (400 units).
-void TestCharMapPainter::symbolFontShowsItsGlyphs()
+// Each cell shows the family's own glyph for its code: a code the family
+// lacks shows its .notdef box (400 units of ink), never the glyph of a
+// family that has it (Élan Script's copyright sign: 500 units); a symbol
+// font shows its glyph at U+F000 + code; a soft hyphen is not hidden.
+void TestCharMapPainter::cellShowsTheFontsOwnGlyph()
+{
+    QFETCH(QString, family);
+    QFETCH(int, code);
+    QFETCH(double, inkInEm);
+    const QSize size(1920, 1000);
+    CharMapPainter painter;
+    const CharMapScene scene = sceneOf(family, size);
+    const QImage image = painter.paint(scene);
+    const QRect ink = inkBox(image, interiorOf(CharGrid(size.width(), size.height()), code), Text);
+    const double em = QFontInfo(faceOf(family, painter.sizes(scene).cell)).pixelSize();
+    QVERIFY2(std::abs(ink.width() / em - inkInEm) < 0.04, qPrintable(QString::number(ink.width() / em)));
+}
+
+// A symbol font's character labels show what the code types, in the label
+// face, as they do for any other family.
+void TestCharMapPainter::symbolFontLabelsShowTheTypedCharacter()
 {
     const QSize size(1920, 1000);
     const CharGrid grid(size.width(), size.height());
+    CharMapScene symbols = sceneOf(QuillSymbols, size);
+    symbols.numberMode = 1;
+    CharMapScene latin = sceneOf(AlphaSerif, size);
+    latin.numberMode = 1;
     CharMapPainter painter;
-    CharMapScene scene = sceneOf(QuillSymbols, size);
-    const QImage image = painter.paint(scene);
-    const double em = QFontInfo(faceOf(QuillSymbols, painter.sizes(scene).cell)).pixelSize();
-    const double glyph = inkBox(image, interiorOf(grid, 0x41), Text).width() / em;
-    QVERIFY2(std::abs(glyph - 0.3) < 0.04, qPrintable(QString::number(glyph)));
-    const double missing = inkBox(image, interiorOf(grid, 0x80), Text).width() / em; // no U+F080
-    QVERIFY2(std::abs(missing - 0.4) < 0.04, qPrintable(QString::number(missing)));
-
-    // Its character labels show what the code types, in the label face,
-    // as they do for any other family.
-    scene.numberMode = 1;
-    CharMapScene plain = sceneOf(AlphaSerif, size);
-    plain.numberMode = 1;
-    const QImage symbols = painter.paint(scene);
-    const QImage latin = painter.paint(plain);
-    const QFontMetrics label = metricsOf(faceOf(BetaMono, painter.sizes(scene).label));
+    const QImage symbolImage = painter.paint(symbols);
+    const QImage latinImage = painter.paint(latin);
+    const QFontMetrics label = metricsOf(faceOf(BetaMono, painter.sizes(symbols).label));
     for (const int code : {0x41, 0x7A}) {
         const QRect box(grid.labelPosition(code), QSize(label.horizontalAdvance(QChar(code)), label.height()));
-        QCOMPARE(symbols.copy(box), latin.copy(box));
+        QCOMPARE(symbolImage.copy(box), latinImage.copy(box));
     }
 }
 
@@ -386,6 +389,7 @@ void TestCharMapPainter::enlargedCharacterCentred_data()
     QTest::newRow("beta Mono, tall 300x500")     << BetaMono   << QSize(300, 500)   << qreal(1) << 0x22 << 0;
     QTest::newRow("Quill Sans bold, ratio 2")    << QuillSans  << QSize(776, 355)   << qreal(2) << 0x41 << 1;
     QTest::newRow("Élan Script, last code")      << ElanScript << QSize(776, 355)   << qreal(1) << 0xFF << 0;
+    QTest::newRow("Élan Script, soft hyphen")    << ElanScript << QSize(776, 355)   << qreal(1) << 0xAD << 0;
 }
 
 // The enlarged character's box (advance by line height) is centred on the
@@ -573,6 +577,7 @@ void TestCharMapPainter::shortcutsPaintTheLiteralPicture_data()
     QTest::newRow("Quill Sans 776x355")             << QuillSans    << QSize(776, 355)   << qreal(1) << 0x41 << 0 << 0;
     QTest::newRow("Alpha Serif 1920x1000 numbered") << AlphaSerif   << QSize(1920, 1000) << qreal(1) << 255  << 2 << 0;
     QTest::newRow("Élan Script bold italic")        << ElanScript   << QSize(776, 355)   << qreal(1) << 0xA9 << 0 << 3;
+    QTest::newRow("soft hyphen, characters")        << ElanScript   << QSize(776, 355)   << qreal(1) << 0xAD << 1 << 4;
     QTest::newRow("Quill Symbols characters")       << QuillSymbols << QSize(776, 355)   << qreal(1) << 0x41 << 1 << 0;
     QTest::newRow("beta Mono ratio 2, hexadecimal") << BetaMono     << QSize(1920, 1000) << qreal(2) << 0x57 << 3 << 2;
     QTest::newRow("tall, underline and strike-out") << QuillSans    << QSize(300, 900)   << qreal(1) << 0x57 << 0 << 12;
