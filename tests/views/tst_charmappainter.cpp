@@ -1,99 +1,15 @@
-#include "views/CharGrid.h"
-#include "views/CharMapPainter.h"
+#include "CharMapPixels.h"
 
 #include <QFontInfo>
-#include <QFontMetrics>
 #include <QPainter>
 #include <QTest>
 
 #include <cmath>
 
 using namespace quillmere;
+using namespace quillmere::test;
 
-namespace {
-
-// Fixture faces (tests/support/FixtureFonts.h): every glyph is a filled box
-// from 50 units right of the origin to 50 short of its advance (em 1000,
-// ascent 800, descent 200); .notdef is 500 units wide.
-const QString QuillSans = QStringLiteral("Quill Sans");
-const QString AlphaSerif = QStringLiteral("Alpha Serif");   // ASCII only
-const QString BetaMono = QStringLiteral("beta Mono");       // every advance 600
-const QString ElanScript = QStringLiteral("Élan Script");   // Latin-1
-const QString QuillSymbols = QStringLiteral("Quill Symbols"); // symbol cmap
-
-const QColor Text(0, 12, 149);
-const QColor Back(255, 255, 255);
-const QColor Silver(192, 192, 192);
-
-CharMapScene sceneOf(const QString &family, QSize size, int selected = -1, qreal ratio = 1)
-{
-    CharMapScene scene;
-    scene.size = size;
-    scene.devicePixelRatio = ratio;
-    scene.family = family;
-    scene.symbol = family == QuillSymbols;
-    scene.labelFamily = BetaMono;
-    scene.noticeFamily = QuillSans;
-    scene.text = Text;
-    scene.back = Back;
-    scene.selected = selected;
-    return scene;
-}
-
-// The face a paint draws a family in: that family alone, no fallback.
-QFont faceOf(const QString &family, int pointSize, bool bold = false)
-{
-    QFont font;
-    font.setFamilies({family});
-    font.setPointSize(pointSize);
-    font.setBold(bold);
-    font.setStyleStrategy(QFont::NoFontMerging);
-    return font;
-}
-
-QFontMetrics metricsOf(const QFont &font)
-{
-    static const QImage device(1, 1, QImage::Format_RGB32); // the painter measures on an image too
-    return QFontMetrics(font, &device);
-}
-
-bool is(const QImage &image, int x, int y, const QColor &colour)
-{
-    return (image.pixel(x, y) & RGB_MASK) == (colour.rgb() & RGB_MASK);
-}
-
-// The bounding box of the pixels of one colour within region (device pixels).
-QRect inkBox(const QImage &image, const QRect &region, const QColor &colour)
-{
-    QRect box;
-    const QRect clipped = region.intersected(image.rect());
-    for (int y = clipped.top(); y <= clipped.bottom(); ++y)
-        for (int x = clipped.left(); x <= clipped.right(); ++x)
-            if (is(image, x, y, colour))
-                box |= QRect(x, y, 1, 1);
-    return box;
-}
-
-// Logical pixels to the device pixels that cover them.
-QRect toDevice(const QRect &logical, qreal ratio)
-{
-    return QRect(QPoint(int(logical.left() * ratio), int(logical.top() * ratio)),
-                 QPoint(int((logical.right() + 1) * ratio) - 1, int((logical.bottom() + 1) * ratio) - 1));
-}
-
-// A cell without its grid lines: what its fill should cover.
-QRect interiorOf(const CharGrid &grid, int code)
-{
-    const int c = CharGrid::columnOf(code), r = CharGrid::rowOf(code);
-    const int left = c == 0 ? 0 : grid.verticalLine(c) + 1;
-    const int top = r == 0 ? 0 : grid.horizontalLine(r) + 1;
-    const int right = c == CharGrid::Columns - 1 ? grid.width() - 1 : grid.verticalLine(c + 1) - 1;
-    const int bottom = r == CharGrid::Rows - 1 ? grid.height() - 1 : grid.horizontalLine(r + 1) - 1;
-    return QRect(QPoint(left, top), QPoint(right, bottom));
-}
-
-} // namespace
-
+// The painted character map, read on its pixels.
 class TestCharMapPainter : public QObject
 {
     Q_OBJECT
@@ -116,11 +32,6 @@ private Q_SLOTS:
     void numberLabels_data();
     void numberLabels();
     void noLabelsWithoutANumberingMode();
-    void sizesAreTheFirstToOutgrowTheirShare_data();
-    void sizesAreTheFirstToOutgrowTheirShare();
-    void paintingLeavesEarlierImagesAlone();
-    void shortcutsPaintTheLiteralPicture_data();
-    void shortcutsPaintTheLiteralPicture();
     void tinyMapsPaint_data();
     void tinyMapsPaint();
     void zeroSizeGivesAnEmptyImage_data();
@@ -483,136 +394,6 @@ void TestCharMapPainter::noLabelsWithoutANumberingMode()
     const QImage decimal = painter.paint(scene);
     QVERIFY(off == unknown);
     QVERIFY(off != decimal);
-}
-
-void TestCharMapPainter::sizesAreTheFirstToOutgrowTheirShare_data()
-{
-    QTest::addColumn<QString>("family");
-    QTest::addColumn<QSize>("size");
-    QTest::addColumn<int>("selected");
-    QTest::addColumn<int>("numberMode");
-    QTest::addColumn<int>("style");
-    QTest::newRow("776x355: height bounds the cells")  << AlphaSerif << QSize(776, 355)   << 0x41 << 0 << 0;
-    QTest::newRow("1920x1000")                         << QuillSans  << QSize(1920, 1000) << 0x57 << 2 << 0;
-    QTest::newRow("tall 300x900: width bounds them")   << BetaMono   << QSize(300, 900)   << 0x41 << 0 << 0;
-    QTest::newRow("enlarged in bold, no numbering")    << QuillSans  << QSize(776, 355)   << 0x41 << 0 << 1;
-    QTest::newRow("enlarged without style, numbered")  << QuillSans  << QSize(776, 355)   << 0x41 << 3 << 1;
-}
-
-// Label: "0" taller or wider than H / 65, from 4 points up; cells: the line
-// height over H / 24 or a character wider than W / 22, from 7 up; enlarged:
-// the character taller or wider than H, from 32 up in steps of 2, in the
-// style the numbering leaves (none when numbered). Each size is the first
-// that outgrows its share: the one before it still fits.
-void TestCharMapPainter::sizesAreTheFirstToOutgrowTheirShare()
-{
-    QFETCH(QString, family);
-    QFETCH(QSize, size);
-    QFETCH(int, selected);
-    QFETCH(int, numberMode);
-    QFETCH(int, style);
-    CharMapScene scene = sceneOf(family, size, selected);
-    scene.numberMode = numberMode;
-    scene.style = style;
-    const CharMapSizes sizes = CharMapPainter().sizes(scene);
-    const double w = size.width(), h = size.height();
-
-    auto labelOutgrows = [&](int points) {
-        const QFontMetrics m = metricsOf(faceOf(BetaMono, points));
-        return m.height() > h / 65 || m.horizontalAdvance(QStringLiteral("0")) > h / 65;
-    };
-    QVERIFY(labelOutgrows(sizes.label));
-    QVERIFY(sizes.label == 4 || !labelOutgrows(sizes.label - 1));
-
-    // Printable characters only: the fixture faces draw nothing wider.
-    auto cellOutgrows = [&](int points) {
-        const QFontMetrics m = metricsOf(faceOf(family, points));
-        bool wide = false;
-        for (char16_t c = 0x20; c <= 0xFF; ++c)
-            wide = wide || m.horizontalAdvance(QString(QChar(c))) > w / 22;
-        return m.height() > h / 24 || wide;
-    };
-    QVERIFY2(cellOutgrows(sizes.cell), qPrintable(QString::number(sizes.cell)));
-    QVERIFY2(sizes.cell == 7 || !cellOutgrows(sizes.cell - 1), qPrintable(QString::number(sizes.cell)));
-
-    const QString text{QChar(selected)};
-    const bool bold = numberMode == 0 && (style & 1);
-    auto enlargedOutgrows = [&](int points) {
-        const QFontMetrics m = metricsOf(faceOf(family, points, bold));
-        return m.height() > h || m.horizontalAdvance(text) > h;
-    };
-    QVERIFY(enlargedOutgrows(sizes.enlarged));
-    QVERIFY(sizes.enlarged == 32 || !enlargedOutgrows(sizes.enlarged - 2));
-}
-
-// Later paints never draw over an image the caller still holds.
-void TestCharMapPainter::paintingLeavesEarlierImagesAlone()
-{
-    const QSize size(400, 300);
-    CharMapPainter painter;
-    QImage first = painter.paint(sceneOf(QuillSans, size, 0x41));
-    const QImage firstCopy = first.copy();
-    const QImage second = painter.paint(sceneOf(AlphaSerif, size, 0x42));
-    const QImage secondCopy = second.copy();
-    const QImage third = painter.paint(sceneOf(BetaMono, size, 0x43));
-    QCOMPARE(first, firstCopy);
-    QCOMPARE(second, secondCopy);
-    QCOMPARE(third, CharMapPainter().paint(sceneOf(BetaMono, size, 0x43)));
-
-    first = QImage(); // released: its memory may be painted again
-    const QImage fourth = painter.paint(sceneOf(ElanScript, size, 0x44));
-    QCOMPARE(second, secondCopy);
-    QCOMPARE(third, CharMapPainter().paint(sceneOf(BetaMono, size, 0x43)));
-    QCOMPARE(fourth, CharMapPainter().paint(sceneOf(ElanScript, size, 0x44)));
-}
-
-void TestCharMapPainter::shortcutsPaintTheLiteralPicture_data()
-{
-    QTest::addColumn<QString>("family");
-    QTest::addColumn<QSize>("size");
-    QTest::addColumn<qreal>("ratio");
-    QTest::addColumn<int>("selected");
-    QTest::addColumn<int>("numberMode");
-    QTest::addColumn<int>("style");
-    QTest::newRow("Quill Sans 776x355")             << QuillSans    << QSize(776, 355)   << qreal(1) << 0x41 << 0 << 0;
-    QTest::newRow("Alpha Serif 1920x1000 numbered") << AlphaSerif   << QSize(1920, 1000) << qreal(1) << 255  << 2 << 0;
-    QTest::newRow("Élan Script bold italic")        << ElanScript   << QSize(776, 355)   << qreal(1) << 0xA9 << 0 << 3;
-    QTest::newRow("soft hyphen, characters")        << ElanScript   << QSize(776, 355)   << qreal(1) << 0xAD << 1 << 4;
-    QTest::newRow("Quill Symbols characters")       << QuillSymbols << QSize(776, 355)   << qreal(1) << 0x41 << 1 << 0;
-    QTest::newRow("beta Mono ratio 2, hexadecimal") << BetaMono     << QSize(1920, 1000) << qreal(2) << 0x57 << 3 << 2;
-    QTest::newRow("tall, underline and strike-out") << QuillSans    << QSize(300, 900)   << qreal(1) << 0x57 << 0 << 12;
-    QTest::newRow("no selection")                   << AlphaSerif   << QSize(776, 355)   << qreal(1) << -1   << 0 << 0;
-    QTest::newRow("a family Qt does not have")      << QStringLiteral("No Such Family") << QSize(776, 355) << qreal(1) << 0x41 << 2 << 0;
-    QTest::newRow("tiny 10x10")                     << QuillSans    << QSize(10, 10)     << qreal(1) << 32   << 3 << 0;
-    QTest::newRow("tiny 16x14")                     << AlphaSerif   << QSize(16, 14)     << qreal(1) << 255  << 2 << 0;
-}
-
-// Predicted and remembered sizes give the picture of the literal searches,
-// on the first paint and on a repeat.
-void TestCharMapPainter::shortcutsPaintTheLiteralPicture()
-{
-    QFETCH(QString, family);
-    QFETCH(QSize, size);
-    QFETCH(qreal, ratio);
-    QFETCH(int, selected);
-    QFETCH(int, numberMode);
-    QFETCH(int, style);
-    CharMapScene scene = sceneOf(family, size, selected, ratio);
-    scene.numberMode = numberMode;
-    scene.style = style;
-
-    CharMapPainter literal;
-    literal.setShortcuts(false);
-    CharMapPainter quick;
-    const CharMapSizes expected = literal.sizes(scene);
-    const CharMapSizes first = quick.sizes(scene);
-    QCOMPARE(first.label, expected.label);
-    QCOMPARE(first.cell, expected.cell);
-    QCOMPARE(first.enlarged, expected.enlarged);
-
-    const QImage picture = literal.paint(scene);
-    QVERIFY(quick.paint(scene) == picture);
-    QVERIFY(quick.paint(scene) == picture);
 }
 
 void TestCharMapPainter::tinyMapsPaint_data()
