@@ -33,6 +33,7 @@ class InstalledPage;
 class Page;
 class SelectedFamiliesModel;
 class SelectedPage;
+class TOptionsForm;
 class TrayController;
 class UserPrompts;
 class ZoomPage;
@@ -115,6 +116,8 @@ public:
     void MI_AddtoselectedAllClick();
     void MI_DeselectClick();
     void toggleTab(int page);
+    // Shows the options dialog; OK applies its choices at once.
+    void OptionsDialogExecute();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -200,6 +203,7 @@ private:
     CharMapPage *m_charMapPage = nullptr;
     InfoPage *m_infoPage = nullptr;
     std::array<Page *, PageCount> m_pages{};
+    TOptionsForm *m_optionsForm = nullptr; // built at its first showing
 };
 
 } // namespace quillmere

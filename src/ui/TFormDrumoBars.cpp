@@ -199,6 +199,7 @@ void TFormDrumo::buildCommands()
     connect(a.IncFontSize, &QAction::triggered, this, [this] { FontReSize(+2); });
     connect(a.DecFontSize, &QAction::triggered, this, [this] { FontReSize(-2); });
     connect(a.TextRefresh, &QAction::triggered, this, &TFormDrumo::TextRefreshExecute);
+    connect(a.OptionsDialog, &QAction::triggered, this, &TFormDrumo::OptionsDialogExecute);
     // The tab commands show their page even where its tab is hidden.
     for (auto [action, page] : {std::pair{a.ShowSelected, SelPage}, std::pair{a.ShowZoom, ZoomPageIndex},
                                 std::pair{a.ShowCharMap, CharMapPageIndex}, std::pair{a.ShowInfo, InfoPageIndex}})

@@ -6,10 +6,12 @@
 #include "ui/CharMapPage.h"
 #include "ui/InfoPage.h"
 #include "ui/ListPage.h"
+#include "ui/TOptionsForm.h"
 #include "ui/ZoomPage.h"
 
 #include <QAction>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -137,6 +139,28 @@ void TFormDrumo::toggleTab(int page)
     const bool visible = m_config.tabVisible(page) == 0; // 0 becomes 1; anything else 0
     m_config.setTabVisible(page, visible);
     PageControl1->setTabVisible(page, visible);
+}
+
+void TFormDrumo::OptionsDialogExecute()
+{
+    if (m_closeRequested || (m_optionsForm && m_optionsForm->isVisible()))
+        return;
+    // Only the dialog changes the settings it reads at its creation, so
+    // building it at its first showing sees what a start would have.
+    if (!m_optionsForm)
+        m_optionsForm = new TOptionsForm(m_config, m_faceNames.design("Arial"), this);
+    const QPointer<QWidget> savedActiveControl = focusWidget();
+    m_optionsForm->setRecord(m_config);
+    if (m_optionsForm->exec() == QDialog::Accepted) {
+        m_config = m_optionsForm->record();
+        for (int page = 1; page <= 4; ++page)
+            PageControl1->setTabVisible(page, m_config.tabVisible(page) != 0);
+        // Column headers, colours and alignment.
+        TextRefreshExecute();
+    }
+    // MyActiveControlSetFocus: a control gone, hidden or disabled is left alone.
+    if (savedActiveControl && savedActiveControl->isVisible() && savedActiveControl->isEnabled())
+        savedActiveControl->setFocus();
 }
 
 } // namespace quillmere
