@@ -170,10 +170,10 @@ int main(int argc, char **argv)
     const QString label = QString::fromStdString(fontconfig.matchFamily("Times New Roman"));
     std::printf("%d runs each; numbering mode %d in \"%s\"; selected code 0x41\n", runs, numbering,
                 qPrintable(label));
-    std::printf("%-18s %-9s | %-15s | %-15s | %-15s | %-7s | %-6s | %-9s | %-5s %-5s %-5s\n", "family", "size",
+    std::printf("%-18s %-9s | %-15s | %-15s | %-15s | %-15s | %-6s | %-9s | %-5s %-5s %-5s\n", "family", "size",
                 "first: fresh", "first: kept", "repeat", "literal", "bare", "new image", "fresh", "kept", "repeat");
-    std::printf("%-18s %-9s | %-15s | %-15s | %-15s | %-7s | %-6s | %-9s | %-17s\n", "", "", "median / max ms",
-                "median / max ms", "median / max ms", "ms", "ms", "ms", "ratios to bare");
+    std::printf("%-18s %-9s | %-15s | %-15s | %-15s | %-15s | %-6s | %-9s | %-17s\n", "", "", "median / max ms",
+                "median / max ms", "median / max ms", "first / median", "ms", "ms", "ratios to bare");
 
     for (const QSize size : Sizes) {
         for (const QString &family : families) {
@@ -200,7 +200,10 @@ int main(int argc, char **argv)
 
             const CharMapScene scene = sceneOf(family, label, size, numbering);
             CharMapPainter painter;
+            // The first paint and the one after it fill the painter's two
+            // images (a new size costs one "new image" each, once).
             QImage shown = painter.paint(scene);
+            shown = painter.paint(scene);
             Stats repeat, literal, bare;
             for (int i = 0; i < runs; ++i)
                 repeat.ms.push_back(timeMs([&] { shown = painter.paint(scene); }));
@@ -209,7 +212,7 @@ int main(int argc, char **argv)
             CharMapPainter literalPainter;
             literalPainter.setShortcuts(false);
             QImage literalImage;
-            for (int i = 0; i < std::min(runs, 3); ++i)
+            for (int i = 0; i < std::max(runs / 2, 2); ++i)
                 literal.ms.push_back(timeMs([&] { literalImage = literalPainter.paint(scene); }));
             const CharMapSizes a = painter.sizes(scene), b = literalPainter.sizes(scene);
             const bool same = quick == literalImage && a.label == b.label && a.cell == b.cell && a.enlarged == b.enlarged;
@@ -232,9 +235,9 @@ int main(int argc, char **argv)
             for (int i = 0; i < runs; ++i)
                 bare.ms.push_back(barePaint(image, font));
 
-            std::printf("%-18s %4dx%-4d | %6.2f / %6.2f | %6.2f / %6.2f | %6.2f / %6.2f | %7.1f | %6.2f | %9.2f | %5.1f %5.1f %5.1f%s\n",
+            std::printf("%-18s %4dx%-4d | %6.2f / %6.2f | %6.2f / %6.2f | %6.2f / %6.2f | %6.1f / %6.1f | %6.2f | %9.2f | %5.1f %5.1f %5.1f%s\n",
                         qPrintable(family), size.width(), size.height(), fresh.median(), fresh.max(), kept.median(),
-                        kept.max(), repeat.median(), repeat.max(), literal.median(), bare.median(), newImage.median(),
+                        kept.max(), repeat.median(), repeat.max(), literal.ms.front(), literal.median(), bare.median(), newImage.median(),
                         fresh.median() / bare.median(), kept.median() / bare.median(), repeat.median() / bare.median(),
                         same ? "" : "   PICTURE DIFFERS FROM THE LITERAL ONE");
             std::printf("%-18s %-9s   sizes: label %d, cell %d, enlarged %d\n", "", "", a.label, a.cell, a.enlarged);
