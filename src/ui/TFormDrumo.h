@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <future>
 #include <memory>
 
@@ -21,6 +22,8 @@ class QMenu;
 class QTabWidget;
 class QToolBar;
 class QToolButton;
+class QTimer;
+class QUrl;
 class QWidget;
 
 namespace quillmere {
@@ -33,6 +36,7 @@ class InstalledPage;
 class Page;
 class SelectedFamiliesModel;
 class SelectedPage;
+class TSplashForm;
 class TOptionsForm;
 class TrayController;
 class UserPrompts;
@@ -90,6 +94,15 @@ public:
     void OnActivateProc();
     // Takes in a change of the installed fonts, if fontconfig reports one.
     void refreshInstalledFamilies();
+
+    // The about window and the help commands (TFormDrumoHelp.cpp). Every
+    // address goes through the opener, the desktop's unless one is set.
+    using UrlOpener = std::function<bool(const QUrl &)>;
+    void setUrlOpener(UrlOpener opener) { m_openUrl = std::move(opener); }
+    void AboutExecute();
+    void HelpExecute();
+    // Every tick of Timer1: the promotional buttons take turns.
+    void Timer1Timer();
 
     [[nodiscard]] bool isCreated() const { return m_created; }
     [[nodiscard]] bool isClosed() const { return m_closeStarted; }
@@ -159,6 +172,10 @@ private:
     void SaveSelectedList();
     bool writeDataFile(const QString &path, const QByteArray &bytes, FileState state);
 
+    // TFormDrumoHelp.cpp: the about window, help and the addresses.
+    void buildHelpCommands();
+    void openUrl(const QUrl &url);
+
     FormEnvironment m_env;
     TConfigRecord m_config;
     SelectedList m_selectedFonts;
@@ -195,6 +212,9 @@ private:
     std::array<QAction *, 4> m_numberItems{};
     std::array<QAction *, 4> m_pageItems{};
     std::array<QAction *, 4> m_selMenuItems{}; // items 0, 1, 2 and 4 of PopupMenuSel
+    TSplashForm *m_splash = nullptr;
+    QTimer *Timer1 = nullptr;
+    UrlOpener m_openUrl;
 
     QTabWidget *PageControl1 = nullptr;
     InstalledPage *m_installedPage = nullptr;

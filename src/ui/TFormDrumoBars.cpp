@@ -205,6 +205,8 @@ void TFormDrumo::buildCommands()
                                 std::pair{a.ShowCharMap, CharMapPageIndex}, std::pair{a.ShowInfo, InfoPageIndex}})
         connect(action, &QAction::triggered, this, [this, page] { PageControl1->setCurrentIndex(page); });
 
+    buildHelpCommands();
+
     // The window's key preview (Esc) and the keypad keys.
     qApp->installEventFilter(this);
 }

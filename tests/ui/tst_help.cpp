@@ -1,0 +1,223 @@
+// Help, the mail and web addresses, the manual that ships with the program
+// and the promotional buttons that take turns.
+#include "ui/HelpLinks.h"
+#include "ui/TFormDrumo.h"
+
+#include "FormFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextDocument>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <initializer_list>
+
+using namespace quillmere;
+using namespace quillmere::test;
+
+namespace {
+
+// The main window with every address it opens recorded, none opened.
+struct HelpWorld : World
+{
+    explicit HelpWorld(bool opens = true)
+        : World(FiveSelected)
+    {
+        form->setUrlOpener([this, opens](const QUrl &url) {
+            opened << url;
+            return opens;
+        });
+    }
+    QList<QUrl> opened;
+};
+
+const QString Manual = QStringLiteral("<the manual>");
+
+void run(HelpWorld &w, const QString &how)
+{
+    if (how == QLatin1String("F1"))
+        QTest::keyClick(w.form.get(), Qt::Key_F1);
+    else if (how == QLatin1String("ToolButtonHelp1"))
+        QTest::mouseClick(child<QToolButton>(*w.form, "ToolButtonHelp1"), Qt::LeftButton, {}, QPoint(8, 19));
+    else
+        w.form->findChild<QAction *>(how)->trigger();
+}
+
+QString readText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+bool writeFile(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write("<!DOCTYPE html>") > 0;
+}
+
+} // namespace
+
+class TestHelp : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void commandsOpenTheirAddresses_data();
+    void commandsOpenTheirAddresses();
+    void manualIsFoundBesideTheProgram_data();
+    void manualIsFoundBesideTheProgram();
+    void failureToOpenShowsNoMessage();
+    void manualExplainsEveryTabAndShortCut();
+    void promotionalButtonsTakeTurns();
+};
+
+void TestHelp::commandsOpenTheirAddresses_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("url");
+    QTest::newRow("F1")               << "F1"               << Manual;
+    QTest::newRow("Help button")      << "ToolButtonHelp1"  << Manual;
+    QTest::newRow("Help item")        << "MI_Help"          << Manual;
+    QTest::newRow("Send E-mail")      << "MI_SendEmail"     << "mailto:support@quillmere.example?subject=Quillmere%202.0";
+    QTest::newRow("Visit Web Site")   << "MI_VisitHomePage" << "https://quillmere.example/";
+    QTest::newRow("first promotion")  << "Promo1"           << "https://quillmere.example/sketch/";
+    QTest::newRow("second promotion") << "Promo2"           << "https://quillmere.example/press/";
+}
+
+void TestHelp::commandsOpenTheirAddresses()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, url);
+    HelpWorld w;
+    run(w, how);
+    QCOMPARE(w.opened.size(), 1);
+    const QUrl asked = w.opened.front();
+    if (url == Manual) {
+        // The manual that the build put beside the program.
+        QVERIFY2(asked.isLocalFile(), qPrintable(asked.toString()));
+        QCOMPARE(QFileInfo(asked.toLocalFile()).fileName(), QStringLiteral("manual.html"));
+        QVERIFY(readText(asked.toLocalFile()).contains(QLatin1String("<title>Quillmere")));
+    } else {
+        QCOMPARE(asked.toString(QUrl::FullyEncoded), url);
+    }
+}
+
+void TestHelp::manualIsFoundBesideTheProgram_data()
+{
+    // Files laid out around <root>/bin, the program's folder.
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("found"); // relative to <root>, or the online copy
+    const QString installed = QStringLiteral("share/quillmere/manual.html");
+    const QString beside = QStringLiteral("bin/manual.html");
+    QTest::newRow("installed")                << QStringList{installed}         << installed;
+    QTest::newRow("beside the program")       << QStringList{beside}            << beside;
+    QTest::newRow("both: the installed one")  << QStringList{beside, installed} << installed;
+    QTest::newRow("elsewhere: online copy")   << QStringList{QStringLiteral("share/doc/manual.html")}
+                                              << links::OnlineManual;
+    QTest::newRow("a folder of that name")    << QStringList{installed + QStringLiteral("/index.html")}
+                                              << links::OnlineManual;
+}
+
+void TestHelp::manualIsFoundBesideTheProgram()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QString, found);
+    QTemporaryDir root;
+    QDir().mkpath(root.filePath(QStringLiteral("bin")));
+    for (const QString &file : files)
+        QVERIFY(writeFile(root.filePath(file)));
+    const QUrl url = links::manualUrl(root.filePath(QStringLiteral("bin")));
+    if (found == links::OnlineManual)
+        QCOMPARE(url, QUrl(links::OnlineManual));
+    else
+        QCOMPARE(url, QUrl::fromLocalFile(QFileInfo(root.filePath(found)).canonicalFilePath()));
+}
+
+void TestHelp::failureToOpenShowsNoMessage()
+{
+    HelpWorld w(false);
+    // Any message box would be a second window, or wait for an answer.
+    for (const char *how : {"F1", "MI_SendEmail", "MI_VisitHomePage", "Promo1", "Promo2"})
+        run(w, QString::fromLatin1(how));
+    QCOMPARE(w.opened.size(), 5);
+    QCoreApplication::processEvents();
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    for (QWidget *window : QApplication::topLevelWidgets())
+        QVERIFY2(window == w.form.get() || !window->isVisible(), qPrintable(window->objectName()));
+    QVERIFY(w.form->isVisible());
+}
+
+void TestHelp::manualExplainsEveryTabAndShortCut()
+{
+    HelpWorld w;
+    w.form->actions().Help->trigger();
+    QCOMPARE(w.opened.size(), 1);
+    const QString html = readText(w.opened.front().toLocalFile());
+    QTextDocument document;
+    document.setHtml(html);
+    const QString text = document.toPlainText();
+    QVERIFY(text.contains(QLatin1String("Quillmere")));
+
+    // A section for every tab, under the tab's own caption.
+    const auto *pages = w.pages();
+    for (int i = 0; i < pages->count(); ++i) {
+        const QRegularExpression heading(QStringLiteral("<h2[^>]*>%1</h2>")
+                                             .arg(QRegularExpression::escape(pages->tabText(i))));
+        QVERIFY2(heading.match(html).hasMatch(), qPrintable(pages->tabText(i)));
+    }
+    // Every short cut, as the menus show it.
+    int shortcuts = 0;
+    for (const QAction *action : w.form->QWidget::actions()) {
+        for (const QKeySequence &keys : action->shortcuts()) {
+            const QString name = keys.toString(QKeySequence::PortableText);
+            QVERIFY2(text.contains(name), qPrintable(action->objectName() + QStringLiteral(": ") + name));
+            ++shortcuts;
+        }
+    }
+    QVERIFY(shortcuts > 0);
+}
+
+void TestHelp::promotionalButtonsTakeTurns()
+{
+    HelpWorld w;
+    auto *timer = w.form->findChild<QTimer *>(QStringLiteral("Timer1"));
+    QVERIFY(timer);
+    QVERIFY(timer->isActive());
+    QCOMPARE(timer->interval(), 15000);
+    const ActionList1 &a = w.form->actions();
+    const auto *bar = child<QToolBar>(*w.form, "ToolBar1");
+    const auto shown = [&] {
+        QString state;
+        for (QAction *promo : {a.Promo1, a.Promo2}) {
+            state += promo->isVisible() ? QLatin1Char('1') : QLatin1Char('0');
+            // The button on the tool bar shown follows its action.
+            if (bar->widgetForAction(promo)->isVisible() != promo->isVisible())
+                state += QLatin1Char('?');
+        }
+        return state;
+    };
+    // Both hidden at start, then the first, the second, the first...
+    const QStringList expected{QStringLiteral("00"), QStringLiteral("10"), QStringLiteral("01"),
+                               QStringLiteral("10"), QStringLiteral("01")};
+    QStringList seen{shown()};
+    for (int tick = 1; tick < expected.size(); ++tick) {
+        QVERIFY(QMetaObject::invokeMethod(timer, "timeout"));
+        QCoreApplication::processEvents(); // the tool bar lays its buttons out
+        seen << shown();
+    }
+    QCOMPARE(seen, expected);
+    QVERIFY(w.opened.isEmpty());
+}
+
+QTEST_MAIN(TestHelp)
+#include "tst_help.moc"
