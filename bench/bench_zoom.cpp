@@ -3,9 +3,12 @@
 // whole) and the paint of the window's dirty regions that follows, the two
 // together a frame. Families seen for the first time (cold) apart from
 // families seen before (warm: after the last family the bench goes back to
-// the first). Against a bare baseline in the same run: a plain QTextEdit of
-// the same size refilled with the same nine lines and empty lines in one
-// fixed font, then painted. Fonts: whatever FONTCONFIG_FILE selects.
+// the first), and the process's CPU time for the frame (Qt fills large
+// areas on a pool of threads). Against a bare baseline in the same run: a
+// plain QTextEdit of the same size refilled with the same nine lines and
+// empty lines in one fixed font, then painted; and the floor, a plain
+// QTextEdit taking the very documents the Zoom view showed, their fonts
+// open. Fonts: whatever FONTCONFIG_FILE selects.
 //
 //   bench_zoom [--steps 50] [--idle-ms 0]
 // --idle-ms: time the event loop runs between key presses (a held key
@@ -26,11 +29,14 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -50,21 +56,22 @@ struct Stats
 
 struct Step
 {
-    Stats rebuild, paint, frame;
-    void add(double rebuildMs, double paintMs)
+    Stats rebuild, paint, frame, cpu;
+    void add(double rebuildMs, double paintMs, double cpuMs)
     {
         rebuild.ms.push_back(rebuildMs);
         paint.ms.push_back(paintMs);
         frame.ms.push_back(rebuildMs + paintMs);
+        cpu.ms.push_back(cpuMs);
     }
     void print(const char *label, const Step &base) const
     {
         if (frame.ms.empty())
             return;
         std::printf("%-9s steps %3zu  rebuild median %6.2f max %6.2f  paint median %6.2f max %6.2f  "
-                    "frame median %6.2f max %6.2f ms  (frame x%.1f baseline median)\n",
+                    "frame median %6.2f max %6.2f ms  (frame x%.1f baseline median)  cpu median %6.2f max %6.2f\n",
                     label, frame.ms.size(), rebuild.median(), rebuild.max(), paint.median(), paint.max(),
-                    frame.median(), frame.max(), frame.median() / base.frame.median());
+                    frame.median(), frame.max(), frame.median() / base.frame.median(), cpu.median(), cpu.max());
     }
 };
 
@@ -73,16 +80,27 @@ double msSince(const QElapsedTimer &timer)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
+// CPU time of all the process's threads: what a frame costs apart from
+// waiting for a busy machine.
+double cpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 // Times one step: what `change` does, then the paint of what it left dirty.
 void timeStep(Step &into, QWidget *window, const std::function<void()> &change)
 {
+    const double cpuStart = cpuMs();
     QElapsedTimer timer;
     timer.start();
     change();
     const double rebuild = msSince(timer);
     timer.start();
     QCoreApplication::sendPostedEvents(window, QEvent::UpdateRequest);
-    into.add(rebuild, msSince(timer));
+    const double paint = msSince(timer);
+    into.add(rebuild, paint, cpuMs() - cpuStart);
 }
 
 } // namespace
@@ -123,8 +141,9 @@ int main(int argc, char **argv)
     bare.show();
     if (!QTest::qWaitForWindowExposed(&bare))
         return 1;
-    QTextCharFormat fixed;
-    fixed.setFont(QFont(QApplication::font().family(), 24));
+    // One installed family (the size labels'), never a name Qt lacks.
+    QTextCharFormat fixed = view->document()->firstBlock().begin().fragment().charFormat();
+    fixed.setFontPointSize(24);
     Step base;
     for (int i = 0; i < steps; ++i) {
         timeStep(base, &bare, [&] {
@@ -147,6 +166,7 @@ int main(int argc, char **argv)
 
     QSet<std::string> seen{form.cursor().CurrentFontName()};
     Step cold, warm, all;
+    std::vector<QTextDocument *> shown;
     for (int i = 0; i < steps; ++i) {
         if (!form.actions().NextFont->isEnabled()) {
             // Back to the first family, untimed; the families are warm now.
@@ -169,8 +189,18 @@ int main(int argc, char **argv)
             std::printf("  %-5s %7.2f %7.2f  %s\n", isNew ? "cold" : "warm", one.rebuild.ms[0], one.paint.ms[0],
                         form.cursor().CurrentFontName().c_str());
         for (Step *s : {isNew ? &cold : &warm, &all})
-            s->add(one.rebuild.ms[0], one.paint.ms[0]);
+            s->add(one.rebuild.ms[0], one.paint.ms[0], one.cpu.ms[0]);
+        shown.push_back(view->document()->clone());
     }
+
+    // The floor: the same documents, fonts open, taken by a plain text view.
+    bare.setPalette(view->palette());
+    bare.show();
+    if (!QTest::qWaitForWindowExposed(&bare))
+        return 1;
+    Step floor;
+    for (QTextDocument *document : shown)
+        timeStep(floor, &bare, [&] { bare.setDocument(document); });
     std::printf("families %d (%lld shown), window %dx%d, view %dx%d, device pixel ratio %.1f, idle %d ms\n",
                 int(form.installedFamilies().count()), static_cast<long long>(seen.size()), form.width(),
                 form.height(), view->width(), view->height(), view->devicePixelRatioF(), idleMs);
@@ -178,6 +208,8 @@ int main(int argc, char **argv)
     cold.print("cold", base);
     warm.print("warm", base);
     all.print("all", base);
+    floor.print("same docs", base);
+    qDeleteAll(shown);
     form.requestClose();
     return 0;
 }

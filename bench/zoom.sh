@@ -16,6 +16,6 @@ echo "== installed fonts: $(fc-list --format '%{file}\n' | sort -u | wc -l) file
 for ratio in 1 2; do
   for idle in 0 30; do
     echo "== device pixel ratio $ratio, idle $idle ms"
-    QT_SCALE_FACTOR=$ratio "$BIN" --steps "${1:-50}" --idle-ms "$idle" | tail -n +2
+    QT_SCALE_FACTOR=$ratio "$BIN" --steps "${1:-50}" --idle-ms "$idle"
   done
 done
