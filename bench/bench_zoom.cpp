@@ -7,8 +7,9 @@
 // areas on a pool of threads). Against a bare baseline in the same run: a
 // plain QTextEdit of the same size refilled with the same nine lines and
 // empty lines in one fixed font, then painted; and the floor, a plain
-// QTextEdit taking the very documents the Zoom view showed, their fonts
-// open. Fonts: whatever FONTCONFIG_FILE selects.
+// QTextEdit taking the very documents the Zoom view showed (their fonts
+// opened once before; Qt may have let go of some since). Fonts: whatever
+// FONTCONFIG_FILE selects.
 //
 //   bench_zoom [--steps 50] [--idle-ms 0]
 // --idle-ms: time the event loop runs between key presses (a held key

@@ -132,6 +132,8 @@ void TestZoomDocument::lines()
         QCOMPARE(parts[2].text, Sample);
         verifyFont(parts[2].format, QStringLiteral("Alpha Serif"), size, std::uint8_t(flags));
         QCOMPARE(parts[2].format.foreground().color(), colour);
+        // What is opened ahead for a family is what its lines use.
+        QCOMPARE(parts[2].format, zoom.sampleFormat(size));
 
         const QTextBlock empty = line.next();
         QVERIFY(empty.text().isEmpty());
