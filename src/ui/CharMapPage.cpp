@@ -28,7 +28,11 @@ CharMapPage::CharMapPage(const PageContext &context)
     connect(m_paintBox, &CharMapWidget::imageNeeded, this, &CharMapPage::CreateCharMapCanvas);
     connect(m_paintBox, &CharMapWidget::pressed, this, &CharMapPage::PaintBox1MouseDown);
     // A font change while the map is shown (fonts installed meanwhile) shows at once.
-    connect(&context.cursor, &FontCursor::changed, this, [this] {
+    connect(&context.cursor, &FontCursor::changed, this, [this](FontCursor::Change change) {
+        if (change == FontCursor::Change::Catalogue) {
+            m_painter.forgetSizes();
+            m_painted = {};
+        }
         if (isVisible())
             CreateCharMapCanvas();
     });

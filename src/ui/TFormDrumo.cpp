@@ -12,6 +12,7 @@
 #include "ui/SampleDelegate.h"
 #include "ui/TrayController.h"
 #include "ui/ZoomPage.h"
+#include "views/SampleText.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -19,6 +20,7 @@
 #include <QDialog>
 #include <QFontDatabase>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -29,9 +31,9 @@ namespace quillmere {
 namespace {
 
 const QString Caption = QStringLiteral("Quillmere 2.0");
-constexpr std::string_view SampleText = "AaBbCcDdEeFfGgHhIi 1234567890 .,+-:*?!";
 constexpr int MinColumnWidth = 50;
 constexpr int MaxColumnWidth = 4000;
+constexpr int MinimiseSettleMs = 250;
 
 } // namespace
 
@@ -230,13 +232,16 @@ void TFormDrumo::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
     // A minimise goes to the notification area when the settings ask for
-    // it, once Qt has finished its own handling of the minimise.
+    // it, once the window system has settled: on X11, a window shown again
+    // from the notification area can be reported minimised for a moment
+    // (its window-manager state arrives after its other states), and
+    // acting on that would hide it again at once.
     if (event->type() == QEvent::WindowStateChange && isMinimized()
         && !(static_cast<QWindowStateChangeEvent *>(event)->oldState() & Qt::WindowMinimized)) {
-        QMetaObject::invokeMethod(this, [this] {
+        QTimer::singleShot(MinimiseSettleMs, this, [this] {
             if (isMinimized() && !m_closeStarted)
                 m_tray->windowMinimized();
-        }, Qt::QueuedConnection);
+        });
     }
 }
 

@@ -52,6 +52,9 @@ public:
     [[nodiscard]] QImage paint(const CharMapScene &scene);
     [[nodiscard]] CharMapSizes sizes(const CharMapScene &scene);
     void setShortcuts(bool on) { m_shortcuts = on; m_remembered.clear(); }
+    // The installed fonts changed: a family of the same name may measure
+    // differently now.
+    void forgetSizes() { m_remembered.clear(); }
 
 private:
     // The size a search finds: remembered, else from a guess (asked for only

@@ -59,6 +59,14 @@ QList<int> visibleWidths(qint64 pid)
     return widths;
 }
 
+QString describe(const QList<int> &widths)
+{
+    QStringList texts;
+    for (int width : widths)
+        texts << QString::number(width);
+    return texts.join(u' ');
+}
+
 // Only the icon (a small window in the notification area) is left.
 bool onlyTheIcon(qint64 pid)
 {
@@ -113,7 +121,9 @@ void TestE2ETray::minimiseToTheTrayAndBack()
     second.start();
     QVERIFY2(second.waitForExit(), "the second start did not end");
     QVERIFY2(second.exitedCleanly(), second.howItEnded().constData());
-    QVERIFY2(waitUntil([pid] { return onlyTheWindow(pid); }), "the window did not come back");
+    QVERIFY2(waitUntil([pid] { return onlyTheWindow(pid); }),
+             qPrintable(QStringLiteral("the window did not come back; visible widths: %1")
+                            .arg(describe(visibleWidths(pid)))));
 
     // Hidden again, "Exit" from the icon's menu (its last item) saves and ends.
     xdotool({QStringLiteral("windowminimize"), QStringLiteral("--sync"), window});

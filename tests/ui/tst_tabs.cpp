@@ -153,7 +153,8 @@ void TestTabs::enabledCommands_data()
     QTest::newRow("Zoom, first row")       << FiveSelected << "all:0 tab:2" << QStringLiteral("IncFontSize DecFontSize ") + character + QStringLiteral(" PreviousFont");
     QTest::newRow("CharMap, last row")     << FiveSelected << "all:last tab:3" << "IncFontSize DecFontSize NextFont";
     QTest::newRow("CharMap, one Selected") << QByteArray("Quill Sans\r\n") << "tab:1 tab:3" << "IncFontSize DecFontSize NextFont PreviousFont";
-    QTest::newRow("CharMap, empty Selected") << QByteArray() << "tab:1 tab:3" << "IncFontSize DecFontSize PreviousFont";
+    // No current font: nothing to copy.
+    QTest::newRow("CharMap, empty Selected") << QByteArray() << "tab:1 tab:3" << "IncFontSize DecFontSize PreviousFont CopyCharacter";
     QTest::newRow("Info")                  << FiveSelected << "all:3 tab:4" << QStringLiteral("ShowInfo IncFontSize DecFontSize ") + character + QStringLiteral(" NextFont PreviousFont");
     // clang-format on
 }
