@@ -1,5 +1,6 @@
-// A session with the program: keys that edit the Selected list, and every
-// way of ending it that must save both files.
+// A session with the program: keys that edit the Selected list, copy a
+// character, set the style and size and search, and every way of ending it
+// that must save both files.
 #include "E2eSupport.h"
 
 #include <QProcess>
@@ -7,6 +8,30 @@
 #include <csignal>
 
 namespace quillmere::test {
+
+namespace {
+
+// Activates the window and types the keys into it, one at a time, as a
+// person would.
+void typeKeys(const QString &window, std::initializer_list<const char *> keys)
+{
+    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+    QTest::qWait(300); // the window takes the focus once it is active
+    for (const char *key : keys) {
+        xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QString::fromLatin1(key)});
+        QTest::qWait(100);
+    }
+}
+
+// Ends the program as a session end or kill would, and checks it ended well.
+void endWithSigterm(Instance &instance)
+{
+    instance.sendSignal(SIGTERM);
+    QVERIFY2(instance.waitForExit(), "the program did not end on SIGTERM");
+    QVERIFY2(instance.exitedCleanly(), instance.howItEnded().constData());
+}
+
+} // namespace
 
 class TestE2ESession : public E2eTest
 {
@@ -90,15 +115,8 @@ void TestE2ESession::keysEditTheSelectedList()
     // Collection One. Down twice and Insert add "beta Mono"; Down and Insert
     // "Collection One"; Ctrl+E shows the Selected list on its first row,
     // where Insert removes "beta Mono"; Esc goes back to the Installed list.
-    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
-    QTest::qWait(300); // the window takes the focus once it is active
-    for (const char *key : {"Down", "Down", "Insert", "Down", "Insert", "ctrl+e", "Insert", "Escape"}) {
-        xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QString::fromLatin1(key)});
-        QTest::qWait(100);
-    }
-    instance.sendSignal(SIGTERM);
-    QVERIFY2(instance.waitForExit(), "the program did not end on SIGTERM");
-    QVERIFY2(instance.exitedCleanly(), instance.howItEnded().constData());
+    typeKeys(window, {"Down", "Down", "Insert", "Down", "Insert", "ctrl+e", "Insert", "Escape"});
+    endWithSigterm(instance);
     QCOMPARE(readAll(env.dataFolder() + QStringLiteral("Selected.cfg")), QByteArray("Collection One\r\n"));
 }
 
@@ -117,12 +135,7 @@ void TestE2ESession::copyCharacterReachesTheClipboard()
 
     // Down makes "Alpha Serif" current; on the map, 32 goes down twice to 64
     // and right to 65, "A".
-    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
-    QTest::qWait(300);
-    for (const char *key : {"Down", "ctrl+m", "Down", "Down", "Right", "ctrl+c"}) {
-        xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QString::fromLatin1(key)});
-        QTest::qWait(100);
-    }
+    typeKeys(window, {"Down", "ctrl+m", "Down", "Down", "Right", "ctrl+c"});
     auto clipboard = [](const char *target) {
         QProcess xclip;
         xclip.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
@@ -133,8 +146,7 @@ void TestE2ESession::copyCharacterReachesTheClipboard()
     const QByteArray rtf = clipboard("text/rtf");
     QVERIFY2(rtf.startsWith("{\\rtf1") && rtf.contains("{\\f0\\fnil Alpha Serif;}") && rtf.contains("\\fs28"),
              rtf.constData());
-    instance.sendSignal(SIGTERM);
-    QVERIFY2(instance.waitForExit(), "the program did not end on SIGTERM");
+    endWithSigterm(instance);
 }
 
 void TestE2ESession::styleSizeAndSearch()
@@ -151,15 +163,8 @@ void TestE2ESession::styleSizeAndSearch()
 
     // Bold and one size up; then "d", "e" find "Default", Enter closes the
     // search box on the list and Insert adds the family found.
-    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
-    QTest::qWait(300);
-    for (const char *key : {"ctrl+b", "KP_Add", "d", "e", "Return", "Insert"}) {
-        xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QString::fromLatin1(key)});
-        QTest::qWait(100);
-    }
-    instance.sendSignal(SIGTERM);
-    QVERIFY2(instance.waitForExit(), "the program did not end on SIGTERM");
-    QVERIFY2(instance.exitedCleanly(), instance.howItEnded().constData());
+    typeKeys(window, {"ctrl+b", "KP_Add", "d", "e", "Return", "Insert"});
+    endWithSigterm(instance);
     const QByteArray settings = readAll(env.dataFolder() + QStringLiteral("QLMR.cfg"));
     QCOMPARE(settings.mid(48, 3), QByteArray("\x14\x00\x01", 3)); // FontSize 20, FontStyle bold
     QCOMPARE(readAll(env.dataFolder() + QStringLiteral("Selected.cfg")), QByteArray("Default\r\n"));
