@@ -7,9 +7,8 @@
 //   bench_scroll [--rows 30] [--idle-ms 0]
 // --idle-ms: time the event loop runs between screens, as a user's pause
 // while reading, in which the rows about to be shown may be prepared.
-#include "platform/DataFolder.h"
+#include "BenchWindow.h"
 #include "ui/TFormDrumo.h"
-#include "ui/UserPrompts.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -17,7 +16,6 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -68,15 +66,10 @@ int main(int argc, char **argv)
             idleMs = args[i + 1].toInt();
     }
 
-    QTemporaryDir data;
-    const QString folder = data.path() + QStringLiteral("/Quillmere/");
-    quillmere::ensureDataFolder(folder);
-    quillmere::MessageBoxPrompts prompts;
-    quillmere::TFormDrumo form(quillmere::FormEnvironment{folder, quillmere::programFolderPath(), QString(), &prompts, {}});
-    form.FormCreate();
+    quillmere::bench::BenchWindow bench;
+    quillmere::TFormDrumo &form = *bench.form;
     auto *view = form.findChild<QTableView *>(QStringLiteral("ListView1"));
     const int rowHeight = view->verticalHeader()->defaultSectionSize();
-    form.setWindowState(Qt::WindowNoState);
     form.show();
     // A viewport exactly `rows` rows high.
     form.resize(form.width(), form.height() - view->viewport()->height() + rows * rowHeight);

@@ -15,11 +15,10 @@
 // --idle-ms: time the event loop runs between key presses (a held key
 // repeats every 30 to 40 ms), in which the families a step away may be
 // prepared.
+#include "BenchWindow.h"
 #include "fontlist/FamilyCatalogue.h"
 #include "fontlist/FontCursor.h"
-#include "platform/DataFolder.h"
 #include "ui/TFormDrumo.h"
-#include "ui/UserPrompts.h"
 #include "views/SampleText.h"
 #include "views/ZoomDocument.h"
 
@@ -28,7 +27,6 @@
 #include <QElapsedTimer>
 #include <QSet>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -119,13 +117,8 @@ int main(int argc, char **argv)
             idleMs = args[i + 1].toInt();
     }
 
-    QTemporaryDir data;
-    const QString folder = data.path() + QStringLiteral("/Quillmere/");
-    quillmere::ensureDataFolder(folder);
-    quillmere::MessageBoxPrompts prompts;
-    quillmere::TFormDrumo form(quillmere::FormEnvironment{folder, quillmere::programFolderPath(), QString(), &prompts, {}});
-    form.FormCreate();
-    form.setWindowState(Qt::WindowNoState);
+    quillmere::bench::BenchWindow bench;
+    quillmere::TFormDrumo &form = *bench.form;
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))
         return 1;
