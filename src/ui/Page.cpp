@@ -81,14 +81,14 @@ QStatusBar *Page::newStatusBar(const QString &name)
     return bar;
 }
 
-QLabel *Page::addPanel(QStatusBar *bar, const QString &name, int index, int width, bool centred)
+QLabel *Page::addPanel(QStatusBar *bar, const QString &name, int index, int width, bool centred, bool last)
 {
     auto *panel = new QLabel(bar);
     panel->setObjectName(name + QStringLiteral("Panel%1").arg(index));
     panel->setTextFormat(Qt::PlainText); // font names are outside text
-    panel->setFixedWidth(width);
+    panel->setMinimumWidth(width);
     panel->setAlignment(centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
-    bar->addWidget(panel);
+    bar->addWidget(panel, last ? 1 : 0);
     return panel;
 }
 

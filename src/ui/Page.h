@@ -64,14 +64,16 @@ protected:
     virtual void shown() {}
     // Lays the page out: the views take the room, status bars their height.
     void setContent(std::initializer_list<QWidget *> children);
-    // A status bar of fixed-width plain-text panels named "<name>Panel<i>".
+    // A status bar of plain-text panels named "<name>Panel<i>", each at
+    // least its width and wider where the desktop's font needs it (the
+    // widths were made for a smaller font); the last one takes the rest.
     template<std::size_t N>
     static QStatusBar *makeStatusBar(const QString &name, std::array<QLabel *, N> &panels,
                                      const std::array<int, N> &widths, int centred = 0)
     {
         QStatusBar *bar = newStatusBar(name);
         for (std::size_t i = 0; i < N; ++i)
-            panels[i] = addPanel(bar, name, int(i), widths[i], int(i) < centred);
+            panels[i] = addPanel(bar, name, int(i), widths[i], int(i) < centred, i + 1 == N);
         return bar;
     }
 
@@ -85,7 +87,7 @@ protected:
 
 private:
     static QStatusBar *newStatusBar(const QString &name);
-    static QLabel *addPanel(QStatusBar *bar, const QString &name, int index, int width, bool centred);
+    static QLabel *addPanel(QStatusBar *bar, const QString &name, int index, int width, bool centred, bool last);
 
     PageCommands m_commands;
 };
