@@ -63,9 +63,12 @@ void drawPicture(QPainter &painter, const QString &name, const QColor &colour)
     }
 }
 
-QPixmap draw(const QString &name, const QColor &colour)
+// Drawn for a pixel ratio, so that a high-density screen gets a picture
+// drawn at its resolution instead of a blurred enlargement.
+QPixmap draw(const QString &name, const QColor &colour, int ratio)
 {
-    QPixmap pixmap(32, 32);
+    QPixmap pixmap(32 * ratio, 32 * ratio);
+    pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     drawPicture(painter, name, colour);
@@ -77,8 +80,10 @@ QPixmap draw(const QString &name, const QColor &colour)
 QIcon glyphIcon(const QString &picture)
 {
     QIcon icon;
-    icon.addPixmap(draw(picture, QColor(0x30, 0x30, 0x60)), QIcon::Normal);
-    icon.addPixmap(draw(picture, QColor(0x20, 0x60, 0xd0)), QIcon::Active);
+    for (int ratio : {1, 2}) {
+        icon.addPixmap(draw(picture, QColor(0x30, 0x30, 0x60), ratio), QIcon::Normal);
+        icon.addPixmap(draw(picture, QColor(0x20, 0x60, 0xd0), ratio), QIcon::Active);
+    }
     return icon;
 }
 

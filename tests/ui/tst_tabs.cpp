@@ -33,6 +33,7 @@ private Q_SLOTS:
     void enabledCommands_data();
     void enabledCommands();
     void infoIsReadableUnderADarkTheme();
+    void picturesAreSharpAtRatioTwo();
     void menuItemsShowShortCuts_data();
     void menuItemsShowShortCuts();
 };
@@ -197,6 +198,20 @@ void TestTabs::infoIsReadableUnderADarkTheme()
         QCOMPARE(view->palette().color(QPalette::Text), QColor(Qt::black));
     }
     QApplication::setPalette(original);
+}
+
+void TestTabs::picturesAreSharpAtRatioTwo()
+{
+    // Each tool-button picture has a drawing for high-density screens, not
+    // an enlargement of the small one.
+    World w(FiveSelected);
+    for (QToolButton *button : w.form->findChildren<QToolButton *>()) {
+        if (button->icon().isNull() || !button->objectName().startsWith(QLatin1String("ToolButton")))
+            continue;
+        const QPixmap sharp = button->icon().pixmap(QSize(32, 32), 2.0);
+        QCOMPARE(sharp.devicePixelRatio(), 2.0);
+        QCOMPARE(sharp.size(), QSize(64, 64));
+    }
 }
 
 void TestTabs::menuItemsShowShortCuts_data()
