@@ -14,10 +14,17 @@
 int main(int argc, char **argv)
 {
     quillmere::RunHooks hooks;
-    // --full-paint: the first paint draws every sample (no font budget).
-    for (int i = 1; i < argc; ++i)
+    // --full-paint: the first paint draws every sample (no font budget). The
+    // program refuses options it does not know, so this one is taken out.
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
         if (std::string_view(argv[i]) == "--full-paint")
             hooks.quickFirstPaint = false;
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    argv[argc] = nullptr;
     hooks.firstPaint = [] {
         timespec now{};
         clock_gettime(CLOCK_REALTIME, &now);

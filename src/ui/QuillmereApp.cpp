@@ -7,13 +7,17 @@
 #include "ui/UserPrompts.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QEvent>
 #include <QTimer>
 
 #include <future>
+#include <optional>
 
 #include <csignal>
+#include <cstdio>
 #include <memory>
+#include <utility>
 
 namespace quillmere {
 
@@ -51,10 +55,72 @@ QByteArray activationToken()
     return token;
 }
 
+// QUILLMERE_VERSION comes from the CMake project version.
+const QString VersionText = QStringLiteral("Quillmere " QUILLMERE_VERSION);
+
+// Qt's own options, handled by QApplication itself; they pass the parser
+// untouched. The second field says whether the option takes a value.
+constexpr std::pair<const char *, bool> QtOptions[] = {
+    {"platform", true}, {"platformpluginpath", true}, {"platformtheme", true}, {"plugin", true},
+    {"qwindowgeometry", true}, {"geometry", true}, {"qwindowtitle", true}, {"title", true},
+    {"qwindowicon", true}, {"icon", true}, {"session", true}, {"display", true}, {"name", true},
+    {"visual", true}, {"style", true}, {"stylesheet", true}, {"qmljsdebugger", true},
+    {"reverse", false}, {"widgetcount", false}, {"testability", false}, {"sync", false},
+    {"nograb", false}, {"dograb", false},
+};
+
+// --help, --version and unknown options are answered on the terminal before
+// the lock or any window: no display is needed. Returns the exit code then,
+// nothing when the program should start.
+std::optional<int> answerCommandLine(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    QCommandLineParser parser;
+    // Qt's options are written "-platform", never as bundled letters.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setApplicationDescription(
+        QStringLiteral("A font viewer: the installed font families, a list of favourites, a waterfall of sizes,\n"
+                       "a character map and the naming records of a family's font files.\n"
+                       "Qt's own options (-platform, -style, -geometry, ...) are accepted too."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("?")},
+                                  QStringLiteral("Show this help and end."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Show the version and end."));
+    parser.addOption(help);
+    parser.addOption(version);
+    for (const auto &[name, takesValue] : QtOptions) {
+        QCommandLineOption option(QString::fromLatin1(name));
+        if (takesValue)
+            option.setValueName(QStringLiteral("value"));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+    if (!parser.parse(arguments)) {
+        std::fprintf(stderr, "quillmere: %s\nTry 'quillmere --help' for the options.\n",
+                     qPrintable(parser.errorText()));
+        return 2;
+    }
+    if (parser.isSet(help)) {
+        QCoreApplication app(argc, argv);   // the usage line names the program as started
+        std::fputs(qPrintable(parser.helpText()), stdout);
+        return 0;
+    }
+    if (parser.isSet(version)) {
+        std::printf("%s\n", qPrintable(VersionText));
+        return 0;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 int runQuillmere(int argc, char **argv, const RunHooks &hooks)
 {
+    if (const std::optional<int> answered = answerCommandLine(argc, argv))
+        return *answered;
+
     // The lock decides before any window exists; a second start hands over
     // to the running instance and ends.
     const QString runtimeDir = InstanceGuard::defaultRuntimeDir();
@@ -71,7 +137,7 @@ int runQuillmere(int argc, char **argv, const RunHooks &hooks)
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillmere"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Quillmere 2.0"));
+    QApplication::setApplicationDisplayName(VersionText);
     // The program ends only through FormClose, never because some other
     // window was the last one to close.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -1,0 +1,127 @@
+// The command line of the real program: --help and --version answer on the
+// terminal without a display, a window or the single-instance lock; an
+// unknown option is an error; Qt's own options still start the program.
+#include "TestEnv.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTest>
+
+#include <csignal>
+
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace quillmere::test {
+
+namespace {
+
+// Generous: a hang fails one wait instead of the whole CTest run; nothing is timed.
+constexpr int kWaitMs = 20000;
+
+QStringList runtimeEntries(const TestEnv &env)
+{
+    return QDir(env.runtimeDir()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+} // namespace
+
+class TestCommandLine : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void answersOnTheTerminal_data();
+    void answersOnTheTerminal();
+    void qtOptionsStillStartTheProgram();
+};
+
+void TestCommandLine::answersOnTheTerminal_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");   // regular expression over the whole of stdout
+    QTest::addColumn<QString>("err");   // regular expression over the whole of stderr
+
+    const QString help = QStringLiteral("^Usage: \\S*quillmere \\[options\\]\\n(.|\\n)*-h, --help(.|\\n)*--version(.|\\n)*$");
+    const QString version = QStringLiteral("^Quillmere 2\\.0\\n$");
+    const QString none = QStringLiteral("^$");
+    const QString unknown = QStringLiteral("^quillmere: Unknown option 'bogus'\\.\\nTry 'quillmere --help' for the options\\.\\n$");
+    QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << 0 << help << none;
+    QTest::newRow("-h") << QStringList{QStringLiteral("-h")} << 0 << help << none;
+    QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << 0 << version << none;
+    QTest::newRow("-v") << QStringList{QStringLiteral("-v")} << 0 << version << none;
+    QTest::newRow("Qt option before --version")
+        << QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("--version")} << 0
+        << version << none;
+    QTest::newRow("--bogus") << QStringList{QStringLiteral("--bogus")} << 2 << none << unknown;
+    QTest::newRow("-bogus") << QStringList{QStringLiteral("-bogus")} << 2 << none << unknown;
+    QTest::newRow("unknown option beside --help")
+        << QStringList{QStringLiteral("--help"), QStringLiteral("--bogus")} << 2 << none << unknown;
+    QTest::newRow("Qt option without its value")
+        << QStringList{QStringLiteral("-platform")} << 2 << none
+        << QStringLiteral("^quillmere: Missing value after '-platform'\\.\\n(.|\\n)*$");
+}
+
+void TestCommandLine::answersOnTheTerminal()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+
+    TestEnv env;
+    // No display of any kind: the answer must not need one.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        environment.remove(QString::fromLatin1(name));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(qEnvironmentVariable("QUILLMERE_BINARY"), arguments);
+    QVERIFY(process.waitForStarted(kWaitMs));
+    if (!process.waitForFinished(kWaitMs)) {
+        process.kill();
+        process.waitForFinished();
+        QFAIL("the program did not end on its own");
+    }
+    const QString stdoutText = QString::fromLocal8Bit(process.readAllStandardOutput());
+    const QString stderrText = QString::fromLocal8Bit(process.readAllStandardError());
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), exitCode);
+    QVERIFY2(QRegularExpression(out).match(stdoutText).hasMatch(), qPrintable(QStringLiteral("stdout: ") + stdoutText));
+    QVERIFY2(QRegularExpression(err).match(stderrText).hasMatch(), qPrintable(QStringLiteral("stderr: ") + stderrText));
+    QCOMPARE(runtimeEntries(env), QStringList());
+}
+
+void TestCommandLine::qtOptionsStillStartTheProgram()
+{
+    TestEnv env;
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start(qEnvironmentVariable("QUILLMERE_BINARY"),
+                  {QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("-style"),
+                   QStringLiteral("Fusion")});
+    QVERIFY(process.waitForStarted(kWaitMs));
+    // The lock in the runtime folder shows the program passed its command line and runs.
+    const QString lock = env.runtimeDir() + QStringLiteral("/DrumoluxMutex.lock");
+    const QDeadlineTimer deadline(kWaitMs);
+    while (!QFileInfo::exists(lock) && process.state() == QProcess::Running && !deadline.hasExpired())
+        QTest::qWait(50);
+    const bool started = QFileInfo::exists(lock) && process.state() == QProcess::Running;
+    if (process.state() == QProcess::Running)
+        ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    if (!process.waitForFinished(kWaitMs)) {
+        process.kill();
+        process.waitForFinished();
+    }
+    QVERIFY2(started, "the program did not start with Qt's options");
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+}
+
+} // namespace quillmere::test
+
+QTEST_GUILESS_MAIN(quillmere::test::TestCommandLine)
+#include "tst_commandline.moc"
