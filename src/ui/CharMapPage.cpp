@@ -18,12 +18,30 @@
 
 namespace quillmere {
 
+namespace {
+
+// The map is a picture to a screen reader; this says which cell is selected
+// and how to type it ("Selected: A, Alt+0065"). The character is the one
+// Alt+0nnn types, also for a symbol font, whose own glyphs have no names.
+QString selectionForReaders(int code)
+{
+    if (code < 0)
+        return QStringLiteral("No character selected; an arrow key selects one");
+    QString character = CharMapRules::character(code, false);
+    if (character.trimmed().isEmpty())
+        character = code == 0xA0 ? QStringLiteral("no-break space") : QStringLiteral("space");
+    return QStringLiteral("Selected: %1, Alt+%2").arg(character).arg(code, 4, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
 CharMapPage::CharMapPage(const PageContext &context)
     : Page(QStringLiteral("TabSheetCharMap"), context, PageCommands{.band = 1, .character = true, .steps = true})
     , m_paintBox(new CharMapWidget)
 {
     setFocusPolicy(Qt::StrongFocus);
-    setContent({m_paintBox, makeStatusBar(QStringLiteral("StatusBarCharMap"), m_panels, {75, 85, 50})});
+    setContent({m_paintBox, makeStatusBar(QStringLiteral("StatusBarCharMap"), m_panels, {75, 85, 50},
+                                          {"Source list", "Alt key", "Current font"})});
     showCurrentFontIn(m_panels[0], m_panels[2]);
     connect(m_paintBox, &CharMapWidget::imageNeeded, this, &CharMapPage::CreateCharMapCanvas);
     connect(m_paintBox, &CharMapWidget::pressed, this, &CharMapPage::PaintBox1MouseDown);
@@ -76,10 +94,12 @@ void CharMapPage::CreateCharMapCanvas()
         // No current font: nothing to copy.
         m_panels[2]->setText(QStringLiteral("Selected list is empty."));
         copy->setEnabled(false);
+        m_paintBox->setAccessibleDescription(QStringLiteral("No font to show"));
     } else {
         m_panels[1]->setText(CharMapRules::altKeyHint(next.selected));
         copy->setEnabled(next.selected >= 0);
         m_panels[2]->setText(statusName(m_context.cursor.CurrentFontName()));
+        m_paintBox->setAccessibleDescription(selectionForReaders(next.selected));
     }
     // The same scene gives the same picture: it is painted once.
     if (next == m_painted && !m_paintBox->image().isNull())

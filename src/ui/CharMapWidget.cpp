@@ -9,6 +9,7 @@ CharMapWidget::CharMapWidget(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("PaintBox1"));
+    setAccessibleName(QStringLiteral("Character map"));
     setContextMenuPolicy(Qt::PreventContextMenu);
     setAttribute(Qt::WA_OpaquePaintEvent); // the image covers every pixel
 }

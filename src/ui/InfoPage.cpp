@@ -55,6 +55,8 @@ InfoPage::InfoPage(const PageContext &context, std::function<std::vector<FaceInf
         palette.setColor(group, QPalette::Text, Qt::black);
     }
     m_view->setPalette(palette);
+    m_view->setAccessibleName(QStringLiteral("Font information"));
+    m_view->setAccessibleDescription(QStringLiteral("The naming records of the current family's font files."));
     setContent({m_view});
 }
 

@@ -35,7 +35,8 @@ ListPage::ListPage(const QString &objectName, const QString &listName, const QSt
     m_view->setModel(model);
     connect(m_delegate, &SampleDelegate::samplesDeferred, this, [this] { m_view->viewport()->update(); });
     m_preloader = new RowPreloader(m_view, faces, this);
-    setContent({m_view, makeStatusBar(statusName, m_panels, {80, 50, 150}, 2)});
+    setContent({m_view, makeStatusBar(statusName, m_panels, {80, 50, 150},
+                                      {"Number of fonts", "Sample size", "Current font"}, 2)});
     connect(&context.cursor, &FontCursor::changed, this, [this](FontCursor::Change change) {
         // Stepping from a detail tab leaves the list as it was until it is
         // shown again.
@@ -90,15 +91,23 @@ InstalledPage::InstalledPage(InstalledFamiliesModel *model, FaceCache *faces, co
     , m_finder(std::make_unique<TypeToFind>(nullptr))
 {
     connect(m_view, &FontListView::rowChosen, &context.cursor, &FontCursor::selectInstalled);
+    m_view->setAccessibleName(QStringLiteral("Installed fonts"));
+    m_view->setAccessibleDescription(
+        QStringLiteral("Every installed font family, each in its own face. Insert adds it to the selected fonts; "
+                       "typing a letter searches."));
 
     // The search box floats over the list, hidden until a letter is typed
     // into the list or Ctrl+F asks for it.
     GroupBoxSearchAll->setObjectName(QStringLiteral("GroupBoxSearchAll"));
     GroupBoxSearchAll->setGeometry(120, 72, 185, 65);
     GroupBoxSearchAll->setAutoFillBackground(true);
+    GroupBoxSearchAll->setAccessibleName(QStringLiteral("Search"));
     GroupBoxSearchAll->hide();
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setGeometry(16, 22, 153, 21);
+    Edit1->setAccessibleName(QStringLiteral("Search installed fonts"));
+    Edit1->setAccessibleDescription(
+        QStringLiteral("Goes to the first family whose name begins with the text; Escape closes the search."));
     // Pasted text obeys the same rule as typed text.
     Edit1->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z ]*")), Edit1));
     Edit1->installEventFilter(this);
@@ -192,6 +201,10 @@ SelectedPage::SelectedPage(SelectedFamiliesModel *model, FaceCache *faces, const
     , m_model(model)
 {
     connect(m_view, &FontListView::rowChosen, &context.cursor, &FontCursor::selectSelected);
+    m_view->setAccessibleName(QStringLiteral("Selected fonts"));
+    m_view->setAccessibleDescription(
+        QStringLiteral("The font families kept between runs, each in its own face. Insert removes one."));
+    m_panels[0]->setAccessibleName(QStringLiteral("Number of selected fonts"));
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(model, signal, this, &SelectedPage::showCount);
     connect(model, &QAbstractItemModel::modelReset, this, &SelectedPage::showCount);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLabel>
 #include <QWidget>
 
 #include <array>
@@ -67,13 +68,18 @@ protected:
     // A status bar of plain-text panels named "<name>Panel<i>", each at
     // least its width and wider where the desktop's font needs it (the
     // widths were made for a smaller font); the last one takes the rest.
+    // Each panel carries an accessible name: its text alone ("Size 12",
+    // " Arial") does not say what it shows.
     template<std::size_t N>
     static QStatusBar *makeStatusBar(const QString &name, std::array<QLabel *, N> &panels,
-                                     const std::array<int, N> &widths, int centred = 0)
+                                     const std::array<int, N> &widths,
+                                     const std::array<const char *, N> &accessibleNames, int centred = 0)
     {
         QStatusBar *bar = newStatusBar(name);
-        for (std::size_t i = 0; i < N; ++i)
+        for (std::size_t i = 0; i < N; ++i) {
             panels[i] = addPanel(bar, name, int(i), widths[i], int(i) < centred, i + 1 == N);
+            panels[i]->setAccessibleName(QString::fromUtf8(accessibleNames[i]));
+        }
         return bar;
     }
 

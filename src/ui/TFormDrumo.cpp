@@ -85,10 +85,17 @@ void TFormDrumo::buildUi()
 
     PageControl1 = new QTabWidget;
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setAccessibleName(QStringLiteral("Tabs"));
     const QString captions[] = {QStringLiteral("Installed"), QStringLiteral("Selected"), QStringLiteral("Zoom"),
                                 QStringLiteral("CharMap"), QStringLiteral("Info")};
-    for (int page = 0; page < PageCount; ++page)
+    // What a screen reader calls each page (the captions are short).
+    const QString pageNames[] = {QStringLiteral("Installed fonts page"), QStringLiteral("Selected fonts page"),
+                                 QStringLiteral("Zoom page"), QStringLiteral("Character map page"),
+                                 QStringLiteral("Font information page")};
+    for (int page = 0; page < PageCount; ++page) {
         PageControl1->addTab(m_pages[std::size_t(page)], captions[page]);
+        m_pages[std::size_t(page)]->setAccessibleName(pageNames[page]);
+    }
 
     CoolBar1 = new QWidget;
     CoolBar1->setObjectName(QStringLiteral("CoolBar1"));

@@ -85,6 +85,9 @@ void TFormDrumo::buildCommands()
     ToolButtonNumber = new QToolButton;
     ToolButtonNumber->setObjectName(QStringLiteral("ToolButtonNumber"));
     ToolButtonNumber->setToolTip(QStringLiteral("Numeration"));
+    ToolButtonNumber->setAccessibleName(QStringLiteral("Numeration"));
+    ToolButtonNumber->setAccessibleDescription(
+        QStringLiteral("Labels the cells of the character map: off, character, decimal or hexadecimal"));
     ToolButtonNumber->setIcon(glyphIcon(QStringLiteral("{number}")));
     ToolButtonNumber->setMenu(PopupMenuNum);
     ToolButtonNumber->setPopupMode(QToolButton::MenuButtonPopup);
@@ -232,6 +235,8 @@ QToolBar *TFormDrumo::addToolBar(int band, std::initializer_list<std::pair<const
                 button->setMenu(PopupMenuMain);
                 button->setPopupMode(QToolButton::MenuButtonPopup);
             }
+            // A screen reader says the hint ("Next font"), not the caption ("NextZoom").
+            button->setAccessibleName(action->toolTip());
         }
         button->setObjectName(QString::fromLatin1(name));
         button->setFixedSize(40, 38);

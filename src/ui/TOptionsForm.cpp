@@ -83,10 +83,13 @@ TOptionsForm::TOptionsForm(const TConfigRecord &config, const QString &exampleFa
 void TOptionsForm::buildUi(const QString &exampleFamily)
 {
     TabPage = named(new QTabWidget, "TabPage");
+    TabPage->setAccessibleName(QStringLiteral("Option pages"));
     TabPage->addTab(buildTabsPage(), QStringLiteral("Tabs"));
     TabPage->addTab(buildAlignPage(), QStringLiteral("Align"));
     TabPage->addTab(buildColorPage(exampleFamily), QStringLiteral("Color"));
     TabPage->addTab(buildMiscPage(), QStringLiteral("Misc"));
+    for (int i = 0; i < TabPage->count(); ++i)
+        TabPage->widget(i)->setAccessibleName(TabPage->tabText(i) + QStringLiteral(" page"));
 
     ButtonOK = named(new QPushButton(QStringLiteral("OK")), "ButtonOK");
     ButtonCancel = named(new QPushButton(QStringLiteral("Cancel")), "ButtonCancel");
@@ -128,8 +131,10 @@ QWidget *TOptionsForm::buildAlignPage()
     auto *layout = new QGridLayout(page);
     Image4 = new AlignPicture(QStringLiteral("Image4"), false);
     Image4->setToolTip(QStringLiteral("Justify text to left"));
+    Image4->setAccessibleName(QStringLiteral("Left alignment"));
     Image5 = new AlignPicture(QStringLiteral("Image5"), true);
     Image5->setToolTip(QStringLiteral("Justify text to center"));
+    Image5->setAccessibleName(QStringLiteral("Center alignment"));
     RadioButton4 = named(new QRadioButton(QStringLiteral("Left")), "RadioButton4");
     RadioButton5 = named(new QRadioButton(QStringLiteral("Center")), "RadioButton5");
     int column = 0;
@@ -157,8 +162,10 @@ QWidget *TOptionsForm::buildColorPage(const QString &exampleFamily)
 
     ShapeTextColor = new ColorShape(QStringLiteral("ShapeTextColor"), QSize(100, 25));
     ShapeTextColor->setToolTip(QStringLiteral("Click this to specify text color"));
+    ShapeTextColor->setAccessibleName(QStringLiteral("Text color"));
     ShapeBkgColor = new ColorShape(QStringLiteral("ShapeBkgColor"), QSize(100, 25));
     ShapeBkgColor->setToolTip(QStringLiteral("Click this to specify background color"));
+    ShapeBkgColor->setAccessibleName(QStringLiteral("Background color"));
     for (ColorShape *shape : {ShapeTextColor, ShapeBkgColor})
         shape->setCursor(Qt::PointingHandCursor);
     connect(ShapeTextColor, &ColorShape::pressed, this, &TOptionsForm::ShapeTextColorMouseDown);
@@ -166,12 +173,14 @@ QWidget *TOptionsForm::buildColorPage(const QString &exampleFamily)
     ButtonSwap = named(new QPushButton(QStringLiteral("<=>")), "ButtonSwap");
     ButtonSwap->setFixedSize(41, 25);
     ButtonSwap->setToolTip(QStringLiteral("Click to swap colors"));
+    ButtonSwap->setAccessibleName(QStringLiteral("Swap colors")); // its caption is "<=>"
     connect(ButtonSwap, &QPushButton::clicked, this, &TOptionsForm::ButtonSwapClick);
     layout->addWidget(ShapeTextColor, 1, 0);
     layout->addWidget(ButtonSwap, 1, 1);
     layout->addWidget(ShapeBkgColor, 1, 2);
 
     ShapeExample = new ColorShape(QStringLiteral("ShapeExample"), QSize(256, 47));
+    ShapeExample->setAccessibleName(QStringLiteral("Example of the colors"));
     Label1 = named(new QLabel(QStringLiteral("Example")), "Label1");
     QFont font = Label1->font();
     if (!exampleFamily.isEmpty())

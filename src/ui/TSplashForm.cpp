@@ -32,6 +32,8 @@ TSplashForm::TSplashForm(QWidget *parent)
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setAccessibleName(QStringLiteral("About Quillmere"));
+    Image1->setAccessibleDescription(QStringLiteral("A click closes this window."));
     Image1->setPixmap(QPixmap(QStringLiteral(":/about.jpg")));
     Image1->setFixedSize(PictureWidth, PictureHeight);
     Image1->installEventFilter(this);

@@ -23,7 +23,10 @@ ZoomPage::ZoomPage(const PageContext &context)
     , m_preloader(new ZoomPreloader(this))
 {
     m_view->setLineWrapMode(QTextEdit::NoWrap);
-    setContent({m_view, makeStatusBar(QStringLiteral("StatusBarZoom"), m_panels, {75, 50})});
+    m_view->setAccessibleName(QStringLiteral("Zoom"));
+    m_view->setAccessibleDescription(QStringLiteral("The current font at a range of sizes."));
+    setContent({m_view, makeStatusBar(QStringLiteral("StatusBarZoom"), m_panels, {75, 50},
+                                      {"Source list", "Current font"})});
     showCurrentFontIn(m_panels[0], m_panels[1]);
 }
 
