@@ -138,6 +138,8 @@ int runQuillmere(int argc, char **argv, const RunHooks &hooks)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillmere"));
     QApplication::setApplicationDisplayName(VersionText);
+    // Links the windows to the installed desktop entry and icon (Wayland).
+    QGuiApplication::setDesktopFileName(QStringLiteral(QUILLMERE_APP_ID));
     // The program ends only through FormClose, never because some other
     // window was the last one to close.
     QApplication::setQuitOnLastWindowClosed(false);
