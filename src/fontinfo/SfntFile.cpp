@@ -40,6 +40,12 @@ std::optional<TableLocation> findTable(SourceWindow &window, std::uint32_t faceI
     sfnt::OffsetTable header;
     if (window.read(*base, header) < offsetof(sfnt::OffsetTable, searchRange))
         return std::nullopt;
+    // Only a font starts so: any other file's bytes could pass for a table
+    // directory that happens to hold the tag looked for.
+    const std::uint32_t version = header.sfntVersion.value();
+    if (version != 0x00010000 && version != 0x4F54544F /* OTTO */ && version != 0x74727565 /* true */
+        && version != 0x74797031 /* typ1 */)
+        return std::nullopt;
     const std::uint64_t count = header.numTables.value();
     const std::uint64_t first = *base + sizeof header;
     // The whole directory at once (at most 1 MiB); a record cut by the end

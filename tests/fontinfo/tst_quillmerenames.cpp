@@ -62,7 +62,9 @@ void TestQuillmereNames::initTestCase()
     QVERIFY(writeFile(m_collection.toStdString(),
                       SfntBuilder::buildCollection({SfntBuilder::withFamily("Pair One"),
                                                     SfntBuilder::withFamily("Pair Two", "Italic")})));
-    QVERIFY(writeFile(m_text.toStdString(), std::string_view("just some text, no font\n")));
+    // Text whose bytes, read as a table directory, hold the tag "name" at
+    // the first record: only a font's own version word makes it a font.
+    QVERIFY(writeFile(m_text.toStdString(), std::string_view("<?xml v=1.0 name=\"no font\"?>\n")));
 }
 
 void TestQuillmereNames::output_data()
