@@ -175,6 +175,15 @@ private:
 };
 
 
+// One run of the program under openbox, in a world of its own.
+struct Session
+{
+    TestEnv env;
+    std::unique_ptr<WindowManager> wm;
+    Instance instance;
+    QString window;
+};
+
 // What the end-to-end tests share: the seeded files and the steps that
 // start the program and check what it saved.
 class E2eTest : public QObject
@@ -186,6 +195,10 @@ protected:
     void startFirst(Instance &instance, QString *window);
     void startUnderWindowManager(const TestEnv &env, std::unique_ptr<WindowManager> &wm, Instance &instance,
                                  QString *window);
+    void startSession(Session &session)
+    {
+        startUnderWindowManager(session.env, session.wm, session.instance, &session.window);
+    }
     void verifySaved(const TestEnv &env);
     void verifyHandover(const QString &window, const Instance &first);
 

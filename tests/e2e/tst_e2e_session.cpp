@@ -103,11 +103,8 @@ void TestE2ESession::keysEditTheSelectedList()
 {
     if (QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty())
         QSKIP("needs openbox");
-    TestEnv env;
-    std::unique_ptr<WindowManager> wm;
-    Instance instance;
-    QString window;
-    startUnderWindowManager(env, wm, instance, &window);
+    Session session;
+    startSession(session);
     if (QTest::currentTestFailed())
         return;
 
@@ -115,9 +112,9 @@ void TestE2ESession::keysEditTheSelectedList()
     // Collection One. Down twice and Insert add "beta Mono"; Down and Insert
     // "Collection One"; Ctrl+E shows the Selected list on its first row,
     // where Insert removes "beta Mono"; Esc goes back to the Installed list.
-    typeKeys(window, {"Down", "Down", "Insert", "Down", "Insert", "ctrl+e", "Insert", "Escape"});
-    endWithSigterm(instance);
-    QCOMPARE(readAll(env.dataFolder() + QStringLiteral("Selected.cfg")), QByteArray("Collection One\r\n"));
+    typeKeys(session.window, {"Down", "Down", "Insert", "Down", "Insert", "ctrl+e", "Insert", "Escape"});
+    endWithSigterm(session.instance);
+    QCOMPARE(readAll(session.env.dataFolder() + QStringLiteral("Selected.cfg")), QByteArray("Collection One\r\n"));
 }
 
 void TestE2ESession::copyCharacterReachesTheClipboard()
@@ -125,17 +122,14 @@ void TestE2ESession::copyCharacterReachesTheClipboard()
     if (QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty()
         || QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty())
         QSKIP("needs openbox and xclip");
-    TestEnv env;
-    std::unique_ptr<WindowManager> wm;
-    Instance instance;
-    QString window;
-    startUnderWindowManager(env, wm, instance, &window);
+    Session session;
+    startSession(session);
     if (QTest::currentTestFailed())
         return;
 
     // Down makes "Alpha Serif" current; on the map, 32 goes down twice to 64
     // and right to 65, "A".
-    typeKeys(window, {"Down", "ctrl+m", "Down", "Down", "Right", "ctrl+c"});
+    typeKeys(session.window, {"Down", "ctrl+m", "Down", "Down", "Right", "ctrl+c"});
     auto clipboard = [](const char *target) {
         QProcess xclip;
         xclip.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
@@ -146,28 +140,25 @@ void TestE2ESession::copyCharacterReachesTheClipboard()
     const QByteArray rtf = clipboard("text/rtf");
     QVERIFY2(rtf.startsWith("{\\rtf1") && rtf.contains("{\\f0\\fnil Alpha Serif;}") && rtf.contains("\\fs28"),
              rtf.constData());
-    endWithSigterm(instance);
+    endWithSigterm(session.instance);
 }
 
 void TestE2ESession::styleSizeAndSearch()
 {
     if (QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty())
         QSKIP("needs openbox");
-    TestEnv env;
-    std::unique_ptr<WindowManager> wm;
-    Instance instance;
-    QString window;
-    startUnderWindowManager(env, wm, instance, &window);
+    Session session;
+    startSession(session);
     if (QTest::currentTestFailed())
         return;
 
     // Bold and one size up; then "d", "e" find "Default", Enter closes the
     // search box on the list and Insert adds the family found.
-    typeKeys(window, {"ctrl+b", "KP_Add", "d", "e", "Return", "Insert"});
-    endWithSigterm(instance);
-    const QByteArray settings = readAll(env.dataFolder() + QStringLiteral("QLMR.cfg"));
+    typeKeys(session.window, {"ctrl+b", "KP_Add", "d", "e", "Return", "Insert"});
+    endWithSigterm(session.instance);
+    const QByteArray settings = readAll(session.env.dataFolder() + QStringLiteral("QLMR.cfg"));
     QCOMPARE(settings.mid(48, 3), QByteArray("\x14\x00\x01", 3)); // FontSize 20, FontStyle bold
-    QCOMPARE(readAll(env.dataFolder() + QStringLiteral("Selected.cfg")), QByteArray("Default\r\n"));
+    QCOMPARE(readAll(session.env.dataFolder() + QStringLiteral("Selected.cfg")), QByteArray("Default\r\n"));
 }
 
 } // namespace quillmere::test
