@@ -104,12 +104,14 @@ void TestCommandLine::qtOptionsStillStartTheProgram()
                   {QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("-style"),
                    QStringLiteral("Fusion")});
     QVERIFY(process.waitForStarted(kWaitMs));
-    // The lock in the runtime folder shows the program passed its command line and runs.
-    const QString lock = env.runtimeDir() + QStringLiteral("/DrumoluxMutex.lock");
+    // The single-instance socket shows the program passed its command line
+    // and runs; it is made after the signal handlers are in place, so a
+    // SIGTERM from then on ends the program cleanly (the socket comes earlier).
+    const QString socket = env.runtimeDir() + QStringLiteral("/DrumoluxMutex.socket");
     const QDeadlineTimer deadline(kWaitMs);
-    while (!QFileInfo::exists(lock) && process.state() == QProcess::Running && !deadline.hasExpired())
+    while (!QFileInfo::exists(socket) && process.state() == QProcess::Running && !deadline.hasExpired())
         QTest::qWait(50);
-    const bool started = QFileInfo::exists(lock) && process.state() == QProcess::Running;
+    const bool started = QFileInfo::exists(socket) && process.state() == QProcess::Running;
     if (process.state() == QProcess::Running)
         ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
     if (!process.waitForFinished(kWaitMs)) {
