@@ -8,6 +8,7 @@
 #include "views/FaceNames.h"
 #include "views/RtfClip.h"
 #include "views/SampleStyle.h"
+#include "views/SampleText.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -92,7 +93,7 @@ void CharMapPage::CreateCharMapCanvas()
     QAction *copy = m_context.actions.CopyCharacter;
     if (next.empty) {
         // No current font: nothing to copy.
-        m_panels[2]->setText(QStringLiteral("Selected list is empty."));
+        m_panels[2]->setText(QString::fromLatin1(SelectedListEmpty));
         copy->setEnabled(false);
         m_paintBox->setAccessibleDescription(QStringLiteral("No font to show"));
     } else {

@@ -49,12 +49,7 @@ InfoPage::InfoPage(const PageContext &context, std::function<std::vector<FaceInf
 {
     // The report draws navy and black headings: they assume a white page,
     // whatever the desktop's theme.
-    QPalette palette = m_view->palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        palette.setColor(group, QPalette::Base, Qt::white);
-        palette.setColor(group, QPalette::Text, Qt::black);
-    }
-    m_view->setPalette(palette);
+    setOwnColours(m_view, Qt::white, Qt::black);
     m_view->setAccessibleName(QStringLiteral("Font information"));
     m_view->setAccessibleDescription(QStringLiteral("The naming records of the current family's font files."));
     setContent({m_view});

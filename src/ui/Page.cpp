@@ -63,6 +63,16 @@ QTextEdit *Page::makeTextView(const QString &name)
     return edit;
 }
 
+void Page::setOwnColours(QTextEdit *view, const QColor &page, const QColor &text)
+{
+    QPalette palette = view->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Base, page);
+        palette.setColor(group, QPalette::Text, text);
+    }
+    view->setPalette(palette); // nothing happens when it is the same
+}
+
 void Page::showCurrentFontIn(QLabel *sourcePanel, QLabel *namePanel)
 {
     connect(&m_context.cursor, &FontCursor::changed, this, [this, sourcePanel, namePanel] {

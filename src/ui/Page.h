@@ -7,6 +7,7 @@
 #include <functional>
 #include <initializer_list>
 
+class QColor;
 class QLabel;
 class QStatusBar;
 class QTextEdit;
@@ -85,6 +86,9 @@ protected:
 
     // A read-only text view that never shows a caret.
     [[nodiscard]] static QTextEdit *makeTextView(const QString &name);
+    // A text view that draws its own colours gets the page colour they
+    // assume, whatever the desktop's theme (a dark one included).
+    static void setOwnColours(QTextEdit *view, const QColor &page, const QColor &text);
     // Keeps two status panels on the current font: its source list
     // (" List: All" or " List: Selected") and its name.
     void showCurrentFontIn(QLabel *sourcePanel, QLabel *namePanel);

@@ -68,12 +68,7 @@ void ZoomPage::shown()
     zoom.build(*document);
     // The view draws its own colours: the background they assume is the
     // record's, whatever the desktop's theme.
-    QPalette palette = m_view->palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        palette.setColor(group, QPalette::Base, SampleStyle::colour(m_context.config.BackColor()));
-        palette.setColor(group, QPalette::Text, ZoomDocument::ViewColour);
-    }
-    m_view->setPalette(palette); // nothing happens when it is the same
+    setOwnColours(m_view, SampleStyle::colour(m_context.config.BackColor()), ZoomDocument::ViewColour);
     m_panels[1]->setText(cursor.hasFont() ? statusName(cursor.CurrentFontName()) : QString::fromLatin1(SelectedListEmpty));
     // The view deletes the document it made itself; the earlier ones are ours.
     const bool ours = old->parent() == m_view;

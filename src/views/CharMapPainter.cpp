@@ -4,6 +4,7 @@
 #include "views/CharMapRules.h"
 #include "views/FloodFill.h"
 #include "views/SizeSearch.h"
+#include "views/SampleText.h"
 
 #include <QFontMetrics>
 #include <QGlyphRun>
@@ -213,7 +214,7 @@ QImage CharMapPainter::paint(const CharMapScene &scene)
 
     if (scene.empty) {
         painter.setFont(faceFont(scene.noticeFamily, 10, 1));
-        drawText(painter, QPoint(0, 0), QStringLiteral("Selected list is empty."), scene.text, scene.back);
+        drawText(painter, QPoint(0, 0), QString::fromLatin1(SelectedListEmpty), scene.text, scene.back);
         painter.end(); // an image copied while painting is active is copied deeply
         return image;
     }

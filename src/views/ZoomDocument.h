@@ -1,5 +1,7 @@
 #pragma once
 
+#include "views/SampleText.h"
+
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -19,10 +21,6 @@ inline constexpr std::array<int, 9> ZoomSizes{8, 12, 18, 24, 36, 48, 60, 72, 84}
 // A line's size label: the size in decimal padded with blanks to exactly
 // four characters ("8   ", "12  ").
 [[nodiscard]] QString zoomLabel(int pointSize);
-
-// What the detail tabs show instead of a font while the Selected list is
-// the source and has no entries.
-inline constexpr char SelectedListEmpty[] = "Selected list is empty.";
 
 // Everything the Zoom view is built from, as plain values. Families are the
 // ones handed to Qt: already resolved to installed families.
