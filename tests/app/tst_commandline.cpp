@@ -106,7 +106,7 @@ void TestCommandLine::qtOptionsStillStartTheProgram()
     QVERIFY(process.waitForStarted(kWaitMs));
     // The single-instance socket shows the program passed its command line
     // and runs; it is made after the signal handlers are in place, so a
-    // SIGTERM from then on ends the program cleanly (the socket comes earlier).
+    // SIGTERM from then on ends the program cleanly (the lock comes earlier).
     const QString socket = env.runtimeDir() + QStringLiteral("/DrumoluxMutex.socket");
     const QDeadlineTimer deadline(kWaitMs);
     while (!QFileInfo::exists(socket) && process.state() == QProcess::Running && !deadline.hasExpired())
