@@ -2,6 +2,7 @@
 
 #include "fontlist/FamilyCatalogue.h"
 #include "fontlist/SelectedList.h"
+#include "fontlist/ShownRows.h"
 #include "fontlist/TypeToFind.h"
 
 #include <algorithm>
@@ -62,7 +63,33 @@ void InstalledFamiliesModel::setCatalogue(std::shared_ptr<const FamilyCatalogue>
 {
     beginResetModel();
     m_catalogue = std::move(catalogue);
+    // Rows of the old catalogue would name other families; the cursor
+    // gives the rows that go on being shown.
+    m_shown.reset();
     endResetModel();
+}
+
+void InstalledFamiliesModel::setShownRows(std::shared_ptr<const ShownRows> rows)
+{
+    if (rows == m_shown || (rows && (!m_catalogue || rows->catalogueCount() != m_catalogue->count())))
+        return;
+    beginResetModel();
+    m_shown = std::move(rows);
+    endResetModel();
+}
+
+int InstalledFamiliesModel::catalogueRow(int row) const
+{
+    if (m_shown)
+        return m_shown->catalogueRow(row);
+    return row >= 0 && row < familyCount() ? row : -1;
+}
+
+int InstalledFamiliesModel::modelRow(int catalogueRow) const
+{
+    if (m_shown)
+        return m_shown->shownRow(catalogueRow);
+    return catalogueRow >= 0 && catalogueRow < familyCount() ? catalogueRow : -1;
 }
 
 QModelIndexList InstalledFamiliesModel::match(const QModelIndex &start, int role, const QVariant &value, int hits,
@@ -74,8 +101,8 @@ QModelIndexList InstalledFamiliesModel::match(const QModelIndex &start, int role
     if (!m_catalogue || role != Qt::DisplayRole || !byText || hits == 0)
         return found;
     const std::string text = value.toString().toStdString();
-    for (int row = std::max(start.row(), 0); row < m_catalogue->count(); ++row) {
-        if (TypeToFind::matches(m_catalogue->name(row), text)) {
+    for (int row = std::max(start.row(), 0); row < familyCount(); ++row) {
+        if (TypeToFind::matches(m_catalogue->name(catalogueRow(row)), text)) {
             found << index(row, start.column());
             if (hits > 0 && found.size() >= hits)
                 break;
@@ -86,17 +113,19 @@ QModelIndexList InstalledFamiliesModel::match(const QModelIndex &start, int role
 
 int InstalledFamiliesModel::familyCount() const
 {
+    if (m_shown)
+        return m_shown->count();
     return m_catalogue ? m_catalogue->count() : 0;
 }
 
 QString InstalledFamiliesModel::familyDisplayName(int row) const
 {
-    return m_catalogue->displayName(row);
+    return m_catalogue->displayName(catalogueRow(row));
 }
 
 QByteArray InstalledFamiliesModel::familyName(int row) const
 {
-    const std::string &name = m_catalogue->name(row);
+    const std::string &name = m_catalogue->name(catalogueRow(row));
     return QByteArray(name.data(), qsizetype(name.size()));
 }
 

@@ -10,6 +10,7 @@ namespace quillmere {
 
 class FamilyCatalogue;
 class SelectedList;
+class ShownRows;
 
 // A list of families as two columns, "Font" (the name) and "Text" (the
 // sample). Rows are answered on demand from the list behind the model;
@@ -50,6 +51,13 @@ public:
     using FamilyListModel::FamilyListModel;
     void setCatalogue(std::shared_ptr<const FamilyCatalogue> catalogue);
     [[nodiscard]] const std::shared_ptr<const FamilyCatalogue> &catalogue() const { return m_catalogue; }
+    // Only these rows of the catalogue are the model's rows (null: all),
+    // as the current font's cursor holds them.
+    void setShownRows(std::shared_ptr<const ShownRows> rows);
+    [[nodiscard]] const std::shared_ptr<const ShownRows> &shownRows() const { return m_shown; }
+    // A model row's catalogue row, and back (-1 where there is none).
+    [[nodiscard]] int catalogueRow(int row) const;
+    [[nodiscard]] int modelRow(int catalogueRow) const;
     // The list's own find requests (the view's keyboard search): text that
     // a family name begins with, by the search box's rule, from start to the
     // end of the list; any other kind of request finds nothing.
@@ -63,6 +71,7 @@ protected:
 
 private:
     std::shared_ptr<const FamilyCatalogue> m_catalogue;
+    std::shared_ptr<const ShownRows> m_shown;
 };
 
 class SelectedFamiliesModel final : public FamilyListModel

@@ -9,6 +9,7 @@ namespace quillmere {
 
 class FamilyCatalogue;
 class SelectedFamiliesModel;
+class ShownRows;
 
 // The current font: the family the detail tabs show, the list it comes from
 // (the Installed or the Selected list) and the current row of each list.
@@ -23,8 +24,9 @@ class FontCursor final : public QObject
 public:
     // What moved the current font: a person's choice in a list or a list
     // becoming the source (and the lists edited), a step from a detail tab,
-    // or a change of the installed fonts.
-    enum class Change { Choice, Step, Catalogue };
+    // a change of the installed fonts, or of the rows the Installed list
+    // shows (the character filter).
+    enum class Change { Choice, Step, Catalogue, Filter };
     Q_ENUM(Change)
 
     FontCursor(std::shared_ptr<const FamilyCatalogue> catalogue, SelectedFamiliesModel *selected,
@@ -40,8 +42,8 @@ public:
     [[nodiscard]] bool hasFont() const { return m_fromAll || selectedCount() > 0; }
 
     // The enabling rule of the step commands, on the source list.
-    [[nodiscard]] bool canStepBack() const { return previousEnabled(sourceRow()); }
-    [[nodiscard]] bool canStepForward() const { return nextEnabled(sourceRow(), sourceCount()); }
+    [[nodiscard]] bool canStepBack() const { return sourceRowShown() && previousEnabled(sourceRow()); }
+    [[nodiscard]] bool canStepForward() const { return sourceRowShown() && nextEnabled(sourceRow(), sourceCount()); }
     // "Add to Selected": the current family is not in the Selected list yet.
     [[nodiscard]] bool canAdd() const;
     // "Deselect" and the Selected list's menu: the list has entries.
@@ -71,6 +73,14 @@ public:
     // is kept within the new list), and the current font changes only when
     // the Installed list is the source.
     void setCatalogue(std::shared_ptr<const FamilyCatalogue> catalogue);
+    // The Installed list shows only these rows of the catalogue (null: all
+    // of them). Choosing, stepping and adding act on the shown rows alone;
+    // AllIndex stays a catalogue row. A current Installed row that is not
+    // shown gives way to the first shown row; with none shown it stays, and
+    // neither steps nor "Add to Selected" act on it. A rebuilt catalogue
+    // keeps showing the families that were shown.
+    void setShownInstalled(std::shared_ptr<const ShownRows> rows);
+    [[nodiscard]] const std::shared_ptr<const ShownRows> &shownInstalled() const { return m_shown; }
 
     // The rules themselves, with row the source's current row and count its
     // number of rows.
@@ -95,13 +105,18 @@ private:
     bool step(int by);
     [[nodiscard]] int installedCount() const;
     [[nodiscard]] int selectedCount() const;
-    [[nodiscard]] int sourceRow() const { return m_fromAll ? m_allIndex : m_selIndex; }
-    [[nodiscard]] int sourceCount() const { return m_fromAll ? installedCount() : selectedCount(); }
+    // The Installed list's rows are the shown ones while the filter is on.
+    [[nodiscard]] int sourceRow() const;
+    [[nodiscard]] int sourceCount() const;
+    [[nodiscard]] int sourceToInstalled(int row) const;
+    [[nodiscard]] bool sourceRowShown() const;
+    void keepInstalledRowShown();
     [[nodiscard]] std::string installedName(int row) const;
     [[nodiscard]] std::string selectedName(int row) const;
 
     std::shared_ptr<const FamilyCatalogue> m_catalogue;
     SelectedFamiliesModel *m_selected;
+    std::shared_ptr<const ShownRows> m_shown;
     std::string m_name;
     int m_allIndex = 0;
     int m_selIndex = 0;

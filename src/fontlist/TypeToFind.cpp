@@ -1,6 +1,7 @@
 #include "fontlist/TypeToFind.h"
 
 #include "fontlist/FamilyCatalogue.h"
+#include "fontlist/ShownRows.h"
 
 #include <algorithm>
 
@@ -45,13 +46,13 @@ TypeToFind::TypeToFind(std::shared_ptr<const FamilyCatalogue> catalogue)
     }
 }
 
-int TypeToFind::find(Request request, std::string_view text, int start) const
+int TypeToFind::find(Request request, std::string_view text, int start, const ShownRows *shown) const
 {
     if ((request != Request::PartialText && request != Request::ExactText) || text.empty() || !m_catalogue)
         return -1;
     const std::vector<int> &rows = m_byFirstByte[upper(static_cast<unsigned char>(text.front()))];
     for (auto it = std::lower_bound(rows.begin(), rows.end(), std::max(start, 0)); it != rows.end(); ++it) {
-        if (matches(m_catalogue->name(*it), text))
+        if ((!shown || shown->contains(*it)) && matches(m_catalogue->name(*it), text))
             return *it;
     }
     return -1;

@@ -9,6 +9,7 @@
 namespace quillmere {
 
 class FamilyCatalogue;
+class ShownRows;
 
 // Finding an installed family by the beginning of its name, as the search
 // box over the Installed list and the list's own find requests do.
@@ -35,8 +36,10 @@ public:
     // The Installed list's find request: partial and exact text are both
     // answered by the rule above, from row start to the end of the list
     // (rows before start are not looked at); other kinds find nothing.
-    // The row, or -1.
-    [[nodiscard]] int find(Request request, std::string_view text, int start = 0) const;
+    // With shown, only those rows are looked at (the filtered list). The
+    // catalogue row, or -1.
+    [[nodiscard]] int find(Request request, std::string_view text, int start = 0,
+                           const ShownRows *shown = nullptr) const;
 
 private:
     std::shared_ptr<const FamilyCatalogue> m_catalogue;

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "base/CodePointSet.h"
+
 #include <QString>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,6 +47,12 @@ public:
     // Whether the family is a symbol font (a cmap of platform 3, encoding 0,
     // whose glyphs sit at U+F020..U+F0FF).
     [[nodiscard]] bool isSymbolFamily(const std::string &family) const;
+
+    // The characters of every installed family (its faces' character sets
+    // together): a function that reads them from the configuration as it is
+    // now, safe to run on another thread, which keeps that configuration
+    // alive. In FontconfigCoverage.cpp.
+    [[nodiscard]] std::function<std::vector<FamilyCharacters>()> familyCoverage() const;
 
     // True when a font folder or a configuration file changed since the
     // configuration was built; then rebuild() takes the change in at once.

@@ -3,6 +3,7 @@
 #include "fontlist/FamilyListModel.h"
 #include "fontlist/FontCursor.h"
 #include "fontlist/SelectedList.h"
+#include "fontlist/ShownRows.h"
 
 #include <QCollator>
 #include <QSignalSpy>
@@ -42,6 +43,8 @@ private Q_SLOTS:
     void rules();
     void neighbours_data();
     void neighbours();
+    void filtered_data();
+    void filtered();
 };
 
 void TestFontCursor::rules_data()
@@ -191,6 +194,104 @@ void TestFontCursor::neighbours()
         QVERIFY(cursor.stepForward());
         QCOMPARE(QString::fromStdString(cursor.CurrentFontName()), next);
     }
+}
+
+void TestFontCursor::filtered_data()
+{
+    QTest::addColumn<QString>("events");    // as in rules(), and "show:1,3" (catalogue rows), "show:" (none), "show:all"
+    QTest::addColumn<int>("allIndex");      // a catalogue row throughout
+    QTest::addColumn<bool>("fromAll");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("steps");     // PreviousFont, NextFont enabled: "pn", "p-", "-n", "--"
+    QTest::addColumn<QString>("neighbours");// the families a step back and forward would make current
+    QTest::addColumn<bool>("canAdd");
+    QTest::addColumn<QString>("after");     // the Selected list after
+    QTest::addColumn<QString>("change");
+
+    // Installed: Default 0, Echo 1, Foxtrot 2, Golf 3, Hotel 4. Selected: Alpha, Bravo, Charlie.
+    // clang-format off
+    QTest::newRow("a shown current row stays")       << "all:3 show:1,3"            << 3 << true  << "Golf"    << "p-" << "Echo/"       << true  << "" << "Filter";
+    QTest::newRow("a hidden one gives way to the first shown") << "all:2 show:1,3" << 1 << true << "Echo"   << "-n" << "/Golf"       << true  << "" << "Filter";
+    QTest::newRow("next skips hidden rows")          << "all:1 show:1,3,4 next"     << 3 << true  << "Golf"    << "pn" << "Echo/Hotel"  << true  << "" << "Step";
+    QTest::newRow("next at the last shown row")      << "show:1,3 all:3 next"       << 3 << true  << "Golf"    << "p-" << "Echo/"       << true  << "" << "none";
+    QTest::newRow("previous skips hidden rows")      << "show:1,4 all:4 prev"       << 1 << true  << "Echo"    << "-n" << "/Hotel"      << true  << "" << "Step";
+    QTest::newRow("a hidden row cannot be chosen")   << "show:1,3 all:2"            << 1 << true  << "Echo"    << "-n" << "/Golf"       << true  << "" << "none";
+    QTest::newRow("clearing keeps the current font") << "all:2 show:1,3 all:3 show:all" << 3 << true << "Golf" << "pn" << "Foxtrot/Hotel" << true << "" << "Filter";
+    QTest::newRow("nothing shown: the font stays")   << "all:2 show:"               << 2 << true  << "Foxtrot" << "--" << "/"           << false << "" << "Filter";
+    QTest::newRow("nothing shown: no add, no step")  << "all:2 show: add next"      << 2 << true  << "Foxtrot" << "--" << "/"           << false << "" << "none";
+    QTest::newRow("add from the filtered list")      << "show:1,3 all:3 add"        << 3 << true  << "Golf"    << "p-" << "Echo/"       << false << "Golf" << "Choice";
+    QTest::newRow("rebuild keeps the families shown")<< "all:3 show:1,3 cat:Alpha,Echo,Golf,Hotel" << 3 << true << "Golf" << "p-" << "Echo/" << true << "" << "Catalogue";
+    QTest::newRow("rebuild: the current family went")<< "all:3 show:1,3 cat:Echo,Hotel" << 1 << true << "Echo"  << "--" << "/"           << true  << "" << "Catalogue";
+    QTest::newRow("Selected source: its font stays") << "useSel sel:2 show:3,4"     << 3 << false << "Charlie" << "p-" << "Bravo/"      << false << "" << "Filter";
+    QTest::newRow("then the Installed list")         << "useSel show:3,4 useAll"    << 3 << true  << "Golf"    << "-n" << "/Hotel"      << true  << "" << "Choice";
+    QTest::newRow("rows of another catalogue refused") << "all:2 show:1,3@9"        << 2 << true  << "Foxtrot" << "pn" << "Echo/Golf"   << true  << "" << "none";
+    // clang-format on
+}
+
+void TestFontCursor::filtered()
+{
+    QFETCH(QString, events);
+    QFETCH(int, allIndex);
+    QFETCH(bool, fromAll);
+    QFETCH(QString, name);
+    QFETCH(QString, steps);
+    QFETCH(QString, neighbours);
+    QFETCH(bool, canAdd);
+    QFETCH(QString, after);
+    QFETCH(QString, change);
+
+    SelectedList list = SelectedList::parse("Alpha\r\nBravo\r\nCharlie\r\n");
+    SelectedFamiliesModel model(&list, QString());
+    FontCursor cursor(catalogueOf(Installed), &model);
+    QSignalSpy changes(&cursor, &FontCursor::changed);
+    for (const QString &event : events.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        changes.clear();
+        const QString argument = event.section(QLatin1Char(':'), 1);
+        if (event.startsWith(QLatin1String("show:"))) {
+            // "rows@count": rows counted for a catalogue of another size.
+            const int count = argument.contains(QLatin1Char('@')) ? argument.section(QLatin1Char('@'), 1).toInt() : 5;
+            std::vector<int> rows;
+            for (const QString &row : argument.section(QLatin1Char('@'), 0, 0).split(QLatin1Char(','), Qt::SkipEmptyParts))
+                rows.push_back(row.toInt());
+            cursor.setShownInstalled(argument == QLatin1String("all") ? nullptr
+                                                                       : std::make_shared<const ShownRows>(rows, count));
+        } else if (event.startsWith(QLatin1String("all:"))) {
+            cursor.selectInstalled(argument.toInt());
+        } else if (event.startsWith(QLatin1String("sel:"))) {
+            cursor.selectSelected(argument.toInt());
+        } else if (event == QLatin1String("useAll")) {
+            cursor.useInstalled();
+        } else if (event == QLatin1String("useSel")) {
+            cursor.useSelected();
+        } else if (event == QLatin1String("next")) {
+            cursor.stepForward();
+        } else if (event == QLatin1String("prev")) {
+            cursor.stepBack();
+        } else if (event == QLatin1String("add")) {
+            cursor.addToSelected();
+        } else if (event.startsWith(QLatin1String("cat:"))) {
+            cursor.setCatalogue(catalogueOf(argument));
+        } else {
+            QFAIL(qPrintable(QStringLiteral("unknown event ") + event));
+        }
+    }
+
+    QCOMPARE(cursor.AllIndex(), allIndex);
+    QCOMPARE(cursor.CurrentFromAll(), fromAll);
+    QCOMPARE(QString::fromStdString(cursor.CurrentFontName()), name);
+    QCOMPARE(QString(cursor.canStepBack() ? QLatin1Char('p') : QLatin1Char('-'))
+                 + (cursor.canStepForward() ? QLatin1Char('n') : QLatin1Char('-')),
+             steps);
+    QCOMPARE(QString::fromStdString(cursor.neighbourName(-1)) + QLatin1Char('/')
+                 + QString::fromStdString(cursor.neighbourName(+1)),
+             neighbours);
+    QCOMPARE(cursor.canAdd(), canAdd);
+    QCOMPARE(joined(list), QStringLiteral("Alpha,Bravo,Charlie") + (after.isEmpty() ? QString() : QLatin1Char(',') + after));
+    const QString reported = changes.isEmpty()
+                                 ? QStringLiteral("none")
+                                 : QString::fromLatin1(QMetaEnum::fromType<FontCursor::Change>().valueToKey(
+                                       int(changes.last().at(0).value<FontCursor::Change>())));
+    QCOMPARE(reported, change);
 }
 
 QTEST_GUILESS_MAIN(TestFontCursor)

@@ -1,0 +1,100 @@
+// The characters of the installed families, from fontconfig's character
+// sets of their faces (FontconfigSource::familyCoverage).
+#include "platform/FontconfigSource.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <cstring>
+#include <memory>
+#include <unordered_map>
+
+namespace quillmere {
+
+namespace {
+
+// The family name the catalogue lists a face under: its English legacy
+// family (fontconfig lists the typographic family, name ID 16, before the
+// legacy one, ID 1), or its first name when none is English. The same rule
+// as the catalogue's names; the tests hold the two together.
+std::string englishLegacyFamily(FcPattern *pattern)
+{
+    FcChar8 *value = nullptr;
+    std::string english;
+    std::string first;
+    for (int i = 0; FcPatternGetString(pattern, FC_FAMILY, i, &value) == FcResultMatch; ++i) {
+        const char *family = reinterpret_cast<const char *>(value);
+        if (i == 0)
+            first = family;
+        FcChar8 *lang = nullptr;
+        if (FcPatternGetString(pattern, FC_FAMILYLANG, i, &lang) == FcResultMatch
+            && (std::strcmp(reinterpret_cast<const char *>(lang), "en") == 0
+                || std::strncmp(reinterpret_cast<const char *>(lang), "en-", 3) == 0))
+            english = family;
+    }
+    return english.empty() ? first : english;
+}
+
+// A character set as ranges, read 256 codes (one page) at a time.
+CodePointSet rangesOf(const FcCharSet *charset)
+{
+    CodePointSet set;
+    FcChar32 map[FC_CHARSET_MAP_SIZE];
+    FcChar32 next = 0;
+    for (FcChar32 page = FcCharSetFirstPage(charset, map, &next); page != FC_CHARSET_DONE;
+         page = FcCharSetNextPage(charset, map, &next)) {
+        for (int word = 0; word < FC_CHARSET_MAP_SIZE; ++word) {
+            FcChar32 bits = map[word];
+            const char32_t base = page + char32_t(word) * 32;
+            if (bits == 0xFFFFFFFFu) {
+                set.addRange(base, base + 31);
+                continue;
+            }
+            // Each run of set bits is one range.
+            while (bits != 0) {
+                const int start = __builtin_ctz(bits);
+                const FcChar32 shifted = bits >> start;
+                const int length = shifted == 0xFFFFFFFFu ? 32 : __builtin_ctz(~shifted);
+                set.addRange(base + char32_t(start), base + char32_t(start + length - 1));
+                bits = length + start >= 32 ? 0 : bits & ~(((FcChar32(1) << length) - 1) << start);
+            }
+        }
+    }
+    return set;
+}
+
+} // namespace
+
+std::function<std::vector<FamilyCharacters>()> FontconfigSource::familyCoverage() const
+{
+    if (!m_config)
+        return [] { return std::vector<FamilyCharacters>(); };
+    // The function keeps the configuration as it is now alive: a rebuild
+    // meanwhile on the window's thread replaces, but never frees, it.
+    FcConfig *config = static_cast<FcConfig *>(m_config);
+    FcConfigReference(config);
+    std::shared_ptr<FcConfig> held(config, FcConfigDestroy);
+    return [held] {
+        std::vector<FamilyCharacters> families;
+        // The faces as fontconfig's caches hold them: no copies of the
+        // patterns, and the character sets are read in place.
+        FcFontSet *set = FcConfigGetFonts(held.get(), FcSetSystem);
+        if (!set)
+            return families;
+        std::unordered_map<std::string, std::size_t> index;
+        for (int i = 0; i < set->nfont; ++i) {
+            FcPattern *pattern = set->fonts[i];
+            FcCharSet *charset = nullptr;
+            std::string family = englishLegacyFamily(pattern);
+            if (family.empty() || FcPatternGetCharSet(pattern, FC_CHARSET, 0, &charset) != FcResultMatch)
+                continue;
+            const auto [it, added] = index.emplace(family, families.size());
+            if (added)
+                families.push_back({std::move(family), rangesOf(charset)});
+            else
+                families[it->second].characters.unite(rangesOf(charset));
+        }
+        return families;
+    };
+}
+
+} // namespace quillmere

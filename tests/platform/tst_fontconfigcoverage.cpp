@@ -1,0 +1,163 @@
+// Which families have a character: fontconfig's character sets of fonts
+// built with known characters, joined by family, then the filter's rule.
+#include "base/CharacterQuery.h"
+#include "fontlist/FamilyCatalogue.h"
+#include "fontlist/FamilyCoverage.h"
+#include "platform/FontconfigSource.h"
+
+#include "FixtureFonts.h"
+#include "SfntBuilder.h"
+#include "TestEnv.h"
+
+#include <QCollator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <set>
+#include <thread>
+
+using namespace quillmere;
+
+namespace {
+
+const std::string Ascii = [] {
+    std::string text;
+    for (char c = 0x20; c < 0x7F; ++c)
+        text.push_back(c);
+    return text;
+}();
+
+// Fonts with known characters:
+//   Euro Sans      Regular: ASCII and €; Bold: ASCII only (the family has € through one face)
+//   Cyril Serif    ASCII and А..я (U+0410..U+044F)
+//   Greek Mono     α..ω only (U+03B1..U+03C9), no ASCII
+//   Plain Face     ASCII
+//   euro sans      (a face whose name differs only in case: the catalogue lists it as Euro Sans) ASCII and ₹
+struct Fonts
+{
+    Fonts()
+    {
+        root = dir.path().toStdString();
+        const auto add = [&](const char *file, const char *family, const char *style, const std::string &characters) {
+            ok = ok && test::writeFile(root / "fonts" / file, test::SfntBuilder::withFamily(family, style).setCharacters(characters).build());
+        };
+        std::string cyrillic, greek;
+        for (char32_t c = 0x410; c <= 0x44F; ++c)
+            cyrillic += QString::fromUcs4(&c, 1).toStdString();
+        for (char32_t c = 0x3B1; c <= 0x3C9; ++c)
+            greek += QString::fromUcs4(&c, 1).toStdString();
+        add("euro-regular.ttf", "Euro Sans", "Regular", Ascii + "€");
+        add("euro-bold.ttf", "Euro Sans", "Bold", Ascii);
+        add("cyril.ttf", "Cyril Serif", "Regular", Ascii + cyrillic);
+        add("greek.ttf", "Greek Mono", "Regular", greek);
+        add("plain.ttf", "Plain Face", "Regular", Ascii);
+        add("rupee.ttf", "euro sans", "Italic", Ascii + "₹");
+        ok = ok && test::writeFontconfigConf(root / "fonts.conf", {root / "fonts"}, root / "cache");
+    }
+    QString conf() const { return QString::fromStdString((root / "fonts.conf").string()); }
+
+    QTemporaryDir dir;
+    std::filesystem::path root;
+    bool ok = true;
+};
+
+std::u32string ucs4(const QString &text)
+{
+    std::u32string codes;
+    for (const char32_t c : text.toUcs4())
+        codes.push_back(c);
+    return codes;
+}
+
+} // namespace
+
+class TestFontconfigCoverage : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void familiesWithCharacters_data();
+    void familiesWithCharacters();
+    void gatheredOnAnotherThreadAfterARebuild();
+    void namesAreTheCatalogues();
+};
+
+void TestFontconfigCoverage::familiesWithCharacters_data()
+{
+    QTest::addColumn<QString>("text");     // the filter's text
+    QTest::addColumn<QString>("families"); // the families listed, in catalogue order
+    // clang-format off
+    QTest::newRow("€: one face of the family has it") << "€"          << "Euro Sans";
+    QTest::newRow("by its code")                      << "U+20AC"     << "Euro Sans";
+    QTest::newRow("₹: a face named in other case")    << "₹"          << "Euro Sans";
+    QTest::newRow("€ and ₹ from two faces")           << "€₹"         << "Euro Sans";
+    QTest::newRow("a letter every Latin font has")    << "A"          << "Cyril Serif,Default,Euro Sans,Plain Face";
+    QTest::newRow("Cyrillic")                         << "Ж"          << "Cyril Serif";
+    QTest::newRow("Cyrillic and Latin")               << "Жa"         << "Cyril Serif";
+    QTest::newRow("Greek, no Latin")                  << "α ω"        << "Greek Mono";
+    QTest::newRow("Greek and Latin: nobody")          << "αA"         << "";
+    QTest::newRow("a range's first and last")         << "U+0410,U+044F" << "Cyril Serif";
+    QTest::newRow("just past the range")              << "U+0450"     << "";
+    QTest::newRow("beyond the BMP: nobody")           << "🙂"         << "";
+    // clang-format on
+}
+
+void TestFontconfigCoverage::familiesWithCharacters()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, families);
+    Fonts fonts;
+    QVERIFY(fonts.ok);
+    FontconfigSource source(fonts.conf());
+    QVERIFY(source.isValid());
+    const auto catalogue = FamilyCatalogue::build(source.familyNames(), QCollator(QLocale(QLocale::English)));
+    // "Default" is drawn in Plain Face here.
+    const auto coverage = FamilyCoverage::build(catalogue, source.familyCoverage()(), "Plain Face");
+    QCOMPARE(coverage->count(), catalogue->count());
+
+    const CharacterQuery query = parseCharacterQuery(ucs4(text));
+    QVERIFY(query.ok());
+    QStringList found;
+    for (const int row : coverage->rowsWithAll(query.characters))
+        found << catalogue->displayName(row);
+    QCOMPARE(found.join(QLatin1Char(',')), families);
+}
+
+void TestFontconfigCoverage::gatheredOnAnotherThreadAfterARebuild()
+{
+    Fonts fonts;
+    QVERIFY(fonts.ok);
+    FontconfigSource source(fonts.conf());
+    const auto gather = source.familyCoverage();
+    // The configuration the function was made from outlives a rebuild.
+    QVERIFY(source.rebuild());
+    std::vector<FamilyCharacters> families;
+    std::thread([&] { families = gather(); }).join();
+
+    std::map<std::string, CodePointSet> byName;
+    for (const FamilyCharacters &family : families)
+        byName[family.family].unite(family.characters);
+    QCOMPARE(byName.size(), std::size_t(5)); // "euro sans" comes apart from "Euro Sans" here
+    // Euro Sans: its two faces together, ASCII and €.
+    CodePointSet euro = CodePointSet::fromRanges({{0x20, 0x7E}, {0x20AC, 0x20AC}});
+    QCOMPARE(byName["Euro Sans"], euro);
+    QCOMPARE(byName["Greek Mono"], CodePointSet::fromRanges({{0x3B1, 0x3C9}}));
+    QVERIFY(byName["Plain Face"].containsAll(CodePointSet::fromRanges({{0x21, 0x7E}})));
+}
+
+void TestFontconfigCoverage::namesAreTheCatalogues()
+{
+    // Every family the coverage names is a family of the catalogue, and the
+    // other way round (the fixture set: a typographic family, a collection,
+    // a symbol font, a non-ASCII name).
+    FontconfigSource source(test::TestEnv::fixtureConfig());
+    QVERIFY(source.isValid());
+    std::set<std::string> covered;
+    for (const FamilyCharacters &family : source.familyCoverage()())
+        covered.insert(family.family);
+    const std::vector<std::string> names = source.familyNames();
+    QCOMPARE(covered, std::set<std::string>(names.begin(), names.end()));
+}
+
+QTEST_GUILESS_MAIN(TestFontconfigCoverage)
+#include "tst_fontconfigcoverage.moc"
