@@ -74,6 +74,122 @@ bool cacheFitsFolder(FcConfig *config, const fs::path &dir)
     return true;
 }
 
+// The system and application font sets, the two FcFontList walks.
+template<typename Visit>
+void forEachFont(FcConfig *config, Visit visit)
+{
+    for (const FcSetName name : {FcSetSystem, FcSetApplication}) {
+        const FcFontSet *set = FcConfigGetFonts(config, name);
+        for (int i = 0; set && i < set->nfont; ++i)
+            visit(set->fonts[i]);
+    }
+}
+
+bool sameStrings(FcPattern *a, FcPattern *b, const char *object)
+{
+    FcChar8 *x = nullptr;
+    FcChar8 *y = nullptr;
+    for (int i = 0;; ++i) {
+        const bool hasX = FcPatternGetString(a, object, i, &x) == FcResultMatch;
+        const bool hasY = FcPatternGetString(b, object, i, &y) == FcResultMatch;
+        if (hasX != hasY)
+            return false;
+        if (!hasX)
+            return true;
+        if (std::strcmp(reinterpret_cast<const char *>(x), reinterpret_cast<const char *>(y)) != 0)
+            return false;
+    }
+}
+
+std::string englishLegacyFamily(FcPattern *pattern);
+
+bool hasEnglishFamily(FcPattern *pattern)
+{
+    FcChar8 *family = nullptr;
+    FcChar8 *lang = nullptr;
+    for (int i = 0; FcPatternGetString(pattern, FC_FAMILY, i, &family) == FcResultMatch
+                    && FcPatternGetString(pattern, FC_FAMILYLANG, i, &lang) == FcResultMatch;
+         ++i) {
+        const char *text = reinterpret_cast<const char *>(lang);
+        if (std::strcmp(text, "en") == 0 || std::strncmp(text, "en-", 3) == 0)
+            return true;
+    }
+    return false;
+}
+
+// The family a face is listed under: its English legacy name. A face with
+// no English name and several names gets the one FcFontList puts first
+// (the name in the default language moves to the front), asked of
+// fontconfig for that face alone.
+std::string listedFamily(FcConfig *config, FcPattern *pattern)
+{
+    std::string family = englishLegacyFamily(pattern);
+    FcChar8 *second = nullptr;
+    if (hasEnglishFamily(pattern) || FcPatternGetString(pattern, FC_FAMILY, 1, &second) != FcResultMatch)
+        return family;
+    FcFontSet *one = FcFontSetCreate();
+    FcPatternReference(pattern);
+    FcFontSetAdd(one, pattern);
+    FcPattern *all = FcPatternCreate();
+    FcObjectSet *objects = FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, nullptr);
+    FcFontSet *listed = FcFontSetList(config, &one, 1, all, objects);
+    FcChar8 *first = nullptr;
+    if (listed && listed->nfont == 1 && FcPatternGetString(listed->fonts[0], FC_FAMILY, 0, &first) == FcResultMatch)
+        family = reinterpret_cast<const char *>(first);
+    if (listed)
+        FcFontSetDestroy(listed);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(all);
+    FcFontSetDestroy(one);
+    return family;
+}
+
+// The faces of patterns as faces() gives them: sorted by path, face number
+// and family, faces without a family left out. A face met again with the
+// same names (one file in both sets) counts once, as FcFontList counts it;
+// its check ignores letter case (two files whose paths differ only in case
+// became one face), this one compares exactly.
+std::vector<FaceInfo> listedFaces(FcConfig *config, const std::vector<FcPattern *> &patterns)
+{
+    struct Listed
+    {
+        FaceInfo face;
+        FcPattern *pattern;
+    };
+    std::vector<Listed> listed;
+    listed.reserve(patterns.size());
+    for (FcPattern *pattern : patterns) {
+        Listed entry{{}, pattern};
+        FcChar8 *file = nullptr;
+        if (FcPatternGetString(pattern, FC_FILE, 0, &file) == FcResultMatch)
+            entry.face.path = reinterpret_cast<const char *>(file);
+        FcPatternGetInteger(pattern, FC_INDEX, 0, &entry.face.faceIndex);
+        entry.face.englishFamily = listedFamily(config, pattern);
+        if (!entry.face.englishFamily.empty())
+            listed.push_back(std::move(entry));
+    }
+    std::sort(listed.begin(), listed.end(), [](const Listed &a, const Listed &b) {
+        return std::tie(a.face.path, a.face.faceIndex, a.face.englishFamily)
+             < std::tie(b.face.path, b.face.faceIndex, b.face.englishFamily);
+    });
+    std::vector<FaceInfo> result;
+    result.reserve(listed.size());
+    std::vector<FcPattern *> sameFace; // the kept patterns of the current path and face number
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        if (i == 0 || listed[i].face.path != listed[i - 1].face.path
+            || listed[i].face.faceIndex != listed[i - 1].face.faceIndex)
+            sameFace.clear();
+        FcPattern *pattern = listed[i].pattern;
+        if (std::any_of(sameFace.begin(), sameFace.end(), [&](FcPattern *kept) {
+                return sameStrings(kept, pattern, FC_FAMILY) && sameStrings(kept, pattern, FC_FAMILYLANG);
+            }))
+            continue;
+        sameFace.push_back(pattern);
+        result.push_back(std::move(listed[i].face));
+    }
+    return result;
+}
+
 // Fontconfig lists a face's English names in the order typographic family
 // (name ID 16) then legacy family (ID 1); the legacy one is what the lists
 // show and what Qt draws by name. A face with no English name keeps its
@@ -112,33 +228,45 @@ FontconfigSource::~FontconfigSource()
 
 std::vector<FaceInfo> FontconfigSource::faces() const
 {
-    std::vector<FaceInfo> result;
     if (!m_config)
-        return result;
-    FcPattern *all = FcPatternCreate();
-    FcObjectSet *objects = FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_FILE, FC_INDEX, nullptr);
-    FcFontSet *set = FcFontList(fc(m_config), all, objects);
-    if (set) {
-        result.reserve(std::size_t(set->nfont));
-        for (int i = 0; i < set->nfont; ++i) {
-            FcPattern *pattern = set->fonts[i];
-            FaceInfo face;
-            FcChar8 *file = nullptr;
-            if (FcPatternGetString(pattern, FC_FILE, 0, &file) == FcResultMatch)
-                face.path = reinterpret_cast<const char *>(file);
-            FcPatternGetInteger(pattern, FC_INDEX, 0, &face.faceIndex);
-            face.englishFamily = englishLegacyFamily(pattern);
-            if (!face.englishFamily.empty())
-                result.push_back(std::move(face));
-        }
-        FcFontSetDestroy(set);
+        return {};
+    // The font sets hold each face once; FcFontList copies every pattern
+    // into a table of its own first, three times the work.
+    std::vector<FcPattern *> patterns;
+    forEachFont(fc(m_config), [&](FcPattern *pattern) { patterns.push_back(pattern); });
+    return listedFaces(fc(m_config), patterns);
+}
+
+std::vector<FaceInfo> FontconfigSource::facesOfFamily(const std::string &family) const
+{
+    if (!m_config || family.empty())
+        return {};
+    // Fontconfig's own listing picks the faces that carry the name (its
+    // comparison ignores case and spaces); then every face of their files.
+    FcPattern *request = FcPatternCreate();
+    FcPatternAddString(request, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.c_str()));
+    FcObjectSet *objects = FcObjectSetBuild(FC_FILE, nullptr);
+    FcFontSet *named = FcFontList(fc(m_config), request, objects);
+    std::unordered_set<std::string_view> files;
+    for (int i = 0; named && i < named->nfont; ++i) {
+        FcChar8 *file = nullptr;
+        if (FcPatternGetString(named->fonts[i], FC_FILE, 0, &file) == FcResultMatch)
+            files.insert(reinterpret_cast<const char *>(file));
     }
+    std::vector<FcPattern *> patterns;
+    if (!files.empty()) {
+        forEachFont(fc(m_config), [&](FcPattern *pattern) {
+            FcChar8 *file = nullptr;
+            if (FcPatternGetString(pattern, FC_FILE, 0, &file) == FcResultMatch
+                && files.count(reinterpret_cast<const char *>(file)))
+                patterns.push_back(pattern);
+        });
+    }
+    if (named)
+        FcFontSetDestroy(named);
     FcObjectSetDestroy(objects);
-    FcPatternDestroy(all);
-    std::sort(result.begin(), result.end(), [](const FaceInfo &a, const FaceInfo &b) {
-        return std::tie(a.path, a.faceIndex, a.englishFamily) < std::tie(b.path, b.faceIndex, b.englishFamily);
-    });
-    return result;
+    FcPatternDestroy(request);
+    return listedFaces(fc(m_config), patterns);
 }
 
 std::string FontconfigSource::matchFamily(const std::string &name) const

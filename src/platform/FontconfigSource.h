@@ -35,6 +35,11 @@ public:
 
     // Every face, sorted by path and face number (a stable order).
     [[nodiscard]] std::vector<FaceInfo> faces() const;
+    // The faces of every file that holds a face carrying the name family
+    // among its fontconfig family names (any language, typographic or
+    // legacy; compared as fontconfig compares names: case and spaces
+    // ignored), as faces() lists them: each such file with all its faces.
+    [[nodiscard]] std::vector<FaceInfo> facesOfFamily(const std::string &family) const;
     // The English legacy family names of all faces, repeats included.
     [[nodiscard]] std::vector<std::string> familyNames() const;
 
