@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <string_view>
 #include <ctime>
 #include <system_error>
 #include <tuple>
@@ -348,9 +349,68 @@ bool FontconfigSource::load()
         FcConfigDestroy(fc(m_config));
     m_config = fresh;
     takeStamps(buildStart, before);
+    indexFamilies();
     return true;
 }
 
+std::string FontconfigSource::foldedFamily(std::string_view name)
+{
+    std::string folded;
+    folded.reserve(name.size());
+    for (const char c : name) {
+        if (c != ' ')
+            folded.push_back(c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c);
+    }
+    return folded;
+}
+
+void FontconfigSource::indexFamilies()
+{
+    m_familyFaces.clear();
+    for (FcSetName setName : {FcSetSystem, FcSetApplication}) {
+        const FcFontSet *set = FcConfigGetFonts(fc(m_config), setName);
+        for (int i = 0; set && i < set->nfont; ++i) {
+            FcChar8 *value = nullptr;
+            for (int n = 0; FcPatternGetString(set->fonts[i], FC_FAMILY, n, &value) == FcResultMatch; ++n) {
+                std::vector<void *> &faces = m_familyFaces[foldedFamily(reinterpret_cast<const char *>(value))];
+                if (faces.empty() || faces.back() != set->fonts[i])
+                    faces.push_back(set->fonts[i]);
+            }
+        }
+    }
+}
+
+FaceInfo FontconfigSource::matchFace(const std::string &family, bool bold, bool italic) const
+{
+    FaceInfo face;
+    const auto found = m_familyFaces.find(foldedFamily(family));
+    if (!m_config || found == m_familyFaces.end())
+        return face;
+    FcFontSet *candidates = FcFontSetCreate();
+    for (void *pattern : found->second) {
+        FcPatternReference(static_cast<FcPattern *>(pattern));
+        FcFontSetAdd(candidates, static_cast<FcPattern *>(pattern));
+    }
+    FcPattern *request = FcPatternCreate();
+    FcPatternAddString(request, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.c_str()));
+    FcPatternAddInteger(request, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(request, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcConfigSubstitute(fc(m_config), request, FcMatchPattern);
+    FcDefaultSubstitute(request);
+    FcResult result = FcResultNoMatch;
+    FcPattern *match = FcFontSetMatch(fc(m_config), &candidates, 1, request, &result);
+    if (match) {
+        FcChar8 *file = nullptr;
+        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
+            face.path = reinterpret_cast<const char *>(file);
+        FcPatternGetInteger(match, FC_INDEX, 0, &face.faceIndex);
+        face.englishFamily = englishLegacyFamily(match);
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(request);
+    FcFontSetDestroy(candidates);
+    return face;
+}
 void FontconfigSource::takeStamps(FileTime buildStart, const std::vector<Stamp> &before)
 {
     std::unordered_map<std::string, FileTime> earlier;

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace quillmere {
@@ -59,6 +61,15 @@ public:
     // alive. In FontconfigCoverage.cpp.
     [[nodiscard]] std::function<std::vector<FamilyCharacters>()> familyCoverage() const;
 
+    // The face fontconfig draws for an installed family in a style: its own
+    // match, made among the faces that carry the family's name (a match over
+    // every installed face costs milliseconds and could pick another family).
+    // Empty path when no face carries the name.
+    [[nodiscard]] FaceInfo matchFace(const std::string &family, bool bold, bool italic) const;
+
+    // A family name as fontconfig compares it: ASCII case and spaces ignored.
+    [[nodiscard]] static std::string foldedFamily(std::string_view name);
+
     // True when a font folder or a configuration file changed since the
     // configuration was built; then rebuild() takes the change in at once.
     // One stat per folder and file, compared at full resolution: fontconfig's
@@ -68,6 +79,8 @@ public:
     bool rebuild();
 
 private:
+    friend class QtFontConfig;
+
     struct Stamp
     {
         std::filesystem::path path;
@@ -76,9 +89,13 @@ private:
     };
 
     bool load();
+    void indexFamilies();
     void takeStamps(std::filesystem::file_time_type buildStart, const std::vector<Stamp> &before);
 
     void *m_config = nullptr; // FcConfig
+    // Each family name (folded: case and spaces ignored, as fontconfig
+    // compares them) to the faces that carry it (FcPattern, owned by m_config).
+    std::unordered_map<std::string, std::vector<void *>> m_familyFaces;
     QString m_configFile;
     std::vector<Stamp> m_stamps;
     bool m_unsettled = false; // a path changed while the configuration was built

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QEvent>
+#include <QFontDatabase>
 #include <QTimer>
 
 #include <future>
@@ -114,6 +115,20 @@ std::optional<int> answerCommandLine(int argc, char **argv)
     return std::nullopt;
 }
 
+// Qt's font database is filled from the current fontconfig configuration
+// the first time a font is looked up, which no code before the main window
+// does: the configuration made for Qt becomes current before that.
+void useQtFontConfig(QtFontsReady ready)
+{
+    if (!ready.config)
+        return;   // Qt makes its own from the standard configuration
+    // A desktop theme's own interface family gets its fonts too.
+    const QString family = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    if (!family.isEmpty() && family.compare(QLatin1String("Sans Serif"), Qt::CaseInsensitive) != 0)
+        ready.config->addInterfaceFamily(*ready.source, family.toStdString());
+    ready.config->makeCurrent();
+}
+
 } // namespace
 
 int runQuillmere(int argc, char **argv, const RunHooks &hooks)
@@ -131,11 +146,16 @@ int runQuillmere(int argc, char **argv, const RunHooks &hooks)
         return InstanceGuard::sendActivate(runtimeDir, activationToken()) ? 0 : 1;
     }
 
-    // The private fontconfig configuration and the catalogue are built while
-    // Qt starts: both parse the same configuration files.
-    std::future<InstalledFonts> fonts = std::async(std::launch::async, loadInstalledFonts, QString());
+    // The private fontconfig configuration, the one Qt draws with and the
+    // catalogue are built while Qt starts.
+    std::promise<QtFontsReady> qtFontsPromise;
+    std::future<QtFontsReady> qtFonts = qtFontsPromise.get_future();
+    std::future<InstalledFonts> fonts = std::async(std::launch::async, [&qtFontsPromise] {
+        return loadInstalledFonts(QString(), &qtFontsPromise);
+    });
 
     QApplication app(argc, argv);
+    useQtFontConfig(qtFonts.get());
     QApplication::setApplicationName(QStringLiteral("Quillmere"));
     QApplication::setApplicationDisplayName(VersionText);
     // Links the windows to the installed desktop entry and icon (Wayland).

@@ -4,6 +4,7 @@
 #include "views/FaceCache.h"
 
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QScrollBar>
 #include <QTableView>
 
@@ -24,6 +25,39 @@ RowPreloader::RowPreloader(QTableView *view, FaceCache *faces, QObject *parent)
     m_timer.setInterval(0);
     connect(&m_timer, &QTimer::timeout, this, &RowPreloader::step);
     connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, &RowPreloader::schedule);
+    view->viewport()->installEventFilter(this);
+}
+
+bool RowPreloader::eventFilter(QObject *watched, QEvent *event)
+{
+    // Before the painter starts: adding faces to Qt empties its font cache.
+    if (event->type() == QEvent::Paint && watched == m_view->viewport()) {
+        const auto [first, end] = visibleRows();
+        m_faces->prepare(families(first, end));
+    }
+    return false;
+}
+
+std::pair<int, int> RowPreloader::visibleRows() const
+{
+    const int count = m_view->model() ? m_view->model()->rowCount() : 0;
+    const int first = std::max(0, m_view->rowAt(0));
+    int last = m_view->rowAt(m_view->viewport()->height() - 1);
+    if (last < 0)
+        last = count - 1;
+    return {std::min(first, count), last + 1};
+}
+
+QStringList RowPreloader::families(int first, int end) const
+{
+    QStringList names;
+    const QAbstractItemModel *model = m_view->model();
+    if (!model)
+        return names;
+    end = std::min(end, model->rowCount());
+    for (int row = std::max(0, first); row < end; ++row)
+        names.push_back(model->index(row, FamilyListModel::FontColumn).data().toString());
+    return names;
 }
 
 void RowPreloader::schedule()
@@ -31,17 +65,19 @@ void RowPreloader::schedule()
     if (!m_view->isVisible() || !m_view->model())
         return;
     const int count = m_view->model()->rowCount();
-    const int first = std::max(0, m_view->rowAt(0));
-    int last = m_view->rowAt(m_view->viewport()->height() - 1);
-    if (last < 0)
-        last = count - 1;
-    const int screen = std::max(1, last - first + 1);
-    m_next = last + 1;
-    m_end = std::min(count, last + 1 + screen);
+    const auto [first, end] = visibleRows();
+    const int screen = std::max(1, end - first);
+    // The visible rows first: they reopen their fonts after the batch.
+    m_next = first;
+    m_end = std::min(count, end + screen);
     m_above = std::max(0, first - screen);
     m_aboveEnd = first;
-    if (m_next < m_end || m_above < m_aboveEnd)
+    if (m_next < m_end || m_above < m_aboveEnd) {
+        // The rows around the screen reach Qt in one batch, with the
+        // visible ones, whose fonts the batch makes Qt reopen.
+        m_faces->prepare(families(m_above, m_end));
         m_timer.start();
+    }
 }
 
 void RowPreloader::step()

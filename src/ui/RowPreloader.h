@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QObject>
+#include <QStringList>
 #include <QTimer>
+
+#include <utility>
 
 class QTableView;
 
@@ -9,7 +12,8 @@ namespace quillmere {
 
 class FaceCache;
 
-// Opens the fonts of the rows about to be scrolled into view while the
+// Hands Qt the faces of the visible rows before each paint of the list, and
+// opens the fonts of the rows about to be scrolled into view while the
 // program is idle: a screen below and a screen above the visible rows, a
 // few families per turn of the event loop so that input stays immediate.
 class RowPreloader final : public QObject
@@ -23,8 +27,14 @@ public:
     // The visible rows moved (or the list or the style changed).
     void schedule();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void step();
+    [[nodiscard]] QStringList families(int first, int end) const;
+    // The rows on screen: first and one past the last.
+    [[nodiscard]] std::pair<int, int> visibleRows() const;
 
     QTableView *m_view;
     FaceCache *m_faces;

@@ -18,13 +18,11 @@
 #include <QCloseEvent>
 #include <QCollator>
 #include <QDialog>
-#include <QFontDatabase>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <set>
 
 namespace quillmere {
 
@@ -37,10 +35,12 @@ constexpr int MinimiseSettleMs = 250;
 
 } // namespace
 
-InstalledFonts loadInstalledFonts(const QString &fontconfigFile)
+InstalledFonts loadInstalledFonts(const QString &fontconfigFile, std::promise<QtFontsReady> *qtFonts)
 {
     InstalledFonts fonts;
     fonts.source = std::make_unique<FontconfigSource>(fontconfigFile);
+    if (qtFonts)
+        qtFonts->set_value({QtFontConfig::build(*fonts.source), fonts.source.get()});
     fonts.catalogue = FamilyCatalogue::build(fonts.source->familyNames(), QCollator());
     return fonts;
 }
@@ -138,8 +138,14 @@ void TFormDrumo::FormCreate()
     // 13, 14
     InstalledFonts fonts = m_env.fonts.valid() ? m_env.fonts.get() : loadInstalledFonts(m_env.fontconfigFile);
     m_fontconfig = std::move(fonts.source);
+    m_faceRegistry.setSource(m_fontconfig.get());
     m_faceNames.setLookups([source = m_fontconfig.get()](const std::string &name) { return source->matchFamily(name); },
-                           [source = m_fontconfig.get()](const std::string &name) { return source->isSymbolFamily(name); });
+                           [source = m_fontconfig.get()](const std::string &name) { return source->isSymbolFamily(name); },
+                           [this](const QString &family) { m_faceRegistry.ensureAllStyles({family}); });
+    m_faces.setHooks([this](const QString &family) { return m_faceNames.listFace(family.toStdString()); },
+                     [this](const QStringList &families, bool bold, bool italic) {
+                         m_faceRegistry.ensure(families, bold, italic);
+                     });
     m_installedFamilies = std::move(fonts.catalogue);
     m_installedPage->setCatalogue(m_installedFamilies);
     // 15: Qt widgets always draw double-buffered.
@@ -195,26 +201,16 @@ void TFormDrumo::refreshInstalledFamilies()
 {
     if (!m_fontconfig || !m_fontconfig->isStale() || !m_fontconfig->rebuild())
         return;
-    const auto faces = m_fontconfig->faces();
-    std::vector<std::string> names;
-    names.reserve(faces.size());
-    // Qt's own font database is never reinitialised: fonts added since it
-    // was built are handed to it so that they can be drawn by name.
-    const QStringList known = QFontDatabase::families();
-    const std::set<QString> knownSet(known.begin(), known.end());
-    std::set<std::string> added;
-    for (const auto &face : faces) {
-        names.push_back(face.englishFamily);
-        if (!knownSet.count(QString::fromStdString(face.englishFamily)) && added.insert(face.path).second)
-            QFontDatabase::addApplicationFont(QString::fromStdString(face.path));
-    }
-    applyInstalledFamilies(FamilyCatalogue::build(names, QCollator()));
+    // Families new to Qt reach it when they are first drawn.
+    m_faceRegistry.setSource(m_fontconfig.get());
+    applyInstalledFamilies(FamilyCatalogue::build(m_fontconfig->familyNames(), QCollator()));
 }
 
 void TFormDrumo::applyInstalledFamilies(std::shared_ptr<const FamilyCatalogue> catalogue)
 {
     m_installedFamilies = std::move(catalogue);
     m_faceNames.clear();
+    m_faces.clear();
     m_installedPage->setCatalogue(m_installedFamilies);
     m_cursor->setCatalogue(m_installedFamilies);
 }

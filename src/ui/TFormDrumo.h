@@ -4,6 +4,7 @@
 #include "fontlist/FamilyCatalogue.h"
 #include "fontlist/SelectedList.h"
 #include "platform/FontconfigSource.h"
+#include "platform/QtFonts.h"
 #include "ui/ActionList.h"
 #include "views/FaceCache.h"
 #include "views/FaceNames.h"
@@ -51,7 +52,16 @@ struct InstalledFonts
 
 // Reads the fonts that fontconfig knows and builds the catalogue. Needs no
 // QApplication: the program runs it on a thread of its own while Qt starts.
-[[nodiscard]] InstalledFonts loadInstalledFonts(const QString &fontconfigFile);
+// With qtFonts, the configuration Qt is to draw with is handed over as soon
+// as it is built, before the catalogue; its source stays valid until the
+// fonts themselves are taken.
+struct QtFontsReady
+{
+    std::unique_ptr<QtFontConfig> config;
+    const FontconfigSource *source = nullptr;
+};
+[[nodiscard]] InstalledFonts loadInstalledFonts(const QString &fontconfigFile,
+                                                std::promise<QtFontsReady> *qtFonts = nullptr);
 
 // What the main window takes from outside, so that tests can give it their
 // own folders, fontconfig configuration and answers to its questions.
@@ -182,6 +192,7 @@ private:
     std::unique_ptr<FontconfigSource> m_fontconfig;
     std::shared_ptr<const FamilyCatalogue> m_installedFamilies;
     FaceCache m_faces;
+    FaceRegistry m_faceRegistry;
     FaceNames m_faceNames;
     FileState m_settingsState = FileState::Normal;
     FileState m_selectedState = FileState::Normal;

@@ -5,6 +5,29 @@
 
 namespace quillmere {
 
+void FaceCache::setHooks(Resolve resolve, Prepare prepare)
+{
+    m_resolve = std::move(resolve);
+    m_prepare = std::move(prepare);
+    m_fonts.clear();
+}
+
+QString FaceCache::resolved(const QString &family) const
+{
+    return m_resolve ? m_resolve(family) : family;
+}
+
+void FaceCache::prepare(const QStringList &families)
+{
+    if (!m_prepare)
+        return;
+    QStringList faces;
+    faces.reserve(families.size());
+    for (const QString &family : families)
+        faces.push_back(resolved(family));
+    m_prepare(faces, m_style.flags & 1, m_style.flags & 2);
+}
+
 void FaceCache::setStyle(const SampleStyle &style)
 {
     if (style.pointSize == m_style.pointSize && style.flags == m_style.flags) {
@@ -21,15 +44,13 @@ const QFont &FaceCache::font(const QString &family)
     if (it == m_fonts.end()) {
         if (m_fonts.size() >= m_capacity)
             m_fonts.clear();
-        it = m_fonts.insert(family, m_style.font(family));
+        it = m_fonts.insert(family, m_style.font(resolved(family)));
     }
     return *it;
 }
 
 void FaceCache::preload(const QString &family, const QString &text)
 {
-    if (m_fonts.contains(family))
-        return;
     // Drawing once opens the face and fills Qt's glyph cache: the cost the
     // first paint of the row would otherwise pay.
     const QFont &f = font(family);

@@ -6,29 +6,47 @@
 #include <QHash>
 #include <QImage>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 namespace quillmere {
 
-// The sample fonts of the rows, one QFont per family in the current style.
-// Building a QFont and resolving its face costs more than drawing a row, so
-// the fonts are kept; a change of style empties the cache.
+// The sample fonts of the rows, one QFont per family in the current style:
+// the one way a list family's face reaches the painters. Building a QFont
+// and resolving its face costs more than drawing a row, so the fonts are
+// kept; a change of style empties the cache.
 class FaceCache
 {
 public:
+    // The family Qt draws a list family in ("Default" is no family of its own).
+    using Resolve = std::function<QString(const QString &family)>;
+    // Makes Qt able to draw the families in a style, all in one batch.
+    using Prepare = std::function<void(const QStringList &families, bool bold, bool italic)>;
+
     explicit FaceCache(int capacity = 4096) : m_capacity(capacity) {}
 
+    void setHooks(Resolve resolve, Prepare prepare);
     void setStyle(const SampleStyle &style);
+    // The installed fonts changed: fonts are made anew.
+    void clear() { m_fonts.clear(); }
     [[nodiscard]] const SampleStyle &style() const { return m_style; }
+    // Before a paint: the families about to be drawn reach Qt together.
+    void prepare(const QStringList &families);
     [[nodiscard]] const QFont &font(const QString &family);
     // Loads the family's face ahead of its first drawing.
     void preload(const QString &family, const QString &text);
     [[nodiscard]] bool contains(const QString &family) const { return m_fonts.contains(family); }
 
 private:
+    [[nodiscard]] QString resolved(const QString &family) const;
+
     SampleStyle m_style;
     QHash<QString, QFont> m_fonts;
     QImage m_scratch;
     int m_capacity;
+    Resolve m_resolve;
+    Prepare m_prepare;
 };
 
 } // namespace quillmere

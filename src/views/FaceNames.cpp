@@ -4,10 +4,11 @@
 
 namespace quillmere {
 
-void FaceNames::setLookups(Matcher match, SymbolTest symbol)
+void FaceNames::setLookups(Matcher match, SymbolTest symbol, Prepare prepare)
 {
     m_match = std::move(match);
     m_isSymbol = std::move(symbol);
+    m_prepare = std::move(prepare);
     clear();
 }
 
@@ -17,22 +18,34 @@ void FaceNames::clear()
     m_symbol.clear();
 }
 
+QString FaceNames::prepared(QString family)
+{
+    if (m_prepare)
+        m_prepare(family);
+    return family;
+}
+
 QString FaceNames::design(const std::string &name)
 {
     const QString key = QString::fromStdString(name);
     if (const auto found = m_resolved.constFind(key); found != m_resolved.cend())
-        return *found;
+        return prepared(*found);
     const std::string matched = m_match ? m_match(name) : std::string();
     // Without a match the name itself is all there is to give.
     const QString family = matched.empty() ? key : QString::fromStdString(matched);
     m_resolved.insert(key, family);
-    return family;
+    return prepared(family);
+}
+
+QString FaceNames::listFace(const std::string &name)
+{
+    // The catalogue's "Default" row draws in the default family.
+    return name == "Default" ? design({}) : QString::fromStdString(name);
 }
 
 QString FaceNames::family(const std::string &name)
 {
-    // The catalogue's "Default" row draws in the default family.
-    return name == "Default" ? design({}) : QString::fromStdString(name);
+    return prepared(listFace(name));
 }
 
 QString FaceNames::ui()

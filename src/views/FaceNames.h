@@ -12,7 +12,8 @@ namespace quillmere {
 // have ("Arial" where it is not installed, the catalogue's "Default", the
 // desktop's "Sans Serif"): it would search its fallback lists, which grows
 // with the square of the installed families. Such names are resolved once
-// to the installed family that fontconfig draws for them.
+// to the installed family that fontconfig draws for them, and every family
+// given out is first handed to Qt.
 class FaceNames
 {
 public:
@@ -23,8 +24,11 @@ public:
     // Whether an installed family is a symbol font.
     using SymbolTest = std::function<bool(const std::string &)>;
 
+    // Makes Qt able to draw an installed family in every style.
+    using Prepare = std::function<void(const QString &)>;
+
     FaceNames() = default;
-    void setLookups(Matcher match, SymbolTest symbol);
+    void setLookups(Matcher match, SymbolTest symbol, Prepare prepare = {});
     // The installed fonts changed: names are resolved anew.
     void clear();
 
@@ -32,6 +36,9 @@ public:
     [[nodiscard]] QString design(const std::string &name);
     // A family of the lists: itself, except "Default", the default family.
     [[nodiscard]] QString family(const std::string &name);
+    // The same, left for the caller to hand to Qt (the lists hand the
+    // families of a screen over together).
+    [[nodiscard]] QString listFace(const std::string &name);
     // The desktop's UI font family (where the design says "MS Sans Serif").
     [[nodiscard]] QString ui();
     // Whether a family of the lists is a symbol font (a cmap of platform 3,
@@ -39,10 +46,13 @@ public:
     [[nodiscard]] bool isSymbol(const std::string &name);
 
 private:
+    [[nodiscard]] QString prepared(QString family);
+
     QHash<QString, QString> m_resolved;
     QHash<QString, bool> m_symbol;
     Matcher m_match;
     SymbolTest m_isSymbol;
+    Prepare m_prepare;
 };
 
 } // namespace quillmere

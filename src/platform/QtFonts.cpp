@@ -1,0 +1,241 @@
+#include "platform/QtFonts.h"
+
+#include "platform/FontconfigSource.h"
+
+#include <QFontDatabase>
+
+#include <algorithm>
+
+#include <fontconfig/fontconfig.h>
+
+namespace quillmere {
+
+namespace {
+
+FcConfig *fc(void *config)
+{
+    return static_cast<FcConfig *>(config);
+}
+
+std::string xmlEscaped(const std::string &text)
+{
+    std::string escaped;
+    for (const char c : text) {
+        switch (c) {
+        case '&': escaped += "&amp;"; break;
+        case '<': escaped += "&lt;"; break;
+        case '>': escaped += "&gt;"; break;
+        case '"': escaped += "&quot;"; break;
+        case '\'': escaped += "&apos;"; break;
+        default: escaped += c;
+        }
+    }
+    return escaped;
+}
+
+// The file the full configuration was read from: the caller's, or the
+// standard one (FONTCONFIG_FILE honoured).
+std::string configFileOf(const QString &callerFile)
+{
+    if (!callerFile.isEmpty())
+        return callerFile.toLocal8Bit().toStdString();
+    FcChar8 *standard = FcConfigFilename(nullptr);
+    if (!standard)
+        return {};
+    std::string file(reinterpret_cast<const char *>(standard));
+    FcStrFree(standard);
+    return file;
+}
+
+// Whether a face's weight lies between regular and bold (a variable face's
+// range counts when it reaches into them).
+bool regularToBold(FcPattern *pattern)
+{
+    FcValue value;
+    if (FcPatternGet(pattern, FC_WEIGHT, 0, &value) != FcResultMatch)
+        return true;
+    if (value.type == FcTypeInteger)
+        return value.u.i >= FC_WEIGHT_REGULAR && value.u.i <= FC_WEIGHT_BOLD;
+    if (value.type == FcTypeDouble)
+        return value.u.d >= FC_WEIGHT_REGULAR && value.u.d <= FC_WEIGHT_BOLD;
+    if (value.type == FcTypeRange) {
+        double begin = 0;
+        double end = 0;
+        FcRangeGetDouble(value.u.r, &begin, &end);
+        return begin <= FC_WEIGHT_BOLD && end >= FC_WEIGHT_REGULAR;
+    }
+    return true;
+}
+
+std::string faceKey(FcPattern *pattern)
+{
+    FcChar8 *file = nullptr;
+    int index = 0;
+    if (FcPatternGetString(pattern, FC_FILE, 0, &file) != FcResultMatch)
+        return {};
+    FcPatternGetInteger(pattern, FC_INDEX, 0, &index);
+    return std::string(reinterpret_cast<const char *>(file)) + '\n' + std::to_string(index);
+}
+
+} // namespace
+
+std::unique_ptr<QtFontConfig> QtFontConfig::build(const FontconfigSource &full, const std::string &interfaceFamily)
+{
+    if (!full.m_config)
+        return nullptr;
+    const std::string file = configFileOf(full.m_configFile);
+    // The user's configuration, then no font folders: its rules (hinting,
+    // antialiasing, per-font settings) without its fonts.
+    const std::string xml = "<?xml version=\"1.0\"?>\n<fontconfig>"
+        + (file.empty() ? std::string() : "<include ignore_missing=\"yes\">" + xmlEscaped(file) + "</include>")
+        + "<reset-dirs/></fontconfig>\n";
+    FcConfig *config = FcConfigCreate();
+    if (!config)
+        return nullptr;
+    if (!FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8 *>(xml.c_str()), FcTrue)
+        || !FcConfigBuildFonts(config)) {
+        FcConfigDestroy(config);
+        return nullptr;
+    }
+    // Never reloaded behind the program's back: a reload would list every
+    // installed font into Qt again.
+    FcConfigSetRescanInterval(config, 0);
+    std::unique_ptr<QtFontConfig> result(new QtFontConfig);
+    result->m_config = config;
+    result->addInterfaceFamily(full, interfaceFamily);
+    return result;
+}
+
+QtFontConfig::~QtFontConfig()
+{
+    if (m_config)
+        FcConfigDestroy(fc(m_config));
+}
+
+void QtFontConfig::addInterfaceFamily(const FontconfigSource &full, const std::string &family)
+{
+    if (!m_config || !full.m_config)
+        return;
+    FcConfig *source = fc(full.m_config);
+    FcPattern *pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.c_str()));
+    FcConfigSubstitute(source, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcFontSet *sorted = FcFontSort(source, pattern, FcTrue, nullptr, &result);
+    FcPatternDestroy(pattern);
+    FcFontSet *system = FcConfigGetFonts(fc(m_config), FcSetSystem);
+    const auto add = [&](FcPattern *face) {
+        const std::string key = faceKey(face);
+        if (key.empty() || !regularToBold(face) || !m_added.insert(key).second)
+            return;
+        FcPatternReference(face);
+        if (!FcFontSetAdd(system, face))
+            FcPatternDestroy(face);
+    };
+    // Each family the sort picks comes with its faces from regular to bold,
+    // so that bold interface text is drawn, not made up.
+    for (int i = 0; sorted && system && i < sorted->nfont; ++i) {
+        add(sorted->fonts[i]);
+        FcChar8 *name = nullptr;
+        if (FcPatternGetString(sorted->fonts[i], FC_FAMILY, 0, &name) != FcResultMatch)
+            continue;
+        const auto faces = full.m_familyFaces.find(FontconfigSource::foldedFamily(reinterpret_cast<const char *>(name)));
+        if (faces != full.m_familyFaces.end()) {
+            for (void *face : faces->second)
+                add(static_cast<FcPattern *>(face));
+        }
+    }
+    if (sorted)
+        FcFontSetDestroy(sorted);
+}
+
+void QtFontConfig::makeCurrent()
+{
+    if (!m_config)
+        return;
+    FcConfigSetCurrent(fc(m_config));
+    // The current configuration holds its own reference.
+    FcConfigDestroy(fc(m_config));
+    m_config = nullptr;
+}
+
+int QtFontConfig::faceCount() const
+{
+    return int(m_added.size());
+}
+
+void FaceRegistry::setSource(const FontconfigSource *source)
+{
+    m_source = source;
+    // Faces already given stay; which face a family draws in is asked anew.
+    m_known.clear();
+}
+
+QString FaceRegistry::key(const QString &family, bool bold, bool italic)
+{
+    return QString(QChar(u'0' + (bold ? 1 : 0) + (italic ? 2 : 0))) + family;
+}
+
+bool FaceRegistry::knows(const QString &family, bool bold, bool italic) const
+{
+    return m_known.contains(key(family, bold, italic));
+}
+
+void FaceRegistry::ensure(const QStringList &families, bool bold, bool italic)
+{
+    std::vector<Request> requests;
+    requests.reserve(std::size_t(families.size()));
+    for (const QString &family : families)
+        requests.push_back({family, bold, italic});
+    ensure(requests);
+}
+
+void FaceRegistry::ensureAllStyles(const QStringList &families)
+{
+    std::vector<Request> requests;
+    for (const QString &family : families) {
+        for (const int style : {0, 1, 2, 3})
+            requests.push_back({family, (style & 1) != 0, (style & 2) != 0});
+    }
+    ensure(requests);
+}
+
+void FaceRegistry::ensure(const std::vector<Request> &requests)
+{
+    if (!m_source)
+        return;
+    std::vector<std::pair<QString, std::string>> found; // key, file
+    std::vector<std::string> newFiles; // in the order asked
+    for (const Request &request : requests) {
+        QString k = key(request.family, request.bold, request.italic);
+        if (m_known.contains(k))
+            continue;
+        const FaceInfo face = m_source->matchFace(request.family.toStdString(), request.bold, request.italic);
+        if (face.path.empty()) {
+            // Not installed: Qt looks for it among the fonts it has.
+            m_known.insert(k, false);
+            continue;
+        }
+        if (!m_files.count(face.path) && std::find(newFiles.begin(), newFiles.end(), face.path) == newFiles.end())
+            newFiles.push_back(face.path);
+        found.emplace_back(std::move(k), face.path);
+    }
+    if (!m_files.empty() && m_files.size() + newFiles.size() > std::size_t(m_fileLimit)) {
+        // Qt forgets the faces it was given and gets what this batch needs.
+        QFontDatabase::removeAllApplicationFonts();
+        m_files.clear();
+        m_known.clear();
+        ++m_resets;
+        ensure(requests);
+        return;
+    }
+    for (const std::string &file : newFiles) {
+        QFontDatabase::addApplicationFont(QString::fromStdString(file));
+        m_files.insert(file);
+    }
+    for (auto &[k, file] : found)
+        m_known.insert(k, true);
+}
+
+} // namespace quillmere

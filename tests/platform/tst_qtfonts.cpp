@@ -1,0 +1,183 @@
+// The fonts Qt draws with: only the interface fonts until the lists hand it
+// a family's face, in the style asked, and never more files than the limit.
+// Qt starts first and the configuration becomes current before any font is
+// looked up, as in the program.
+
+#include "platform/FontconfigSource.h"
+#include "platform/QtFonts.h"
+
+#include "FixtureFonts.h"
+#include "SfntBuilder.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <filesystem>
+
+using namespace quillmere;
+using namespace quillmere::test;
+
+namespace {
+
+bool qtKnows(const QString &family)
+{
+    return QFontDatabase::families().contains(family);
+}
+
+// What Qt draws a family in, with no fallback to other fonts.
+QFontInfo drawnIn(const QString &family, bool bold = false, bool italic = false)
+{
+    QFont font;
+    font.setFamilies({family});
+    font.setBold(bold);
+    font.setItalic(italic);
+    font.setStyleStrategy(QFont::NoFontMerging);
+    return QFontInfo(font);
+}
+
+} // namespace
+
+class TstQtFonts final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void onlyTheInterfaceFonts();
+    void familyDrawnOnceHanded_data();
+    void familyDrawnOnceHanded();
+    void familyNotInstalledIsLeftToQt();
+    void limitDropsTheGivenFacesOnly();
+    void fontInstalledWhileRunning();
+    void cleanup();
+
+private:
+    QTemporaryDir m_dir;
+    std::filesystem::path m_fonts;
+    std::unique_ptr<FontconfigSource> m_source;
+};
+
+void TstQtFonts::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    const std::filesystem::path root = m_dir.path().toStdString();
+    m_fonts = root / "fonts";
+    std::filesystem::create_directories(m_fonts);
+    for (const auto &[name, bytes] : standardFixtureFiles())
+        QVERIFY(writeFile(m_fonts / name, bytes));
+    QVERIFY(writeFontconfigConf(root / "fonts.conf", {m_fonts}, root / "cache"));
+    m_source = std::make_unique<FontconfigSource>(QString::fromStdString((root / "fonts.conf").string()));
+    QVERIFY(m_source->isValid());
+
+    std::unique_ptr<QtFontConfig> config = QtFontConfig::build(*m_source, "Quill Sans");
+    QVERIFY(config);
+    QVERIFY(config->faceCount() > 0);
+    config->makeCurrent();
+}
+
+void TstQtFonts::onlyTheInterfaceFonts()
+{
+    // The interface family with its regular to bold faces.
+    QVERIFY(qtKnows(QStringLiteral("Quill Sans")));
+    const QStringList styles = QFontDatabase::styles(QStringLiteral("Quill Sans"));
+    QVERIFY2(styles.contains(QStringLiteral("Bold")), qPrintable(styles.join(u',')));
+    QCOMPARE(drawnIn(QStringLiteral("Quill Sans"), true).styleName(), QStringLiteral("Bold"));
+    // Families that add no characters to it stay out of Qt's database.
+    for (const char *family : {"Alpha Serif", "beta Mono", "Zeta Display Light", "Collection Two"})
+        QVERIFY2(!qtKnows(QString::fromUtf8(family)), family);
+}
+
+void TstQtFonts::familyDrawnOnceHanded_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<QString>("style");
+    QTest::newRow("regular") << "Alpha Serif" << false << "Regular";
+    QTest::newRow("face 1 of a collection") << "Collection Two" << true << "Bold";
+    QTest::newRow("legacy name beside a typographic one") << "Zeta Display Light" << false << "Light";
+    QTest::newRow("lower-case first") << "beta Mono" << false << "Regular";
+}
+
+void TstQtFonts::familyDrawnOnceHanded()
+{
+    QFETCH(QString, family);
+    QFETCH(bool, bold);
+    QFETCH(QString, style);
+    QVERIFY(!qtKnows(family));
+    FaceRegistry registry;
+    registry.setSource(m_source.get());
+    registry.ensure({family}, bold, false);
+    QCOMPARE(registry.fileCount(), 1);
+    QVERIFY(registry.knows(family, bold, false));
+    const QFontInfo info = drawnIn(family, bold);
+    QCOMPARE(info.family(), family);
+    QCOMPARE(info.styleName(), style);
+    // Asked again: nothing more is added.
+    registry.ensure({family}, bold, false);
+    QCOMPARE(registry.fileCount(), 1);
+}
+
+void TstQtFonts::familyNotInstalledIsLeftToQt()
+{
+    FaceRegistry registry;
+    registry.setSource(m_source.get());
+    const QStringList before = QFontDatabase::families();
+    registry.ensure({QStringLiteral("No Such Family")}, false, false);
+    QCOMPARE(registry.fileCount(), 0);
+    QCOMPARE(QFontDatabase::families(), before);
+}
+
+void TstQtFonts::limitDropsTheGivenFacesOnly()
+{
+    FaceRegistry registry(2);
+    registry.setSource(m_source.get());
+    registry.ensure({QStringLiteral("Alpha Serif"), QStringLiteral("beta Mono")}, false, false);
+    QCOMPARE(registry.fileCount(), 2);
+    QCOMPARE(registry.resets(), 0);
+    // A third file passes the limit: Qt forgets the two and gets the third.
+    registry.ensure({QStringLiteral("Zeta Display Light")}, false, false);
+    QCOMPARE(registry.resets(), 1);
+    QCOMPARE(registry.fileCount(), 1);
+    QVERIFY(qtKnows(QStringLiteral("Zeta Display Light")));
+    QVERIFY(!qtKnows(QStringLiteral("Alpha Serif")));
+    QVERIFY(!registry.knows(QStringLiteral("Alpha Serif"), false, false));
+    // The interface fonts are not application fonts: they stay.
+    QVERIFY(qtKnows(QStringLiteral("Quill Sans")));
+    QCOMPARE(drawnIn(QStringLiteral("Quill Sans"), true).styleName(), QStringLiteral("Bold"));
+    // Asked again, a forgotten family comes back.
+    registry.ensure({QStringLiteral("Alpha Serif")}, false, false);
+    QCOMPARE(drawnIn(QStringLiteral("Alpha Serif")).family(), QStringLiteral("Alpha Serif"));
+}
+
+void TstQtFonts::fontInstalledWhileRunning()
+{
+    FaceRegistry registry;
+    registry.setSource(m_source.get());
+    const QString family = QStringLiteral("Late Arrival");
+    QVERIFY(writeFile(m_fonts / "late-arrival.ttf", SfntBuilder::withFamily("Late Arrival").build()));
+    registry.ensure({family}, false, false);
+    QVERIFY(!qtKnows(family)); // fontconfig has not looked again yet
+    QVERIFY(m_source->isStale());
+    QVERIFY(m_source->rebuild());
+    registry.setSource(m_source.get());
+    registry.ensure({family}, false, false);
+    QVERIFY(qtKnows(family));
+    QCOMPARE(drawnIn(family).family(), family);
+}
+
+void TstQtFonts::cleanup()
+{
+    QFontDatabase::removeAllApplicationFonts();
+}
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    TstQtFonts test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_qtfonts.moc"
