@@ -9,6 +9,7 @@
 #include "ui/FontListView.h"
 #include "ui/RowPreloader.h"
 #include "ui/SampleDelegate.h"
+#include "ui/SampleTextField.h"
 #include "views/SampleStyle.h"
 
 #include <QGroupBox>
@@ -30,12 +31,19 @@ ListPage::ListPage(const QString &objectName, const QString &listName, const QSt
     : Page(objectName, context, ListCommands)
     , m_view(new FontListView(listName))
     , m_delegate(new SampleDelegate(faces, this))
+    , m_sampleField(new SampleTextField(QString(statusName).replace(QStringLiteral("StatusBar"), QStringLiteral("EditSampleText")),
+                                        context.sampleText))
 {
     m_view->setItemDelegate(m_delegate);
     m_view->setModel(model);
     connect(m_delegate, &SampleDelegate::samplesDeferred, this, [this] { m_view->viewport()->update(); });
     m_preloader = new RowPreloader(m_view, faces, this);
-    setContent({m_view, makeStatusBar(statusName, m_panels, {80, 50, 150},
+    // Done with the text, the list takes the keyboard back, on its row.
+    connect(m_sampleField, &SampleTextField::finished, this, [this] {
+        if (isVisible())
+            m_view->setFocus(Qt::OtherFocusReason);
+    });
+    setContent({m_sampleField, m_view, makeStatusBar(statusName, m_panels, {80, 50, 150},
                                       {"Number of fonts", "Sample size", "Current font"}, 2)});
     connect(&context.cursor, &FontCursor::changed, this, [this](FontCursor::Change change) {
         // Stepping from a detail tab leaves the list as it was until it is
@@ -68,6 +76,11 @@ void ListPage::prepareRows()
 void ListPage::focusCurrentRow()
 {
     m_view->showRow(currentRow(), true);
+}
+
+void ListPage::focusSampleText()
+{
+    m_sampleField->focusText();
 }
 
 void ListPage::refresh()

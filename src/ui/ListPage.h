@@ -19,6 +19,7 @@ class FontListView;
 class InstalledFamiliesModel;
 class RowPreloader;
 class SampleDelegate;
+class SampleTextField;
 class SelectedFamiliesModel;
 
 // A tab with a list of families drawn in their own faces and a status bar:
@@ -42,6 +43,8 @@ public:
     void prepareRows();
     // Selects the list's current row again and gives the list the focus.
     void focusCurrentRow();
+    // The short cut to the sample text field.
+    void focusSampleText();
     void refresh() override;
     void takeFocus() override { focusCurrentRow(); }
 
@@ -59,6 +62,7 @@ protected:
 private:
     SampleDelegate *m_delegate;
     RowPreloader *m_preloader;
+    SampleTextField *m_sampleField;
 };
 
 // The Installed tab: every installed family.

@@ -16,6 +16,7 @@ namespace quillmere {
 
 class FaceNames;
 class FontCursor;
+class SampleTextStore;
 class TConfigRecord;
 struct ActionList1;
 
@@ -28,6 +29,7 @@ struct PageContext
     const ActionList1 &actions;
     FaceNames &faceNames; // the families handed to Qt
     std::function<void(int band)> showBand; // makes exactly one tool-bar band visible
+    SampleTextStore &sampleText; // the text every sample draws
 };
 
 // The commands that make sense on a tab; its show handler sets them.

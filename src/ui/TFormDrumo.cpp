@@ -10,9 +10,9 @@
 #include "ui/ListPage.h"
 #include "ui/Icons.h"
 #include "ui/SampleDelegate.h"
+#include "ui/SampleTextStore.h"
 #include "ui/TrayController.h"
 #include "ui/ZoomPage.h"
-#include "views/SampleText.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -67,11 +67,13 @@ void TFormDrumo::buildUi()
     setMinimumSize(640, 480);
     resize(784, 564);
 
-    m_installedModel = new InstalledFamiliesModel(m_sampleText, this);
-    m_selectedModel = new SelectedFamiliesModel(&m_selectedFonts, m_sampleText, this);
+    m_sampleText = new SampleTextStore(this);
+    m_installedModel = new InstalledFamiliesModel(m_sampleText->sample(), this);
+    m_selectedModel = new SelectedFamiliesModel(&m_selectedFonts, m_sampleText->sample(), this);
     m_cursor = new FontCursor(nullptr, m_selectedModel, this);
 
-    const PageContext context{m_config, *m_cursor, m_actions, m_faceNames, [this](int band) { showBand(band); }};
+    const PageContext context{m_config, *m_cursor, m_actions, m_faceNames, [this](int band) { showBand(band); },
+                              *m_sampleText};
     m_installedPage = new InstalledPage(m_installedModel, &m_faces, context);
     m_selectedPage = new SelectedPage(m_selectedModel, &m_faces, context);
     m_zoomPage = new ZoomPage(context);
@@ -115,10 +117,14 @@ Page *TFormDrumo::currentPage() const
 
 void TFormDrumo::FormCreate()
 {
-    // 1, 2: the sample text; the Installed page knows its first showing.
-    m_sampleText = QString::fromUtf8(SampleText.data(), qsizetype(SampleText.size()));
-    m_installedModel->setSampleText(m_sampleText);
-    m_selectedModel->setSampleText(m_sampleText);
+    // 1, 2: the sample text (the person's own comes with the data files);
+    // the Installed page knows its first showing.
+    connect(m_sampleText, &SampleTextStore::sampleChanged, this, [this](const QString &sample) {
+        // Only the rows on screen are drawn again; the rows, the selection
+        // and the scroll position stay.
+        m_installedModel->setSampleText(sample);
+        m_selectedModel->setSampleText(sample);
+    });
     // 3: the UI font is the desktop's own on Linux; nothing to adjust.
     // 4: both collections start empty.
     m_selectedModel->assign({});
@@ -167,6 +173,7 @@ void TFormDrumo::FormCreate()
         setWindowState(windowState() | Qt::WindowMaximized);
     // 26
     LoadSelectedList();
+    LoadSampleText();
     // 27
     for (int page = 1; page <= 4; ++page)
         PageControl1->setTabVisible(page, m_config.tabVisible(page) != 0);
@@ -277,6 +284,7 @@ void TFormDrumo::saveForSession()
         return;
     SaveSettings();
     SaveSelectedList();
+    SaveSampleText();
 }
 
 void TFormDrumo::closeIfReady()
@@ -293,6 +301,7 @@ void TFormDrumo::FormClose()
 {
     SaveSettings();
     SaveSelectedList();
+    SaveSampleText();
     m_tray->DeleteTrayIcon();
     // The collections stay alive until the process ends: the event loop may
     // still ask the views about them.

@@ -35,6 +35,7 @@ class InfoPage;
 class InstalledFamiliesModel;
 class InstalledPage;
 class Page;
+class SampleTextStore;
 class SelectedFamiliesModel;
 class SelectedPage;
 class TSplashForm;
@@ -125,6 +126,9 @@ public:
     [[nodiscard]] FontCursor &cursor() { return *m_cursor; }
     [[nodiscard]] QString settingsPath() const { return m_env.dataFolder + QStringLiteral("QLMR.cfg"); }
     [[nodiscard]] QString selectedPath() const { return m_env.dataFolder + QStringLiteral("Selected.cfg"); }
+    [[nodiscard]] QString sampleTextPath() const { return m_env.dataFolder + QStringLiteral("Quillmere.ini"); }
+    // The person's own sample text, shown and edited on both list pages.
+    [[nodiscard]] SampleTextStore &sampleText() const { return *m_sampleText; }
     [[nodiscard]] const ActionList1 &actions() const { return m_actions; }
     [[nodiscard]] TrayController &tray() const { return *m_tray; }
 
@@ -180,6 +184,8 @@ private:
     void SaveSettings();
     void LoadSelectedList();
     void SaveSelectedList();
+    void LoadSampleText();
+    void SaveSampleText();
     bool writeDataFile(const QString &path, const QByteArray &bytes, FileState state);
 
     // TFormDrumoHelp.cpp: the about window, help and the addresses.
@@ -196,7 +202,7 @@ private:
     FaceNames m_faceNames;
     FileState m_settingsState = FileState::Normal;
     FileState m_selectedState = FileState::Normal;
-    QString m_sampleText;
+    SampleTextStore *m_sampleText = nullptr;
     bool m_created = false;
     bool m_closeRequested = false;
     bool m_closeStarted = false;

@@ -193,6 +193,10 @@ void TFormDrumo::buildCommands()
         if (currentPage() == m_installedPage)
             m_installedPage->SearchDialogExecute();
     });
+    connect(a.SampleTextEdit, &QAction::triggered, this, [this] {
+        if (auto *list = qobject_cast<ListPage *>(currentPage()))
+            list->focusSampleText();
+    });
     connect(a.CopyCharacter, &QAction::triggered, this, [this] {
         if (currentPage() == m_charMapPage)
             m_charMapPage->CopyCharacterExecute();

@@ -6,6 +6,7 @@
 #include "ui/CharMapPage.h"
 #include "ui/InfoPage.h"
 #include "ui/ListPage.h"
+#include "ui/SampleTextField.h"
 #include "ui/TOptionsForm.h"
 #include "ui/ZoomPage.h"
 
@@ -94,6 +95,9 @@ void TFormDrumo::TextRefreshExecute()
 
 bool TFormDrumo::FormKeyDown(QKeyEvent *event)
 {
+    // In the sample text field the keypad's + and - are typed.
+    if ((event->modifiers() & Qt::KeypadModifier) && SampleTextField::isSampleTextEdit(focusWidget()))
+        return false;
     // Keypad plus and minus, with or without Ctrl: Qt never matches a
     // short cut carrying the keypad modifier.
     if (event->modifiers() & Qt::KeypadModifier) {

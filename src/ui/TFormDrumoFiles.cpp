@@ -1,10 +1,13 @@
-// The main window's two data files: "QLMR.cfg" and "Selected.cfg".
+// The main window's data files: "QLMR.cfg", "Selected.cfg" and the side
+// file of the sample text, "Quillmere.ini".
 #include "ui/TFormDrumo.h"
 
 #include "fontlist/FamilyListModel.h"
 #include "platform/AtomicFile.h"
+#include "settings/SampleTextSetting.h"
 #include "ui/FontListView.h"
 #include "ui/ListPage.h"
+#include "ui/SampleTextStore.h"
 #include "ui/UserPrompts.h"
 
 namespace quillmere {
@@ -84,6 +87,24 @@ void TFormDrumo::SaveSelectedList()
 {
     const std::string bytes = m_selectedFonts.serialise();
     writeDataFile(selectedPath(), QByteArray(bytes.data(), qsizetype(bytes.size())), m_selectedState);
+}
+
+void TFormDrumo::LoadSampleText()
+{
+    const QString path = sampleTextPath();
+    const QString damage = m_sampleText->load(AtomicFile::read(path, SampleTextSetting::MaxFileBytes));
+    if (!damage.isEmpty())
+        m_env.prompts->fileError(this, path, damage);
+}
+
+void TFormDrumo::SaveSampleText()
+{
+    // Written only when the text changed: a person who never types one gets
+    // no file, and a damaged file stays unless a new text would replace it.
+    const std::optional<QByteArray> file = m_sampleText->fileToSave();
+    if (file && writeDataFile(sampleTextPath(), *file,
+                              m_sampleText->damaged() ? FileState::AskBeforeReplace : FileState::Normal))
+        m_sampleText->saved(*file);
 }
 
 bool TFormDrumo::writeDataFile(const QString &path, const QByteArray &bytes, FileState state)

@@ -4,6 +4,7 @@
 #include "settings/TConfigRecord.h"
 #include "views/FaceNames.h"
 #include "views/SampleStyle.h"
+#include "ui/SampleTextStore.h"
 #include "views/SampleText.h"
 #include "views/ZoomDocument.h"
 #include "views/ZoomPreloader.h"
@@ -28,6 +29,10 @@ ZoomPage::ZoomPage(const PageContext &context)
     setContent({m_view, makeStatusBar(QStringLiteral("StatusBarZoom"), m_panels, {75, 50},
                                       {"Source list", "Current font"})});
     showCurrentFontIn(m_panels[0], m_panels[1]);
+    connect(&context.sampleText, &SampleTextStore::sampleChanged, this, [this] {
+        if (isVisible())
+            shown();
+    });
 }
 
 void ZoomPage::takeFocus()
@@ -45,7 +50,7 @@ ZoomSource ZoomPage::sourceFor(const std::string &family, bool hasFont) const
         .uiFamily = names.ui(),
         .flags = m_context.config.FontStyle(),
         .textColor = m_context.config.TextColor(),
-        .sampleText = QString::fromUtf8(SampleText.data(), qsizetype(SampleText.size())),
+        .sampleText = m_context.sampleText.sample(),
     };
 }
 
