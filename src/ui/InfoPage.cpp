@@ -42,10 +42,11 @@ void writeLines(QTextEdit *view, const InfoLines &lines)
 
 } // namespace
 
-InfoPage::InfoPage(const PageContext &context, std::function<std::vector<FaceInfo>()> faces)
+InfoPage::InfoPage(const PageContext &context,
+                   std::function<std::vector<FaceInfo>(const std::string &)> facesOfFamily)
     : Page(QStringLiteral("TabSheetInfo"), context, PageCommands{.band = 2, .info = false})
     , m_view(makeTextView(QStringLiteral("RichEditInfo")))
-    , m_faces(std::move(faces))
+    , m_facesOfFamily(std::move(facesOfFamily))
 {
     // The report draws navy and black headings: they assume a white page,
     // whatever the desktop's theme.
@@ -69,10 +70,14 @@ void InfoPage::shown()
     if (!cursor.hasFont()) {
         lines = InfoReport::selectedListEmpty();
     } else {
-        // The files are scanned anew each time, so a font copied in since
-        // the last scan is found.
+        // Only the files fontconfig lists under the family's name are read,
+        // anew each time, so a font copied in since the last showing is
+        // found. They come whole, and the report's own rule (name ID 1 or
+        // the listed name) picks its entries among them: the same as over
+        // every installed file, since fontconfig's names of a face include
+        // its name ID 1 and it compares names without case and spaces.
         std::vector<FontFileRef> files;
-        for (FaceInfo &face : m_faces())
+        for (FaceInfo &face : m_facesOfFamily(cursor.CurrentFontName()))
             files.push_back(FontFileRef{std::move(face.path), face.faceIndex, std::nullopt, std::move(face.englishFamily)});
         const FontFileIndex index = ScanFontFolder(files, &PreadSource::open);
         lines = InfoReport::forFamily(cursor.CurrentFontName(), index, &PreadSource::open);

@@ -3,6 +3,7 @@
 #include "ui/Page.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 class QTextEdit;
@@ -19,8 +20,10 @@ class InfoPage final : public Page
     Q_DISABLE_COPY_MOVE(InfoPage)
 
 public:
-    // faces: every installed face, brought up to date with the system first.
-    InfoPage(const PageContext &context, std::function<std::vector<FaceInfo>()> faces);
+    // facesOfFamily: the faces of the files that fontconfig lists under a
+    // family's name (FontconfigSource::facesOfFamily), the installed fonts
+    // brought up to date with the system first.
+    InfoPage(const PageContext &context, std::function<std::vector<FaceInfo>(const std::string &)> facesOfFamily);
     void takeFocus() override;
 
 protected:
@@ -28,7 +31,7 @@ protected:
 
 private:
     QTextEdit *m_view;
-    std::function<std::vector<FaceInfo>()> m_faces;
+    std::function<std::vector<FaceInfo>(const std::string &)> m_facesOfFamily;
 };
 
 } // namespace quillmere

@@ -78,10 +78,10 @@ void TFormDrumo::buildUi()
     m_selectedPage = new SelectedPage(m_selectedModel, &m_faces, context);
     m_zoomPage = new ZoomPage(context);
     m_charMapPage = new CharMapPage(context);
-    m_infoPage = new InfoPage(context, [this] {
-        // The Info tab's scan brings the installed fonts up to date first.
+    m_infoPage = new InfoPage(context, [this](const std::string &family) {
+        // The Info tab's report brings the installed fonts up to date first.
         refreshInstalledFamilies();
-        return m_fontconfig ? m_fontconfig->faces() : std::vector<FaceInfo>();
+        return m_fontconfig ? m_fontconfig->facesOfFamily(family) : std::vector<FaceInfo>();
     });
     m_pages = {m_installedPage, m_selectedPage, m_zoomPage, m_charMapPage, m_infoPage};
 

@@ -43,6 +43,7 @@ private Q_SLOTS:
     void rebuildKeepsTheSelectedFont_data();
     void rebuildKeepsTheSelectedFont();
     void stepCommandsFollowARebuild();
+    void infoFindsAFileCopiedIn();
     void sessionSaveRequestSavesAndGoesOn();
     void searchGoesOnOverARebuiltList();
 };
@@ -290,6 +291,33 @@ void TestFormDrumo::stepCommandsFollowARebuild()
     form.actions().NextFont->trigger();
     QCOMPARE(form.cursor().CurrentFontName(), std::string("Papa"));
     QVERIFY(!form.actions().NextFont->isEnabled());
+    FormFixture::close(form);
+}
+
+void TestFormDrumo::infoFindsAFileCopiedIn()
+{
+    // The Info tab reads only the current family's files, as fontconfig
+    // lists them when the tab is shown: a face copied in since the last
+    // showing is in the report.
+    FormFixture f;
+    const auto created = f.create(mikeAndOscar(f));
+    TFormDrumo &form = *created;
+    form.cursor().selectInstalled(form.installedFamilies().indexOf("Oscar"));
+    auto *pages = child<QTabWidget>(form, "PageControl1");
+    auto *view = child<QTextEdit>(form, "RichEditInfo");
+    pages->setCurrentIndex(4);
+    QVERIFY(view->toPlainText().contains(QLatin1String("Quantity of font subfamilys - 1\n")));
+
+    pages->setCurrentIndex(0);
+    const std::time_t built = std::time(nullptr); // the change lands in a later second, as most do
+    while (std::time(nullptr) == built)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    QVERIFY(test::writeFile(f.env.root().toStdString() + "/fonts/oscar-bold.ttf",
+                            test::SfntBuilder::withFamily("Oscar", "Bold").build()));
+    pages->setCurrentIndex(4);
+    const QString report = view->toPlainText();
+    QVERIFY2(report.contains(QLatin1String("Quantity of font subfamilys - 2\nFamily size")), qPrintable(report));
+    QVERIFY(report.contains(QLatin1String("    - oscar-bold.ttf\n    - oscar.ttf\n")));
     FormFixture::close(form);
 }
 
