@@ -53,6 +53,31 @@ std::string codeName(char32_t code)
     return text;
 }
 
+std::string queryTextOf(char32_t code)
+{
+    const bool byCode = code <= 0x20 || (code >= 0x7F && code <= 0xA0) || code == 0xAD || code == U','
+                        || (code >= 0xE000 && code <= 0xF8FF) || code > LastCodePoint || isSurrogate(code);
+    if (byCode)
+        return codeName(code);
+    std::string text;
+    if (code < 0x80) {
+        text.push_back(char(code));
+    } else if (code < 0x800) {
+        text.push_back(char(0xC0 | (code >> 6)));
+        text.push_back(char(0x80 | (code & 0x3F)));
+    } else if (code < 0x10000) {
+        text.push_back(char(0xE0 | (code >> 12)));
+        text.push_back(char(0x80 | ((code >> 6) & 0x3F)));
+        text.push_back(char(0x80 | (code & 0x3F)));
+    } else {
+        text.push_back(char(0xF0 | (code >> 18)));
+        text.push_back(char(0x80 | ((code >> 12) & 0x3F)));
+        text.push_back(char(0x80 | ((code >> 6) & 0x3F)));
+        text.push_back(char(0x80 | (code & 0x3F)));
+    }
+    return text;
+}
+
 CharacterQuery parseCharacterQuery(std::u32string_view text)
 {
     CharacterQuery query;

@@ -33,4 +33,10 @@ struct CharacterQuery
 // "U+20AC": the code as the filter writes it, at least four digits.
 [[nodiscard]] std::string codeName(char32_t code);
 
+// The filter's text that asks for one character (UTF-8): the character
+// itself, or its code where the character would separate (a blank, a
+// comma), could not be seen (a control, a no-break space, a soft hyphen) or
+// is a private one (a symbol font's U+F020..U+F0FF).
+[[nodiscard]] std::string queryTextOf(char32_t code);
+
 } // namespace quillmere

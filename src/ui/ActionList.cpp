@@ -40,6 +40,8 @@ void ActionList1::create(QWidget *window)
         {&ActionList1::About, "About", "", "About", "", nullptr, {}},
         {&ActionList1::TextRefresh, "TextRefresh", "", "TextRefresh", "", nullptr, {}},
         {&ActionList1::SearchDialog, "SearchDialog", "", "SearchDialog", "", nullptr, {K(Qt::CTRL | Qt::Key_F)}},
+        {&ActionList1::FilterCharacters, "FilterCharacters", "", "Filter by characters", "Fonts with this character",
+         "U+", {K(Qt::CTRL | Qt::SHIFT | Qt::Key_F)}},
         {&ActionList1::SampleTextEdit, "SampleTextEdit", "", "Sample text", "Your own sample text", nullptr,
          {K(Qt::CTRL | Qt::Key_T)}},
         {&ActionList1::CopyCharacter, "CopyCharacter", "", "CopyCharacter", "Copy character", "{copy}",

@@ -22,6 +22,7 @@ struct ActionList1
     QAction *About = nullptr;
     QAction *TextRefresh = nullptr;
     QAction *SearchDialog = nullptr;
+    QAction *FilterCharacters = nullptr; // the Installed list narrowed to families with given characters
     QAction *SampleTextEdit = nullptr; // to the sample text field of a list page
     QAction *CopyCharacter = nullptr;
     QAction *NextFont = nullptr;

@@ -1,5 +1,6 @@
 #include "ui/CharMapPage.h"
 
+#include "base/CharacterQuery.h"
 #include "fontlist/FontCursor.h"
 #include "settings/TConfigRecord.h"
 #include "ui/ActionList.h"
@@ -145,6 +146,15 @@ void CharMapPage::setNumberMode(int mode)
 void CharMapPage::ToolButtonNumberClick()
 {
     setNumberMode(CharMapRules::nextNumberMode(m_context.config.NumberMode()));
+}
+
+QString CharMapPage::filterText() const
+{
+    const int code = CharMapRules::selectedCode(m_context.config.CurrentChar());
+    if (code < 0 || !m_context.cursor.hasFont())
+        return {};
+    const bool symbol = m_context.faceNames.isSymbol(m_context.cursor.CurrentFontName());
+    return QString::fromStdString(queryTextOf(CharMapRules::character(code, symbol).toUcs4().value(0)));
 }
 
 void CharMapPage::CopyCharacterExecute()

@@ -35,6 +35,9 @@ public:
     // Puts the selected character on the clipboard, as rich text in the
     // current font and as plain text.
     void CopyCharacterExecute();
+    // The character filter's text for the selected character (the one the
+    // map shows and copies); null when none is selected.
+    [[nodiscard]] QString filterText() const;
 
 protected:
     void shown() override;

@@ -4,14 +4,17 @@
 #include "fontlist/FamilyListModel.h"
 #include "fontlist/FontCursor.h"
 #include "fontlist/SelectedList.h"
+#include "fontlist/ShownRows.h"
 #include "fontlist/TypeToFind.h"
 #include "settings/TConfigRecord.h"
+#include "ui/CharacterFilterBar.h"
 #include "ui/FontListView.h"
 #include "ui/RowPreloader.h"
 #include "ui/SampleDelegate.h"
 #include "ui/SampleTextField.h"
 #include "views/SampleStyle.h"
 
+#include <QBoxLayout>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -99,11 +102,24 @@ InstalledPage::InstalledPage(InstalledFamiliesModel *model, FaceCache *faces, co
     : ListPage(QStringLiteral("TabSheetAll"), QStringLiteral("ListView1"), QStringLiteral("StatusBarAll"), model,
                faces, context)
     , m_model(model)
+    , m_characterFilter(new CharacterFilterBar)
     , GroupBoxSearchAll(new QGroupBox(QStringLiteral("Search"), this))
     , Edit1(new QLineEdit(GroupBoxSearchAll))
     , m_finder(std::make_unique<TypeToFind>(nullptr))
 {
-    connect(m_view, &FontListView::rowChosen, &context.cursor, &FontCursor::selectInstalled);
+    // A person's row is a row of the list, which the character filter may
+    // have narrowed; the cursor takes the catalogue's row.
+    connect(m_view, &FontListView::rowChosen, this,
+            [this](int row) { m_context.cursor.selectInstalled(m_model->catalogueRow(row)); });
+    // The character filter sits right over the list, hidden until used.
+    if (auto *box = qobject_cast<QBoxLayout *>(layout()))
+        box->insertWidget(box->indexOf(m_view), m_characterFilter);
+    connect(m_characterFilter, &CharacterFilterBar::rowsChanged, this,
+            [this](std::shared_ptr<const ShownRows> rows) { m_context.cursor.setShownInstalled(std::move(rows)); });
+    connect(m_characterFilter, &CharacterFilterBar::finished, this, [this] {
+        if (isVisible())
+            focusCurrentRow();
+    });
     m_view->setAccessibleName(QStringLiteral("Installed fonts"));
     m_view->setAccessibleDescription(
         QStringLiteral("Every installed font family, each in its own face. Insert adds it to the selected fonts; "
@@ -133,10 +149,11 @@ InstalledPage::~InstalledPage() = default;
 
 void InstalledPage::setCatalogue(std::shared_ptr<const FamilyCatalogue> catalogue)
 {
-    m_panels[0]->setText(QStringLiteral("Quantity %1").arg(catalogue->count()));
     // An open search box goes on over the new list.
     m_finder = std::make_unique<TypeToFind>(catalogue);
+    m_characterFilter->setCatalogue(catalogue);
     m_model->setCatalogue(std::move(catalogue));
+    showQuantity();
     prepareRows();
 }
 
@@ -161,7 +178,7 @@ void InstalledPage::Edit1Change(const QString &text)
         return;
     // Every change searches from the first row. The row found is chosen as
     // a person would choose it; nothing found leaves the selection.
-    const int row = m_finder->find(TypeToFind::Request::PartialText, text.toStdString(), 0);
+    const int row = m_finder->find(TypeToFind::Request::PartialText, text.toStdString(), 0, m_model->shownRows().get());
     if (row >= 0)
         m_context.cursor.selectInstalled(row);
 }
@@ -191,7 +208,15 @@ bool InstalledPage::eventFilter(QObject *watched, QEvent *event)
 
 int InstalledPage::currentRow() const
 {
-    return m_context.cursor.AllIndex();
+    return m_model->modelRow(m_context.cursor.AllIndex());
+}
+
+void InstalledPage::showQuantity()
+{
+    const auto &catalogue = m_model->catalogue();
+    const int count = catalogue ? catalogue->count() : 0;
+    m_panels[0]->setText(m_model->shownRows() ? QStringLiteral("%1 of %2 families").arg(m_model->rowCount()).arg(count)
+                                              : QStringLiteral("Quantity %1").arg(count));
 }
 
 void InstalledPage::shown()
@@ -203,6 +228,11 @@ void InstalledPage::shown()
 
 void InstalledPage::reflectCursor()
 {
+    // The rows the cursor's Installed list shows (the character filter).
+    if (m_model->shownRows() != m_context.cursor.shownInstalled()) {
+        m_model->setShownRows(m_context.cursor.shownInstalled());
+        showQuantity();
+    }
     followCurrentRow();
     if (m_context.cursor.CurrentFromAll())
         m_panels[2]->setText(statusName(m_context.cursor.CurrentFontName()));

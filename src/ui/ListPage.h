@@ -14,6 +14,7 @@ namespace quillmere {
 class FaceCache;
 class FamilyCatalogue;
 class TypeToFind;
+class CharacterFilterBar;
 class FamilyListModel;
 class FontListView;
 class InstalledFamiliesModel;
@@ -78,6 +79,8 @@ public:
     void setCatalogue(std::shared_ptr<const FamilyCatalogue> catalogue);
     // Ctrl+F: opens the search box empty.
     void SearchDialogExecute();
+    // The strip that lists only the families with given characters.
+    [[nodiscard]] CharacterFilterBar *characterFilter() const { return m_characterFilter; }
 
 protected:
     void shown() override;
@@ -90,8 +93,11 @@ private:
     void openSearch(const QString &text);
     void Edit1Change(const QString &text);
     void closeSearch();
+    // "Quantity n", or "n of N families" while the character filter is on.
+    void showQuantity();
 
     InstalledFamiliesModel *m_model;
+    CharacterFilterBar *m_characterFilter;
     QGroupBox *GroupBoxSearchAll;
     QLineEdit *Edit1;
     std::unique_ptr<TypeToFind> m_finder; // over the catalogue the list shows

@@ -5,6 +5,7 @@
 #include "fontlist/FontCursor.h"
 #include "platform/FontconfigSource.h"
 #include "ui/CharMapPage.h"
+#include "ui/CharacterFilterBar.h"
 #include "ui/FontListView.h"
 #include "ui/InfoPage.h"
 #include "ui/ListPage.h"
@@ -75,6 +76,11 @@ void TFormDrumo::buildUi()
     const PageContext context{m_config, *m_cursor, m_actions, m_faceNames, [this](int band) { showBand(band); },
                               *m_sampleText};
     m_installedPage = new InstalledPage(m_installedModel, &m_faces, context);
+    // The character filter reads the fonts' characters when first used.
+    m_installedPage->characterFilter()->setCoverageSource([this] {
+        return CoverageJob{m_fontconfig ? m_fontconfig->familyCoverage() : nullptr,
+                           m_faceNames.family(std::string(FamilyCatalogue::DefaultFamily)).toStdString()};
+    });
     m_selectedPage = new SelectedPage(m_selectedModel, &m_faces, context);
     m_zoomPage = new ZoomPage(context);
     m_charMapPage = new CharMapPage(context);

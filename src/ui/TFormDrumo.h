@@ -142,6 +142,9 @@ public:
     void PreviousFontExecute();
     void MI_AddtoselectedAllClick();
     void MI_DeselectClick();
+    // The Installed list narrowed to the families with given characters;
+    // from the character map, with its selected character.
+    void FilterCharactersExecute();
     void toggleTab(int page);
     // Shows the options dialog; OK applies its choices at once.
     void OptionsDialogExecute();

@@ -113,6 +113,7 @@ void TFormDrumo::buildCommands()
                                             {"ToolButtonNumber", nullptr},
                                             {"ToolButtonOptions2", a.OptionsDialog},
                                             {"ToolButtonCopyChar", a.CopyCharacter},
+                                            {"ToolButtonFilterChar", a.FilterCharacters},
                                             {"ToolButtonPreviousFont2", a.PreviousFont},
                                             {"ToolButtonNextFont2", a.NextFont},
                                             {"ToolButtonHelp2", a.Help}}));
@@ -197,6 +198,7 @@ void TFormDrumo::buildCommands()
         if (auto *list = qobject_cast<ListPage *>(currentPage()))
             list->focusSampleText();
     });
+    connect(a.FilterCharacters, &QAction::triggered, this, &TFormDrumo::FilterCharactersExecute);
     connect(a.CopyCharacter, &QAction::triggered, this, [this] {
         if (currentPage() == m_charMapPage)
             m_charMapPage->CopyCharacterExecute();

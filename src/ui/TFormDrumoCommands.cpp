@@ -4,6 +4,7 @@
 
 #include "fontlist/FontCursor.h"
 #include "ui/CharMapPage.h"
+#include "ui/CharacterFilterBar.h"
 #include "ui/InfoPage.h"
 #include "ui/ListPage.h"
 #include "ui/SampleTextField.h"
@@ -93,8 +94,18 @@ void TFormDrumo::TextRefreshExecute()
         currentPage()->refresh();
 }
 
+void TFormDrumo::FilterCharactersExecute()
+{
+    const QString text = currentPage() == m_charMapPage ? m_charMapPage->filterText() : QString();
+    PageControl1->setCurrentIndex(AllPage);
+    m_installedPage->characterFilter()->open(text);
+}
+
 bool TFormDrumo::FormKeyDown(QKeyEvent *event)
 {
+    // In the character filter the keypad's + is typed ("U+20AC").
+    if ((event->modifiers() & Qt::KeypadModifier) && CharacterFilterBar::isFilterEdit(focusWidget()))
+        return false;
     // In the sample text field the keypad's + and - are typed.
     if ((event->modifiers() & Qt::KeypadModifier) && SampleTextField::isSampleTextEdit(focusWidget()))
         return false;

@@ -53,6 +53,8 @@ private Q_SLOTS:
     void parse();
     void brokenText_data();
     void brokenText();
+    void textOfOneCharacter_data();
+    void textOfOneCharacter();
 };
 
 void TestCharacterQuery::ranges_data()
@@ -198,6 +200,34 @@ void TestCharacterQuery::brokenText()
     const CharacterQuery query = parseCharacterQuery(text);
     QCOMPARE(QString::fromStdString(query.error), error);
     QVERIFY(query.characters.empty());
+}
+
+void TestCharacterQuery::textOfOneCharacter_data()
+{
+    QTest::addColumn<uint>("code");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a letter") << 0x41u << "A";
+    QTest::newRow("é") << 0xE9u << "é";
+    QTest::newRow("€") << 0x20ACu << "€";
+    QTest::newRow("beyond the BMP") << 0x1F642u << "🙂";
+    QTest::newRow("U stays a letter") << 0x55u << "U";
+    QTest::newRow("a blank by its code") << 0x20u << "U+0020";
+    QTest::newRow("a comma by its code") << 0x2Cu << "U+002C";
+    QTest::newRow("no-break space") << 0xA0u << "U+00A0";
+    QTest::newRow("soft hyphen") << 0xADu << "U+00AD";
+    QTest::newRow("a C1 control") << 0x81u << "U+0081";
+    QTest::newRow("a symbol font's own") << 0xF041u << "U+F041";
+}
+
+void TestCharacterQuery::textOfOneCharacter()
+{
+    QFETCH(uint, code);
+    QFETCH(QString, text);
+    const std::string written = queryTextOf(char32_t(code));
+    QCOMPARE(QString::fromStdString(written), text);
+    // Read back, it asks for that one character.
+    const CharacterQuery query = parseCharacterQuery(ucs4(QString::fromStdString(written)));
+    QCOMPARE(query.characters, CodePointSet::fromCodes(std::u32string(1, char32_t(code))));
 }
 
 QTEST_GUILESS_MAIN(TestCharacterQuery)

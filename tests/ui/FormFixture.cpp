@@ -68,10 +68,10 @@ void FormFixture::close(TFormDrumo &form)
     QTRY_VERIFY(form.isClosed());
 }
 
-World::World(const QByteArray &selected, int fontSize)
+World::World(const QByteArray &selected, int fontSize, const QString &fontconfigFile)
 {
     QVERIFY(writeAll(fixture.selected(), selected));
-    form = fixture.create();
+    form = fontconfigFile.isEmpty() ? fixture.create() : fixture.create(fontconfigFile);
     form->config().setFontSize(std::uint16_t(fontSize));
     form->showAtStart();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));

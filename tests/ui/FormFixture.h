@@ -67,7 +67,8 @@ inline const QByteArray FiveSelected =
 // closed (and its files saved) when the world goes.
 struct World
 {
-    explicit World(const QByteArray &selected, int fontSize = 18);
+    // fontconfigFile: fonts of the test's own instead of the fixture set.
+    explicit World(const QByteArray &selected, int fontSize = 18, const QString &fontconfigFile = {});
     ~World();
 
     [[nodiscard]] QString panel(const char *name) const;

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "base/CodePointSet.h"
+
+#include <QThreadPool>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+
+namespace quillmere {
+
+class FamilyCatalogue;
+class FamilyCoverage;
+class ShownRows;
+
+// Where the families' characters come from: a function that gathers them on
+// a worker thread, and the family "Default" is drawn in.
+struct CoverageJob
+{
+    std::function<std::vector<FamilyCharacters>()> gather;
+    std::string defaultFamily;
+};
+
+// The strip over the Installed list where a person types or pastes the
+// characters a family must have ("€", "U+20AC", "αβγ"). It reads the text
+// (CharacterQuery), gathers the families' characters on a worker the first
+// time it is used (nothing at start-up), and hands the rows that have them
+// all to the page (rowsChanged; null with an empty text: every row). Text
+// it cannot read is said next to it, and the list stays as it was.
+class CharacterFilterBar final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CharacterFilterBar)
+
+public:
+    explicit CharacterFilterBar(QWidget *parent = nullptr);
+    ~CharacterFilterBar() override;
+
+    void setCoverageSource(std::function<CoverageJob()> source) { m_source = std::move(source); }
+    // The catalogue the list shows; a new one is gathered for again when
+    // the filter is in use.
+    void setCatalogue(std::shared_ptr<const FamilyCatalogue> catalogue);
+    // Shows the strip with the focus in its text; text, when given,
+    // replaces what is there.
+    void open(const QString &text = {});
+    // Empties the text (every row again) and hides the strip.
+    void close();
+    [[nodiscard]] bool isFiltering() const { return !m_wanted.empty(); }
+    [[nodiscard]] QLineEdit *edit() const { return m_edit; }
+    // True for the strip's text field: the keypad's + types there.
+    [[nodiscard]] static bool isFilterEdit(const QObject *object);
+    // True while the families' characters are being gathered.
+    [[nodiscard]] bool isGathering() const { return m_pending != 0; }
+
+Q_SIGNALS:
+    void rowsChanged(std::shared_ptr<const quillmere::ShownRows> rows);
+    // Enter or Esc: the list takes the keyboard back.
+    void finished();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void textChanged(const QString &text);
+    void gather();
+    void coverageReady(int generation, std::shared_ptr<const FamilyCoverage> coverage);
+    void apply();
+
+    QLineEdit *m_edit;
+    QLabel *m_message;
+    std::function<CoverageJob()> m_source;
+    std::shared_ptr<const FamilyCatalogue> m_catalogue;
+    std::shared_ptr<const FamilyCoverage> m_coverage; // for m_catalogue once gathered
+    CodePointSet m_wanted;
+    int m_generation = 0; // of the catalogue; a late coverage of an old one is dropped
+    int m_pending = 0;    // the generation being gathered, 0 for none
+    QThreadPool m_pool;
+};
+
+} // namespace quillmere
