@@ -74,7 +74,7 @@ void timeFilter(const FamilyCoverage &coverage)
 {
     const char *const texts[] = {"A", "é", "€", "Ж", "€Ж", "αβγ", "U+4E2D", "U+1F642", "Aé€Жα中"};
     std::printf("  %8s %12s %12s %8s  %s\n", "families", "filter ms", "bare ms", "ratio", "filter text");
-    double worst = 0;
+    std::vector<double> every;
     for (const char *text : texts) {
         const CharacterQuery query = parseCharacterQuery(ucs4(text));
         std::vector<char32_t> wanted;
@@ -92,11 +92,14 @@ void timeFilter(const FamilyCoverage &coverage)
             sink = sink + bareCount(coverage, wanted);
             bare.push_back(msSince(start));
         }
-        worst = std::max(worst, *std::max_element(filter.begin(), filter.end()));
+        every.insert(every.end(), filter.begin(), filter.end());
         std::printf("  %8zu %12.3f %12.3f %8.2f  %s\n", rows, median(filter), median(bare),
                     median(filter) / median(bare), text);
     }
-    std::printf("  slowest single run of the filter: %.3f ms (target: under 10 ms)\n", worst);
+    // The slowest runs carry whatever else the machine did meanwhile.
+    std::sort(every.begin(), every.end());
+    std::printf("  every run of the filter: 90%% within %.3f ms, slowest %.3f ms (target: under 10 ms)\n",
+                every[every.size() * 9 / 10], every.back());
 }
 
 // A code-point set like a real font's: ASCII and Latin-1, then some of a
