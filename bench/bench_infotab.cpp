@@ -1,0 +1,124 @@
+// Showing the Info tab in the real window, the family chosen on the
+// Installed list: the tab's show (the check for changed fonts, the family's
+// files read, the report written into the view) and the window's paint that
+// follows, against a bare baseline in the same run: a plain QTextEdit of
+// the view's size given the same report as plain text, then painted. Fonts:
+// whatever FONTCONFIG_FILE selects.
+//
+//   bench_infotab --family NAME [--runs 20] [--cold]
+// --cold: the page cache dropped before each showing (root).
+
+#include "BenchWindow.h"
+#include "fontlist/FamilyCatalogue.h"
+#include "fontlist/FontCursor.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextEdit>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+double msOf(const std::function<void()> &work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+bool dropPageCache()
+{
+    ::sync();
+    const int fd = ::open("/proc/sys/vm/drop_caches", O_WRONLY | O_CLOEXEC);
+    const bool done = fd >= 0 && ::write(fd, "3", 1) == 1;
+    if (fd >= 0)
+        ::close(fd);
+    if (!done)
+        std::fprintf(stderr, "bench_infotab: cannot drop the page cache (needs root)\n");
+    return done;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    QString family;
+    int runs = 20;
+    const bool cold = args.contains(QLatin1String("--cold"));
+    for (int i = 1; i + 1 < args.size(); ++i) {
+        if (args[i] == QLatin1String("--family"))
+            family = args[i + 1];
+        if (args[i] == QLatin1String("--runs"))
+            runs = std::max(1, args[i + 1].toInt());
+    }
+
+    quillmere::bench::BenchWindow bench;
+    quillmere::TFormDrumo &form = *bench.form;
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form))
+        return 1;
+    const int row = form.installedFamilies().indexOf(family.toStdString());
+    if (row < 0) {
+        std::fprintf(stderr, "bench_infotab: no installed family \"%s\"\n", qPrintable(family));
+        return 1;
+    }
+    form.cursor().selectInstalled(row);
+    auto *tabs = form.findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+    auto *view = form.findChild<QTextEdit *>(QStringLiteral("RichEditInfo"));
+    tabs->setCurrentIndex(4);
+    QTest::qWait(200);
+    const QString report = view->toPlainText();
+
+    QTextEdit bare;
+    bare.setReadOnly(true);
+    bare.resize(view->size());
+    bare.show();
+    if (!QTest::qWaitForWindowExposed(&bare))
+        return 1;
+    std::vector<double> base;
+    for (int i = 0; i < runs; ++i) {
+        bare.clear();
+        QTest::qWait(10);
+        base.push_back(msOf([&] {
+            bare.setPlainText(report);
+            bare.repaint();
+        }));
+    }
+    bare.hide();
+
+    std::vector<double> show, paint;
+    for (int i = 0; i < runs; ++i) {
+        tabs->setCurrentIndex(0);
+        QTest::qWait(20);
+        if (cold && !dropPageCache())
+            return 1;
+        show.push_back(msOf([&] { tabs->setCurrentIndex(4); }));
+        paint.push_back(msOf([&] { form.repaint(); }));
+    }
+    std::vector<double> frame(show.size());
+    std::transform(show.begin(), show.end(), paint.begin(), frame.begin(), std::plus<>());
+    std::printf("Info tab, \"%s\"%s (%lld report lines, %d families installed): show %.2f ms + paint %.2f ms = "
+                "%.2f ms, max %.2f ms (x%.1f baseline %.2f ms; median of %d)\n",
+                qPrintable(family), cold ? " cold" : "", static_cast<long long>(report.count(u'\n') + 1),
+                form.installedFamilies().count(), median(show), median(paint), median(frame),
+                *std::max_element(frame.begin(), frame.end()), median(frame) / median(base), median(base), runs);
+    return 0;
+}
