@@ -59,6 +59,7 @@ private Q_SLOTS:
     void initTestCase();
     void sameAsFullScan_data();
     void sameAsFullScan();
+    void bytesThatAreNoText();
 
 private:
     QTemporaryDir m_dir;
@@ -126,6 +127,23 @@ void TestFamilyReport::sameAsFullScan()
     const bool listsFiles = full.size() > 2 && full[2].text == quantity;
     QVERIFY2(files == 0 ? full[0].text.find("is not available") != std::string::npos : listsFiles,
              qPrintable(text(full).join(u'\n')));
+}
+
+void TestFamilyReport::bytesThatAreNoText()
+{
+    // A Selected list line is kept as the bytes read. Bytes that are no
+    // UTF-8 ask fontconfig for a name no face has; for fontconfig a NUL ends
+    // the name, so the Quill Sans files are read, and the report's own rule
+    // finds none of them.
+    FontconfigSource source(TestEnv::fixtureConfig());
+    const std::pair<std::string, std::size_t> cases[] = {
+        {"Quill\xff Sans", 0}, {"\xc3", 0}, {std::string("Quill Sans\0x", 12), 3}};
+    for (const auto &[name, candidates] : cases) {
+        QCOMPARE(source.facesOfFamily(name).size(), candidates);
+        const InfoLines fast = reportOver(name, source.facesOfFamily(name));
+        QCOMPARE(text(fast), text(reportOver(name, source.faces())));
+        QCOMPARE(fast, InfoReport::familyNotAvailable(name));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestFamilyReport)
