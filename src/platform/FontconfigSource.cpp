@@ -223,6 +223,10 @@ FontconfigSource::FontconfigSource(QString configFile)
 
 FontconfigSource::~FontconfigSource()
 {
+    for (void *request : m_styleRequests) {
+        if (request)
+            FcPatternDestroy(static_cast<FcPattern *>(request));
+    }
     if (m_config)
         FcConfigDestroy(fc(m_config));
 }
@@ -367,6 +371,11 @@ std::string FontconfigSource::foldedFamily(std::string_view name)
 void FontconfigSource::indexFamilies()
 {
     m_familyFaces.clear();
+    for (void *&request : m_styleRequests) {
+        if (request)
+            FcPatternDestroy(static_cast<FcPattern *>(request));
+        request = nullptr;
+    }
     for (FcSetName setName : {FcSetSystem, FcSetApplication}) {
         const FcFontSet *set = FcConfigGetFonts(fc(m_config), setName);
         for (int i = 0; set && i < set->nfont; ++i) {
@@ -380,37 +389,54 @@ void FontconfigSource::indexFamilies()
     }
 }
 
-FaceInfo FontconfigSource::matchFace(const std::string &family, bool bold, bool italic) const
+void *FontconfigSource::matchedPattern(const std::string &family, bool bold, bool italic) const
 {
-    FaceInfo face;
     const auto found = m_familyFaces.find(foldedFamily(family));
     if (!m_config || found == m_familyFaces.end())
-        return face;
+        return nullptr;
+    // The request as the configuration completes it, made once per style:
+    // among the faces of one family, the family's name decides nothing.
+    void *&base = m_styleRequests[(bold ? 1 : 0) + (italic ? 2 : 0)];
+    if (!base) {
+        FcPattern *style = FcPatternCreate();
+        FcPatternAddInteger(style, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+        FcPatternAddInteger(style, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+        FcConfigSubstitute(fc(m_config), style, FcMatchPattern);
+        FcDefaultSubstitute(style);
+        base = style;
+    }
+    FcPattern *request = FcPatternDuplicate(static_cast<FcPattern *>(base));
+    FcPatternAddString(request, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.c_str()));
     FcFontSet *candidates = FcFontSetCreate();
     for (void *pattern : found->second) {
         FcPatternReference(static_cast<FcPattern *>(pattern));
         FcFontSetAdd(candidates, static_cast<FcPattern *>(pattern));
     }
-    FcPattern *request = FcPatternCreate();
-    FcPatternAddString(request, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.c_str()));
-    FcPatternAddInteger(request, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(request, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcConfigSubstitute(fc(m_config), request, FcMatchPattern);
-    FcDefaultSubstitute(request);
+    // Fontconfig's own order of the candidates: its match is the first.
     FcResult result = FcResultNoMatch;
-    FcPattern *match = FcFontSetMatch(fc(m_config), &candidates, 1, request, &result);
-    if (match) {
-        FcChar8 *file = nullptr;
-        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
-            face.path = reinterpret_cast<const char *>(file);
-        FcPatternGetInteger(match, FC_INDEX, 0, &face.faceIndex);
-        face.englishFamily = englishLegacyFamily(match);
-        FcPatternDestroy(match);
-    }
-    FcPatternDestroy(request);
+    FcFontSet *sorted = FcFontSetSort(fc(m_config), &candidates, 1, request, FcFalse, nullptr, &result);
+    void *chosen = sorted && sorted->nfont > 0 ? sorted->fonts[0] : nullptr;
+    if (sorted)
+        FcFontSetDestroy(sorted);
     FcFontSetDestroy(candidates);
+    FcPatternDestroy(request);
+    return chosen;
+}
+
+FaceInfo FontconfigSource::matchFace(const std::string &family, bool bold, bool italic) const
+{
+    FaceInfo face;
+    auto *pattern = static_cast<FcPattern *>(matchedPattern(family, bold, italic));
+    if (!pattern)
+        return face;
+    FcChar8 *file = nullptr;
+    if (FcPatternGetString(pattern, FC_FILE, 0, &file) == FcResultMatch)
+        face.path = reinterpret_cast<const char *>(file);
+    FcPatternGetInteger(pattern, FC_INDEX, 0, &face.faceIndex);
+    face.englishFamily = englishLegacyFamily(pattern);
     return face;
 }
+
 void FontconfigSource::takeStamps(FileTime buildStart, const std::vector<Stamp> &before)
 {
     std::unordered_map<std::string, FileTime> earlier;

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -80,6 +81,7 @@ public:
 
 private:
     friend class QtFontConfig;
+    friend class FaceRegistry;
 
     struct Stamp
     {
@@ -90,12 +92,16 @@ private:
 
     bool load();
     void indexFamilies();
+    // matchFace's face as fontconfig holds it (an FcPattern of m_config).
+    [[nodiscard]] void *matchedPattern(const std::string &family, bool bold, bool italic) const;
     void takeStamps(std::filesystem::file_time_type buildStart, const std::vector<Stamp> &before);
 
     void *m_config = nullptr; // FcConfig
     // Each family name (folded: case and spaces ignored, as fontconfig
     // compares them) to the faces that carry it (FcPattern, owned by m_config).
     std::unordered_map<std::string, std::vector<void *>> m_familyFaces;
+    // The completed request per style (FcPattern): regular, bold, italic, both.
+    mutable std::array<void *, 4> m_styleRequests{};
     QString m_configFile;
     std::vector<Stamp> m_stamps;
     bool m_unsettled = false; // a path changed while the configuration was built

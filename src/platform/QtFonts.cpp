@@ -2,6 +2,7 @@
 
 #include "platform/FontconfigSource.h"
 
+#include <QFileInfo>
 #include <QFontDatabase>
 
 #include <algorithm>
@@ -124,18 +125,13 @@ void QtFontConfig::addInterfaceFamily(const FontconfigSource &full, const std::s
     FcResult result = FcResultNoMatch;
     FcFontSet *sorted = FcFontSort(source, pattern, FcTrue, nullptr, &result);
     FcPatternDestroy(pattern);
-    FcFontSet *system = FcConfigGetFonts(fc(m_config), FcSetSystem);
     const auto add = [&](FcPattern *face) {
-        const std::string key = faceKey(face);
-        if (key.empty() || !regularToBold(face) || !m_added.insert(key).second)
-            return;
-        FcPatternReference(face);
-        if (!FcFontSetAdd(system, face))
-            FcPatternDestroy(face);
+        if (regularToBold(face))
+            addInterfaceFace(face);
     };
     // Each family the sort picks comes with its faces from regular to bold,
     // so that bold interface text is drawn, not made up.
-    for (int i = 0; sorted && system && i < sorted->nfont; ++i) {
+    for (int i = 0; sorted && i < sorted->nfont; ++i) {
         add(sorted->fonts[i]);
         FcChar8 *name = nullptr;
         if (FcPatternGetString(sorted->fonts[i], FC_FAMILY, 0, &name) != FcResultMatch)
@@ -150,19 +146,82 @@ void QtFontConfig::addInterfaceFamily(const FontconfigSource &full, const std::s
         FcFontSetDestroy(sorted);
 }
 
+void QtFontConfig::addInterfaceFace(void *face)
+{
+    auto *pattern = static_cast<FcPattern *>(face);
+    const std::string key = faceKey(pattern);
+    FcFontSet *system = FcConfigGetFonts(fc(m_config), FcSetSystem);
+    if (key.empty() || !system || !m_interfaceKeys.insert(key).second)
+        return;
+    FcPatternReference(pattern);
+    if (!FcFontSetAdd(system, pattern)) {
+        FcPatternDestroy(pattern);
+        return;
+    }
+    m_interface.push_back(pattern);
+    // The smallest interface file is the one Qt reads to notice a change.
+    const QString file = QString::fromStdString(key.substr(0, key.find('\n')));
+    const qint64 size = QFileInfo(file).size();
+    if (size > 0 && (m_smallestSize < 0 || size < m_smallestSize)) {
+        m_smallestSize = size;
+        m_smallestFile = file;
+    }
+}
+
 void QtFontConfig::makeCurrent()
 {
-    if (!m_config)
+    if (!m_config || m_current)
         return;
-    FcConfigSetCurrent(fc(m_config));
-    // The current configuration holds its own reference.
-    FcConfigDestroy(fc(m_config));
-    m_config = nullptr;
+    // The current configuration holds a reference of its own; ours goes
+    // with this object.
+    m_current = FcConfigSetCurrent(fc(m_config));
 }
 
 int QtFontConfig::faceCount() const
 {
-    return int(m_added.size());
+    return int(m_interface.size());
+}
+
+void QtFontConfig::addFaces(const std::vector<void *> &faces)
+{
+    FcFontSet *system = m_config ? FcConfigGetFonts(fc(m_config), FcSetSystem) : nullptr;
+    for (void *face : faces) {
+        if (!system)
+            return;
+        FcPatternReference(static_cast<FcPattern *>(face));
+        if (FcFontSetAdd(system, static_cast<FcPattern *>(face)))
+            ++m_addedFaces;
+        else
+            FcPatternDestroy(static_cast<FcPattern *>(face));
+    }
+}
+
+void QtFontConfig::dropAddedFaces()
+{
+    FcFontSet *system = m_config ? FcConfigGetFonts(fc(m_config), FcSetSystem) : nullptr;
+    if (!system)
+        return;
+    // The interface faces come first in the set; the added ones follow.
+    const int kept = int(m_interface.size());
+    for (int i = kept; i < system->nfont; ++i)
+        FcPatternDestroy(system->fonts[i]);
+    system->nfont = std::min(system->nfont, kept);
+    m_addedFaces = 0;
+}
+
+void QtFontConfig::refreshQt() const
+{
+    // Qt lists its fonts again once an application font comes or goes.
+    // A font that cannot be read leaves an empty place among Qt's
+    // application fonts, and removing that place is such a change: no file
+    // is read. Where Qt keeps no such place, the smallest interface file
+    // comes and goes instead.
+    QFontDatabase::addApplicationFontFromData(QByteArray());
+    if (QFontDatabase::removeAllApplicationFonts() || m_smallestFile.isEmpty())
+        return;
+    const int id = QFontDatabase::addApplicationFont(m_smallestFile);
+    if (id >= 0)
+        QFontDatabase::removeApplicationFont(id);
 }
 
 void FaceRegistry::setSource(const FontconfigSource *source)
@@ -191,6 +250,13 @@ void FaceRegistry::ensure(const QStringList &families, bool bold, bool italic)
     ensure(requests);
 }
 
+void FaceRegistry::ensure(const QStringList &needed, const QStringList &ahead, bool bold, bool italic)
+{
+    if (std::all_of(needed.begin(), needed.end(), [&](const QString &family) { return knows(family, bold, italic); }))
+        return;
+    ensure(needed + ahead, bold, italic);
+}
+
 void FaceRegistry::ensureAllStyles(const QStringList &families)
 {
     std::vector<Request> requests;
@@ -205,37 +271,66 @@ void FaceRegistry::ensure(const std::vector<Request> &requests)
 {
     if (!m_source)
         return;
-    std::vector<std::pair<QString, std::string>> found; // key, file
-    std::vector<std::string> newFiles; // in the order asked
+    std::vector<std::pair<QString, void *>> found;
+    std::vector<void *> fresh; // faces new to Qt, in the order asked
+    std::unordered_set<std::string> freshKeys;
     for (const Request &request : requests) {
         QString k = key(request.family, request.bold, request.italic);
         if (m_known.contains(k))
             continue;
-        const FaceInfo face = m_source->matchFace(request.family.toStdString(), request.bold, request.italic);
-        if (face.path.empty()) {
+        auto *face = static_cast<FcPattern *>(m_source->matchedPattern(request.family.toStdString(), request.bold,
+                                                                        request.italic));
+        if (!face) {
             // Not installed: Qt looks for it among the fonts it has.
             m_known.insert(k, false);
             continue;
         }
-        if (!m_files.count(face.path) && std::find(newFiles.begin(), newFiles.end(), face.path) == newFiles.end())
-            newFiles.push_back(face.path);
-        found.emplace_back(std::move(k), face.path);
+        const std::string faceId = faceKey(face);
+        if (!m_faces.count(faceId) && freshKeys.insert(faceId).second)
+            fresh.push_back(face);
+        found.emplace_back(std::move(k), face);
     }
-    if (!m_files.empty() && m_files.size() + newFiles.size() > std::size_t(m_fileLimit)) {
+    if (!m_faces.empty() && m_faces.size() + fresh.size() > std::size_t(m_faceLimit)) {
         // Qt forgets the faces it was given and gets what this batch needs.
-        QFontDatabase::removeAllApplicationFonts();
-        m_files.clear();
-        m_known.clear();
-        ++m_resets;
+        reset();
         ensure(requests);
         return;
     }
-    for (const std::string &file : newFiles) {
-        QFontDatabase::addApplicationFont(QString::fromStdString(file));
-        m_files.insert(file);
+    if (!fresh.empty()) {
+        hand(fresh);
+        m_faces.insert(freshKeys.begin(), freshKeys.end());
     }
-    for (auto &[k, file] : found)
+    for (auto &[k, face] : found)
         m_known.insert(k, true);
+}
+
+void FaceRegistry::hand(const std::vector<void *> &faces)
+{
+    if (m_qt) {
+        m_qt->addFaces(faces);
+        m_qt->refreshQt();
+        return;
+    }
+    std::vector<std::string> files;
+    for (void *face : faces) {
+        std::string file = faceKey(static_cast<FcPattern *>(face));
+        file.resize(file.find('\n'));
+        if (std::find(files.begin(), files.end(), file) == files.end())
+            files.push_back(std::move(file));
+    }
+    for (const std::string &file : files)
+        QFontDatabase::addApplicationFont(QString::fromStdString(file));
+}
+
+void FaceRegistry::reset()
+{
+    if (m_qt)
+        m_qt->dropAddedFaces();
+    else
+        QFontDatabase::removeAllApplicationFonts();
+    m_faces.clear();
+    m_known.clear();
+    ++m_resets;
 }
 
 } // namespace quillmere

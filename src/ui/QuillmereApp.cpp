@@ -118,15 +118,16 @@ std::optional<int> answerCommandLine(int argc, char **argv)
 // Qt's font database is filled from the current fontconfig configuration
 // the first time a font is looked up, which no code before the main window
 // does: the configuration made for Qt becomes current before that.
-void useQtFontConfig(QtFontsReady ready)
+std::unique_ptr<QtFontConfig> useQtFontConfig(QtFontsReady ready)
 {
     if (!ready.config)
-        return;   // Qt makes its own from the standard configuration
+        return nullptr;   // Qt makes its own from the standard configuration
     // A desktop theme's own interface family gets its fonts too.
     const QString family = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
     if (!family.isEmpty() && family.compare(QLatin1String("Sans Serif"), Qt::CaseInsensitive) != 0)
         ready.config->addInterfaceFamily(*ready.source, family.toStdString());
     ready.config->makeCurrent();
+    return std::move(ready.config);
 }
 
 } // namespace
@@ -154,8 +155,10 @@ int runQuillmere(int argc, char **argv, const RunHooks &hooks)
         return loadInstalledFonts(QString(), &qtFontsPromise);
     });
 
+    // Qt uses the configuration until the application object is gone.
+    std::unique_ptr<QtFontConfig> qtFontConfig;
     QApplication app(argc, argv);
-    useQtFontConfig(qtFonts.get());
+    qtFontConfig = useQtFontConfig(qtFonts.get());
     QApplication::setApplicationName(QStringLiteral("Quillmere"));
     QApplication::setApplicationDisplayName(VersionText);
     // Links the windows to the installed desktop entry and icon (Wayland).
@@ -171,7 +174,7 @@ int runQuillmere(int argc, char **argv, const RunHooks &hooks)
     const QString dataFolder = dataFolderPath();
     ensureDataFolder(dataFolder);
     TFormDrumo form(FormEnvironment{dataFolder, programFolderPath(), QString(), &prompts, std::move(fonts),
-                                    hooks.quickFirstPaint ? FirstPaintFontBudgetMs : -1});
+                                    qtFontConfig.get(), hooks.quickFirstPaint ? FirstPaintFontBudgetMs : -1});
 
 #ifdef Q_OS_UNIX
     QObject::connect(&signalPipe, &SignalPipe::signalReceived, &form, [&form](int) { form.requestClose(); });
@@ -192,6 +195,8 @@ int runQuillmere(int argc, char **argv, const RunHooks &hooks)
     if (hooks.firstPaint)
         form.installEventFilter(new FirstPaintWatcher(hooks.firstPaint, &form));
     form.showAtStart();
+    if (hooks.started)
+        hooks.started(form);
     const int code = QApplication::exec();
     // Any way out of the loop that did not pass FormClose still saves.
     if (form.isCreated() && !form.isClosed()) {

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+class QWidget;
+
 namespace quillmere {
 
 struct RunHooks
@@ -12,6 +14,9 @@ struct RunHooks
     // The first paint leaves samples whose fonts are slow to open to the
     // paint after it (the benchmark turns this off to time a full paint).
     bool quickFirstPaint = true;
+    // Called once the main window is shown, before the event loop runs
+    // (benchmarks drive the window from here).
+    std::function<void(QWidget &)> started;
 };
 
 // The program: single-instance rule, the main window, the event loop.

@@ -14,6 +14,7 @@ namespace quillmere {
 
 namespace {
 constexpr qint64 BudgetNs = 4'000'000; // per turn of the event loop
+constexpr int ScreensAhead = 4;          // handed to Qt with the visible rows
 }
 
 RowPreloader::RowPreloader(QTableView *view, FaceCache *faces, QObject *parent)
@@ -31,11 +32,21 @@ RowPreloader::RowPreloader(QTableView *view, FaceCache *faces, QObject *parent)
 bool RowPreloader::eventFilter(QObject *watched, QEvent *event)
 {
     // Before the painter starts: adding faces to Qt empties its font cache.
-    if (event->type() == QEvent::Paint && watched == m_view->viewport()) {
-        const auto [first, end] = visibleRows();
-        m_faces->prepare(families(first, end));
-    }
+    if (event->type() == QEvent::Paint && watched == m_view->viewport())
+        prepareAround();
     return false;
+}
+
+void RowPreloader::prepareAround()
+{
+    // When visible rows are new to Qt, the rows a screen above and a few
+    // below go with them, so that the next screens need no batch of their
+    // own (and the fonts opened for them stay open).
+    const auto [first, end] = visibleRows();
+    const int screen = std::max(1, end - first);
+    QStringList ahead = families(first - screen, first);
+    ahead += families(end, end + ScreensAhead * screen);
+    m_faces->prepare(families(first, end), ahead);
 }
 
 std::pair<int, int> RowPreloader::visibleRows() const
@@ -72,12 +83,8 @@ void RowPreloader::schedule()
     m_end = std::min(count, end + screen);
     m_above = std::max(0, first - screen);
     m_aboveEnd = first;
-    if (m_next < m_end || m_above < m_aboveEnd) {
-        // The rows around the screen reach Qt in one batch, with the
-        // visible ones, whose fonts the batch makes Qt reopen.
-        m_faces->prepare(families(m_above, m_end));
+    if (m_next < m_end || m_above < m_aboveEnd)
         m_timer.start();
-    }
 }
 
 void RowPreloader::step()
@@ -85,6 +92,8 @@ void RowPreloader::step()
     QAbstractItemModel *model = m_view->model();
     if (!model)
         return;
+    // The rows to open lie within those handed to Qt with the visible ones.
+    prepareAround();
     QElapsedTimer timer;
     timer.start();
     while (timer.nsecsElapsed() < BudgetNs) {

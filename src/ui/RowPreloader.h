@@ -32,6 +32,7 @@ protected:
 
 private:
     void step();
+    void prepareAround();
     [[nodiscard]] QStringList families(int first, int end) const;
     // The rows on screen: first and one past the last.
     [[nodiscard]] std::pair<int, int> visibleRows() const;

@@ -151,12 +151,13 @@ void TFormDrumo::FormCreate()
     InstalledFonts fonts = m_env.fonts.valid() ? m_env.fonts.get() : loadInstalledFonts(m_env.fontconfigFile);
     m_fontconfig = std::move(fonts.source);
     m_faceRegistry.setSource(m_fontconfig.get());
+    m_faceRegistry.setQtConfig(m_env.qtFonts);
     m_faceNames.setLookups([source = m_fontconfig.get()](const std::string &name) { return source->matchFamily(name); },
                            [source = m_fontconfig.get()](const std::string &name) { return source->isSymbolFamily(name); },
                            [this](const QString &family) { m_faceRegistry.ensureAllStyles({family}); });
     m_faces.setHooks([this](const QString &family) { return m_faceNames.listFace(family.toStdString()); },
-                     [this](const QStringList &families, bool bold, bool italic) {
-                         m_faceRegistry.ensure(families, bold, italic);
+                     [this](const QStringList &needed, const QStringList &ahead, bool bold, bool italic) {
+                         m_faceRegistry.ensure(needed, ahead, bold, italic);
                      });
     m_installedFamilies = std::move(fonts.catalogue);
     m_installedPage->setCatalogue(m_installedFamilies);

@@ -74,6 +74,8 @@ struct FormEnvironment
     UserPrompts *prompts = nullptr;
     // Started early by the caller; when not valid, FormCreate loads the fonts.
     std::future<InstalledFonts> fonts;
+    // The configuration Qt draws with, when the caller made one current.
+    QtFontConfig *qtFonts = nullptr;
     // How long the first paint may spend opening fonts before it leaves the
     // remaining samples to the paint that follows it (negative: no limit).
     int firstPaintFontBudgetMs = -1;

@@ -17,15 +17,18 @@ QString FaceCache::resolved(const QString &family) const
     return m_resolve ? m_resolve(family) : family;
 }
 
-void FaceCache::prepare(const QStringList &families)
+void FaceCache::prepare(const QStringList &needed, const QStringList &ahead)
 {
     if (!m_prepare)
         return;
-    QStringList faces;
-    faces.reserve(families.size());
-    for (const QString &family : families)
-        faces.push_back(resolved(family));
-    m_prepare(faces, m_style.flags & 1, m_style.flags & 2);
+    const auto faces = [this](const QStringList &families) {
+        QStringList resolvedFamilies;
+        resolvedFamilies.reserve(families.size());
+        for (const QString &family : families)
+            resolvedFamilies.push_back(resolved(family));
+        return resolvedFamilies;
+    };
+    m_prepare(faces(needed), faces(ahead), m_style.flags & 1, m_style.flags & 2);
 }
 
 void FaceCache::setStyle(const SampleStyle &style)

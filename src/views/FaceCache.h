@@ -21,8 +21,9 @@ class FaceCache
 public:
     // The family Qt draws a list family in ("Default" is no family of its own).
     using Resolve = std::function<QString(const QString &family)>;
-    // Makes Qt able to draw the families in a style, all in one batch.
-    using Prepare = std::function<void(const QStringList &families, bool bold, bool italic)>;
+    // Makes Qt able to draw the needed families in a style, all in one
+    // batch; when any is new to Qt, the families ahead go in the same batch.
+    using Prepare = std::function<void(const QStringList &needed, const QStringList &ahead, bool bold, bool italic)>;
 
     explicit FaceCache(int capacity = 4096) : m_capacity(capacity) {}
 
@@ -31,8 +32,9 @@ public:
     // The installed fonts changed: fonts are made anew.
     void clear() { m_fonts.clear(); }
     [[nodiscard]] const SampleStyle &style() const { return m_style; }
-    // Before a paint: the families about to be drawn reach Qt together.
-    void prepare(const QStringList &families);
+    // Before a paint: the families about to be drawn reach Qt together,
+    // with those likely to be drawn next.
+    void prepare(const QStringList &needed, const QStringList &ahead = {});
     [[nodiscard]] const QFont &font(const QString &family);
     // Loads the family's face ahead of its first drawing.
     void preload(const QString &family, const QString &text);

@@ -58,6 +58,17 @@ private:
     QTemporaryDir m_dir;
     std::filesystem::path m_fonts;
     std::unique_ptr<FontconfigSource> m_source;
+    std::unique_ptr<QtFontConfig> m_config;
+
+    // A registry as the program has it: matching in the full configuration,
+    // handing faces to the one Qt draws with.
+    std::unique_ptr<FaceRegistry> registry(int limit = 1000)
+    {
+        auto result = std::make_unique<FaceRegistry>(limit);
+        result->setSource(m_source.get());
+        result->setQtConfig(m_config.get());
+        return result;
+    }
 };
 
 void TstQtFonts::initTestCase()
@@ -72,10 +83,11 @@ void TstQtFonts::initTestCase()
     m_source = std::make_unique<FontconfigSource>(QString::fromStdString((root / "fonts.conf").string()));
     QVERIFY(m_source->isValid());
 
-    std::unique_ptr<QtFontConfig> config = QtFontConfig::build(*m_source, "Quill Sans");
-    QVERIFY(config);
-    QVERIFY(config->faceCount() > 0);
-    config->makeCurrent();
+    m_config = QtFontConfig::build(*m_source, "Quill Sans");
+    QVERIFY(m_config);
+    QVERIFY(m_config->faceCount() > 0);
+    m_config->makeCurrent();
+    QVERIFY(m_config->isCurrent());
 }
 
 void TstQtFonts::onlyTheInterfaceFonts()
@@ -107,70 +119,67 @@ void TstQtFonts::familyDrawnOnceHanded()
     QFETCH(bool, bold);
     QFETCH(QString, style);
     QVERIFY(!qtKnows(family));
-    FaceRegistry registry;
-    registry.setSource(m_source.get());
-    registry.ensure({family}, bold, false);
-    QCOMPARE(registry.fileCount(), 1);
-    QVERIFY(registry.knows(family, bold, false));
+    const auto registry = this->registry();
+    registry->ensure({family}, bold, false);
+    QCOMPARE(registry->faceCount(), 1);
+    QVERIFY(registry->knows(family, bold, false));
     const QFontInfo info = drawnIn(family, bold);
     QCOMPARE(info.family(), family);
     QCOMPARE(info.styleName(), style);
     // Asked again: nothing more is added.
-    registry.ensure({family}, bold, false);
-    QCOMPARE(registry.fileCount(), 1);
+    registry->ensure({family}, bold, false);
+    QCOMPARE(registry->faceCount(), 1);
 }
 
 void TstQtFonts::familyNotInstalledIsLeftToQt()
 {
-    FaceRegistry registry;
-    registry.setSource(m_source.get());
+    const auto registry = this->registry();
     const QStringList before = QFontDatabase::families();
-    registry.ensure({QStringLiteral("No Such Family")}, false, false);
-    QCOMPARE(registry.fileCount(), 0);
+    registry->ensure({QStringLiteral("No Such Family")}, false, false);
+    QCOMPARE(registry->faceCount(), 0);
     QCOMPARE(QFontDatabase::families(), before);
 }
 
 void TstQtFonts::limitDropsTheGivenFacesOnly()
 {
-    FaceRegistry registry(2);
-    registry.setSource(m_source.get());
-    registry.ensure({QStringLiteral("Alpha Serif"), QStringLiteral("beta Mono")}, false, false);
-    QCOMPARE(registry.fileCount(), 2);
-    QCOMPARE(registry.resets(), 0);
-    // A third file passes the limit: Qt forgets the two and gets the third.
-    registry.ensure({QStringLiteral("Zeta Display Light")}, false, false);
-    QCOMPARE(registry.resets(), 1);
-    QCOMPARE(registry.fileCount(), 1);
+    const auto registry = this->registry(2);
+    registry->ensure({QStringLiteral("Alpha Serif"), QStringLiteral("beta Mono")}, false, false);
+    QCOMPARE(registry->faceCount(), 2);
+    QCOMPARE(registry->resets(), 0);
+    // A third face passes the limit: Qt forgets the two and gets the third.
+    registry->ensure({QStringLiteral("Zeta Display Light")}, false, false);
+    QCOMPARE(registry->resets(), 1);
+    QCOMPARE(registry->faceCount(), 1);
     QVERIFY(qtKnows(QStringLiteral("Zeta Display Light")));
     QVERIFY(!qtKnows(QStringLiteral("Alpha Serif")));
-    QVERIFY(!registry.knows(QStringLiteral("Alpha Serif"), false, false));
-    // The interface fonts are not application fonts: they stay.
+    QVERIFY(!registry->knows(QStringLiteral("Alpha Serif"), false, false));
+    // The interface fonts stay.
     QVERIFY(qtKnows(QStringLiteral("Quill Sans")));
     QCOMPARE(drawnIn(QStringLiteral("Quill Sans"), true).styleName(), QStringLiteral("Bold"));
     // Asked again, a forgotten family comes back.
-    registry.ensure({QStringLiteral("Alpha Serif")}, false, false);
+    registry->ensure({QStringLiteral("Alpha Serif")}, false, false);
     QCOMPARE(drawnIn(QStringLiteral("Alpha Serif")).family(), QStringLiteral("Alpha Serif"));
 }
 
 void TstQtFonts::fontInstalledWhileRunning()
 {
-    FaceRegistry registry;
-    registry.setSource(m_source.get());
+    const auto registry = this->registry();
     const QString family = QStringLiteral("Late Arrival");
     QVERIFY(writeFile(m_fonts / "late-arrival.ttf", SfntBuilder::withFamily("Late Arrival").build()));
-    registry.ensure({family}, false, false);
+    registry->ensure({family}, false, false);
     QVERIFY(!qtKnows(family)); // fontconfig has not looked again yet
     QVERIFY(m_source->isStale());
     QVERIFY(m_source->rebuild());
-    registry.setSource(m_source.get());
-    registry.ensure({family}, false, false);
+    registry->setSource(m_source.get());
+    registry->ensure({family}, false, false);
     QVERIFY(qtKnows(family));
     QCOMPARE(drawnIn(family).family(), family);
 }
 
 void TstQtFonts::cleanup()
 {
-    QFontDatabase::removeAllApplicationFonts();
+    m_config->dropAddedFaces();
+    m_config->refreshQt();
 }
 
 int main(int argc, char **argv)

@@ -1,0 +1,330 @@
+// Start-up, scrolling, typing and the Info tab of the real program, against
+// a bare Qt window that lists every family in its own face, in one run.
+//
+//   bench_instant program|bare [--t0 NS] [--full-paint] [--pages N]
+//
+// --pages: screens to scroll (default: to the end of the list).
+//
+// --t0: the wall-clock moment (CLOCK_REALTIME, ns) the caller started the
+// process; times are counted from it. Prints one line of key=value figures
+// (ms, KiB). bench/instant.sh runs it with the usual fonts and with a
+// generated set of 10,000 families.
+//
+//   map        first paint of the window on the screen
+//   complete   last paint of the list in the first second: every visible
+//              sample drawn
+//   maxev2s    the longest the event loop was busy in one go in the first 2 s
+//   rss2s      peak resident memory after 2 s
+//   page       median / max time of a Page Down to a screen never drawn
+//              before (the key, the paint and what the program does meanwhile)
+//   maxevscr   the longest busy stretch while scrolling
+//   rssend     peak resident memory after scrolling through every family
+//   key        median / max time of one keystroke in the type-to-find box
+//   info       showing the Info tab, warm and with the page cache dropped
+#include "ui/QuillmereApp.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFontDatabase>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <unistd.h>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace {
+
+long long nowNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+long long g_t0 = 0;
+
+double sinceStart()
+{
+    return double(nowNs() - g_t0) / 1e6;
+}
+
+long peakRssKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+// How long the event loop stays busy: a thread posts a call every 2 ms and
+// the user-interface thread reports how late it runs.
+class BusyProbe
+{
+public:
+    void start(QObject *target)
+    {
+        m_thread = std::thread([this, target] {
+            while (!m_stop) {
+                const long long posted = nowNs();
+                QMetaObject::invokeMethod(target, [this, posted] {
+                    const double late = double(nowNs() - posted) / 1e6;
+                    m_max = std::max(m_max.load(), late);
+                }, Qt::QueuedConnection);
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        });
+    }
+    double takeMax() { return m_max.exchange(0); }
+    void stop()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    ~BusyProbe() { stop(); }
+
+private:
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    std::atomic<double> m_max{0};
+};
+
+struct Stats
+{
+    std::vector<double> ms;
+    [[nodiscard]] double median()
+    {
+        if (ms.empty())
+            return 0;
+        std::sort(ms.begin(), ms.end());
+        return ms[ms.size() / 2];
+    }
+    [[nodiscard]] double max() const { return ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
+};
+
+// Runs events until nothing is left for now: what a paint and the work the
+// program queues after it cost.
+void settle()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+struct Figures
+{
+    double map = 0;
+    double complete = 0;
+    double maxEvent2s = 0;
+    long rss2s = 0;
+    Stats page;
+    double maxEventScroll = 0;
+    long rssEnd = 0;
+    Stats key;
+    double infoWarm = -1;
+    double infoCold = -1;
+    int families = 0;
+
+    void print(const char *what) const
+    {
+        Stats p = page;
+        Stats k = key;
+        std::printf("%s families=%d map=%.1f complete=%.1f maxev2s=%.1f rss2s=%ld page=%.2f/%.2f maxevscr=%.1f "
+                    "rssend=%ld key=%.2f/%.2f info=%.1f/%.1f\n",
+                    what, families, map, complete, maxEvent2s, rss2s, p.median(), p.max(), maxEventScroll, rssEnd,
+                    k.median(), k.max(), infoWarm, infoCold);
+        std::fflush(stdout);
+    }
+};
+
+bool dropPageCache()
+{
+    ::sync();
+    QFile drop(QStringLiteral("/proc/sys/vm/drop_caches"));
+    return drop.open(QIODevice::WriteOnly) && drop.write("3\n") == 2;
+}
+
+// Watches the list's paints: the first one of the window and the last one
+// of the list in the first second.
+class PaintWatch final : public QObject
+{
+public:
+    PaintWatch(QWidget *window, QWidget *list, Figures &figures)
+        : m_window(window), m_list(list), m_figures(figures)
+    {
+        window->installEventFilter(this);
+        list->installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint)
+            return false;
+        // Reported once the paint is over.
+        QTimer::singleShot(0, this, [this, watched] {
+            const double t = sinceStart();
+            if (watched == m_window && m_figures.map == 0)
+                m_figures.map = t;
+            if (watched == m_list && t < m_figures.map + 1000)
+                m_figures.complete = t;
+        });
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+    QWidget *m_list;
+    Figures &m_figures;
+};
+
+int g_pages = 0; // screens to scroll; 0: to the end
+
+template<typename View>
+void scrollAll(View *view, Figures &figures, BusyProbe &probe)
+{
+    QElapsedTimer timer;
+    probe.takeMax();
+    view->setFocus();
+    int last = -1;
+    while (view->verticalScrollBar()->value() != last && (g_pages == 0 || int(figures.page.ms.size()) <= g_pages)) {
+        last = view->verticalScrollBar()->value();
+        timer.start();
+        QTest::keyClick(view, Qt::Key_PageDown);
+        settle();
+        figures.page.ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    figures.page.ms.pop_back(); // the last press scrolls no more
+    figures.maxEventScroll = probe.takeMax();
+    figures.rssEnd = peakRssKb();
+}
+
+void afterStart(int ms, std::function<void()> step)
+{
+    const double wait = double(ms) - sinceStart();
+    QTimer::singleShot(std::max(0, int(wait)), qApp, std::move(step));
+}
+
+int runBare(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    BusyProbe probe;
+    probe.start(&app);
+    Figures figures;
+    QListWidget list;
+    const QStringList families = QFontDatabase::families();
+    figures.families = int(families.size());
+    for (const QString &family : families) {
+        auto *item = new QListWidgetItem(family + QStringLiteral("  AaBbCcDdEeFfGgHhIi 1234567890"), &list);
+        QFont font(family, 18);
+        font.setStyleStrategy(QFont::NoFontMerging);
+        item->setFont(font);
+    }
+    list.resize(784, 564);
+    PaintWatch watch(&list, list.viewport(), figures);
+    list.show();
+    afterStart(2000, [&] {
+        figures.maxEvent2s = probe.takeMax();
+        figures.rss2s = peakRssKb();
+        scrollAll(&list, figures, probe);
+        probe.stop();
+        figures.print("bare");
+        QCoreApplication::exit(0);
+    });
+    return QApplication::exec();
+}
+
+int runProgram(int argc, char **argv, bool fullPaint)
+{
+    Figures figures;
+    BusyProbe probe;
+    quillmere::RunHooks hooks;
+    hooks.quickFirstPaint = !fullPaint;
+    std::unique_ptr<PaintWatch> watch;
+    hooks.started = [&](QWidget &window) {
+        probe.start(qApp);
+        auto *view = window.findChild<QTableView *>(QStringLiteral("ListView1"));
+        watch = std::make_unique<PaintWatch>(&window, view->viewport(), figures);
+        afterStart(2000, [&, view, window = &window] {
+            figures.families = view->model()->rowCount();
+            figures.maxEvent2s = probe.takeMax();
+            figures.rss2s = peakRssKb();
+            scrollAll(view, figures, probe);
+            // Type-to-find from the top: letters the generated names begin with.
+            QTest::keyClick(view, Qt::Key_Home);
+            settle();
+            QElapsedTimer timer;
+            for (const char c : std::string_view("aurelgrotmnbvcxzqwe")) {
+                timer.start();
+                QWidget *focus = QApplication::focusWidget();
+                QTest::keyClick(focus ? focus : view, c);
+                settle();
+                figures.key.ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+            }
+            QWidget *focus = QApplication::focusWidget();
+            QTest::keyClick(focus ? focus : view, Qt::Key_Escape);
+            settle();
+            auto *tabs = window->findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+            for (double *info : {&figures.infoWarm, &figures.infoCold}) {
+                tabs->setCurrentIndex(0);
+                settle();
+                if (info == &figures.infoCold && !dropPageCache())
+                    break;
+                timer.start();
+                tabs->setCurrentIndex(4);
+                settle();
+                *info = double(timer.nsecsElapsed()) / 1e6;
+            }
+            probe.stop();
+            figures.print("program");
+            QCoreApplication::exit(0);
+        });
+    };
+    return quillmere::runQuillmere(argc, argv, hooks);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    g_t0 = nowNs();
+    bool bare = false;
+    bool fullPaint = false;
+    // The bench's own arguments are taken out; the rest goes to Qt.
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg(argv[i]);
+        if (arg == "bare")
+            bare = true;
+        else if (arg == "program")
+            bare = false;
+        else if (arg == "--full-paint")
+            fullPaint = true;
+        else if (arg == "--pages" && i + 1 < argc)
+            g_pages = std::atoi(argv[++i]);
+        else if (arg == "--t0" && i + 1 < argc)
+            g_t0 = std::atoll(argv[++i]);
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+    return bare ? runBare(argc, argv) : runProgram(argc, argv, fullPaint);
+}
