@@ -9,6 +9,9 @@
 //       the two reports are compared line for line; and the check for
 //       changed fonts the tab makes first. --cold drops the page cache
 //       before each timed run (root).
+//   bench_info check
+//       the report of every installed family (each name the lists show),
+//       over its files and over one scan of every file: any that differ.
 //   bench_info faces [runs]
 //       faces() from the font sets against the FcFontList listing it
 //       replaced, and whether both give the same faces.
@@ -180,6 +183,28 @@ int reportMode(const FontconfigSource &source, const std::string &family, int ru
     return sink == 0 || fast != full ? 1 : 0;
 }
 
+int checkMode(const FontconfigSource &source)
+{
+    const std::vector<FaceInfo> every = source.faces();
+    std::vector<FontFileRef> refs;
+    std::set<std::string> families;
+    for (const FaceInfo &face : every) {
+        refs.push_back({face.path, face.faceIndex, std::nullopt, face.englishFamily});
+        families.insert(face.englishFamily);
+    }
+    const FontFileIndex index = ScanFontFolder(refs, PreadSource::open);
+    std::size_t differ = 0;
+    for (const std::string &family : families) {
+        if (reportOver(family, source.facesOfFamily(family)) != InfoReport::forFamily(family, index, PreadSource::open)) {
+            std::printf("  differs: \"%s\"\n", family.c_str());
+            ++differ;
+        }
+    }
+    std::printf("%zu families, %zu faces: %zu reports differ from the scan of every file\n", families.size(),
+                every.size(), differ);
+    return differ == 0 ? 0 : 1;
+}
+
 int facesMode(const FontconfigSource &source, int runs)
 {
     // A configuration of the same fonts for FcFontList, loaded once.
@@ -219,8 +244,10 @@ int main(int argc, char **argv)
         const bool cold = argc > 4 && std::strcmp(argv[4], "--cold") == 0;
         return reportMode(source, argv[2], runs, cold);
     }
+    if (mode == "check")
+        return checkMode(source);
     if (mode == "faces")
         return facesMode(source, argc > 2 ? std::max(1, std::atoi(argv[2])) : 10);
-    std::fprintf(stderr, "usage: bench_info report FAMILY [runs] [--cold] | bench_info faces [runs]\n");
+    std::fprintf(stderr, "usage: bench_info report FAMILY [runs] [--cold] | bench_info check | bench_info faces [runs]\n");
     return 2;
 }

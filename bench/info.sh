@@ -5,7 +5,9 @@
 # their naming tables); warm, and cold (page cache dropped before each run:
 # needs root). Then showing the tab in the real window (offscreen) against a
 # plain text view given the same report, and the catalogue's face list from
-# fontconfig's font sets against the FcFontList listing it replaced. Over
+# fontconfig's font sets against the FcFontList listing it replaced, and
+# whether every installed family's report over its files is the report over
+# every file (about a minute at 10,000 families). Over
 # the machine's fonts, then over them plus 10,000 generated families
 # (bench/bigset.sh).
 #   bench/info.sh [warm runs] [cold runs] [family]   (after a build; BUILD_DIR)
@@ -26,6 +28,7 @@ run() { # label, family...
   shift
   echo "== $label"
   "$REPORT" faces 10 | sed 's/^/  /'
+  "$REPORT" check | sed 's/^/  /'
   for family in "$@"; do
     "$REPORT" report "$family" "$WARM" | sed 's/^/  /'
     "$TAB" --family "$family" --runs "$WARM" | sed 's/^/  /'
