@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -35,6 +36,18 @@ namespace {
 double msSince(Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The process's peak and present resident memory in KiB (Linux), or 0.
+long statusKiB(const char *field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field, 0) == 0)
+            return std::atol(line.c_str() + std::string(field).size() + 1);
+    }
+    return 0;
 }
 
 double median(std::vector<double> values)
@@ -141,6 +154,7 @@ int main(int argc, char **argv)
         FontconfigSource source;
         const auto catalogue = FamilyCatalogue::build(source.familyNames(), QCollator());
         const double catalogueMs = msSince(start);
+        const long rssBefore = statusKiB("VmRSS"), peakBefore = statusKiB("VmHWM");
         start = Clock::now();
         const auto gather = source.familyCoverage();
         const std::vector<FamilyCharacters> families = gather();
@@ -154,7 +168,8 @@ int main(int argc, char **argv)
         std::printf("Installed fonts: %d families (catalogue %.1f ms, for scale)\n", catalogue->count(), catalogueMs);
         std::printf("  characters read from fontconfig: %.1f ms, joined by catalogue row: %.1f ms (on the worker)\n",
                     gatherMs, buildMs);
-        std::printf("  kept: %zu ranges, %.1f KiB\n", ranges, double(coverage->bytes()) / 1024);
+        std::printf("  kept: %zu ranges, %.1f KiB; resident memory %+ld KiB, its peak %+ld KiB while reading\n", ranges,
+                    double(coverage->bytes()) / 1024, statusKiB("VmRSS") - rssBefore, statusKiB("VmHWM") - peakBefore);
         timeFilter(*coverage);
     }
 
