@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <ctime>
@@ -84,6 +85,39 @@ void forEachFont(FcConfig *config, Visit visit)
         for (int i = 0; set && i < set->nfont; ++i)
             visit(set->fonts[i]);
     }
+}
+
+// text with its letter case folded as fontconfig folds it when it compares
+// strings: ASCII here, anything else by fontconfig (rare in paths).
+std::string caseFolded(const FcChar8 *text)
+{
+    std::string out;
+    for (const FcChar8 *c = text; *c; ++c) {
+        if (*c >= 0x80) {
+            FcChar8 *folded = FcStrDowncase(text);
+            out.assign(folded ? reinterpret_cast<const char *>(folded) : "");
+            FcStrFree(folded);
+            return out;
+        }
+        out.push_back(*c >= 'A' && *c <= 'Z' ? char(*c - 'A' + 'a') : char(*c));
+    }
+    return out;
+}
+
+// A hash of caseFolded(text), for ASCII text without building it (FNV-1a).
+std::uint64_t caseFoldedHash(const FcChar8 *text)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const FcChar8 *c = text; *c; ++c) {
+        if (*c >= 0x80) {
+            hash = 14695981039346656037ull;
+            for (const char folded : caseFolded(text))
+                hash = (hash ^ static_cast<unsigned char>(folded)) * 1099511628211ull;
+            return hash;
+        }
+        hash = (hash ^ (*c >= 'A' && *c <= 'Z' ? *c - 'A' + 'a' : *c)) * 1099511628211ull;
+    }
+    return hash;
 }
 
 bool sameStrings(FcPattern *a, FcPattern *b, const char *object)
@@ -248,22 +282,27 @@ std::vector<FaceInfo> FontconfigSource::facesOfFamily(const std::string &family)
         return {};
     // Fontconfig's own listing picks the faces that carry the name (its
     // comparison ignores case and spaces); then every face of their files.
+    // Its listing counts files whose paths differ only in letter case as
+    // one, so the files are compared as it compares them.
     FcPattern *request = FcPatternCreate();
     FcPatternAddString(request, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.c_str()));
     FcObjectSet *objects = FcObjectSetBuild(FC_FILE, nullptr);
     FcFontSet *named = FcFontList(fc(m_config), request, objects);
-    std::unordered_set<std::string_view> files;
+    std::unordered_map<std::uint64_t, std::vector<std::string>> files; // by caseFoldedHash
     for (int i = 0; named && i < named->nfont; ++i) {
         FcChar8 *file = nullptr;
         if (FcPatternGetString(named->fonts[i], FC_FILE, 0, &file) == FcResultMatch)
-            files.insert(reinterpret_cast<const char *>(file));
+            files[caseFoldedHash(file)].push_back(caseFolded(file));
     }
     std::vector<FcPattern *> patterns;
     if (!files.empty()) {
         forEachFont(fc(m_config), [&](FcPattern *pattern) {
             FcChar8 *file = nullptr;
-            if (FcPatternGetString(pattern, FC_FILE, 0, &file) == FcResultMatch
-                && files.count(reinterpret_cast<const char *>(file)))
+            if (FcPatternGetString(pattern, FC_FILE, 0, &file) != FcResultMatch)
+                return;
+            const auto found = files.find(caseFoldedHash(file));
+            if (found != files.end()
+                && std::find(found->second.begin(), found->second.end(), caseFolded(file)) != found->second.end())
                 patterns.push_back(pattern);
         });
     }

@@ -41,7 +41,9 @@ public:
     // The faces of every file that holds a face carrying the name family
     // among its fontconfig family names (any language, typographic or
     // legacy; compared as fontconfig compares names: case and spaces
-    // ignored), as faces() lists them: each such file with all its faces.
+    // ignored), as faces() lists them: each such file with all its faces,
+    // and so any file whose path differs only in letter case (fontconfig's
+    // listing does not tell those apart).
     [[nodiscard]] std::vector<FaceInfo> facesOfFamily(const std::string &family) const;
     // The English legacy family names of all faces, repeats included.
     [[nodiscard]] std::vector<std::string> familyNames() const;

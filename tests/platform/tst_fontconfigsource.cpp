@@ -95,6 +95,7 @@ private Q_SLOTS:
     void initTestCase();
     void facesAsFcFontListGaveThem_data();
     void facesAsFcFontListGaveThem();
+    void filesDifferingOnlyInCaseAreTwo();
     void facesOfFamily_data();
     void facesOfFamily();
     void facesOfFamilyFollowARebuild();
@@ -152,6 +153,24 @@ void TestFontconfigSource::facesAsFcFontListGaveThem()
     for (const FaceInfo &face : listed)
         names.push_back(face.englishFamily);
     QCOMPARE(source.familyNames(), names);
+}
+
+void TestFontconfigSource::filesDifferingOnlyInCaseAreTwo()
+{
+    // FcFontList's check for repeats ignores letter case, file names
+    // included: two copies of a font as "Case.ttf" and "case.ttf" were one
+    // face, and the Info tab missed a file. Both are listed.
+    QTemporaryDir dir;
+    const std::filesystem::path root = dir.path().toStdString();
+    const FontBytes font = SfntBuilder::withFamily("Case Sans").build();
+    QVERIFY(writeFile(root / "fonts/Case.ttf", font));
+    QVERIFY(writeFile(root / "fonts/case.ttf", font));
+    QVERIFY(writeFontconfigConf(root / "fonts.conf", {root / "fonts"}, root / "cache"));
+    const QString conf = QString::fromStdString((root / "fonts.conf").string());
+    QCOMPARE(listedByFcFontList(conf).size(), std::size_t(1));
+    FontconfigSource source(conf);
+    QCOMPARE(describe(source.faces()), names({"Case.ttf#0 Case Sans", "case.ttf#0 Case Sans"}));
+    QCOMPARE(describe(source.facesOfFamily("Case Sans")), names({"Case.ttf#0 Case Sans", "case.ttf#0 Case Sans"}));
 }
 
 void TestFontconfigSource::facesOfFamily_data()
