@@ -149,7 +149,7 @@ struct Figures
         Stats p = page;
         Stats k = key;
         std::printf("%s families=%d map=%.1f complete=%.1f maxev2s=%.1f rss2s=%ld page=%.2f/%.2f maxevscr=%.1f "
-                    "rssend=%ld key=%.2f/%.2f info=%.1f/%.1f\n",
+                    "rssend=%ld key=%.2f/%.2f info=%.1f infocold=%.1f\n",
                     what, families, map, complete, maxEvent2s, rss2s, p.median(), p.max(), maxEventScroll, rssEnd,
                     k.median(), k.max(), infoWarm, infoCold);
         std::fflush(stdout);
@@ -197,8 +197,9 @@ private:
 
 int g_pages = 0; // screens to scroll; 0: to the end
 
+// Scrolls a screen at a time with `step` until the list moves no more.
 template<typename View>
-void scrollAll(View *view, Figures &figures, BusyProbe &probe)
+void scrollAll(View *view, Figures &figures, BusyProbe &probe, const std::function<void()> &step)
 {
     QElapsedTimer timer;
     probe.takeMax();
@@ -207,11 +208,11 @@ void scrollAll(View *view, Figures &figures, BusyProbe &probe)
     while (view->verticalScrollBar()->value() != last && (g_pages == 0 || int(figures.page.ms.size()) <= g_pages)) {
         last = view->verticalScrollBar()->value();
         timer.start();
-        QTest::keyClick(view, Qt::Key_PageDown);
+        step();
         settle();
         figures.page.ms.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
-    figures.page.ms.pop_back(); // the last press scrolls no more
+    figures.page.ms.pop_back(); // the last step scrolls no more
     figures.maxEventScroll = probe.takeMax();
     figures.rssEnd = peakRssKb();
 }
@@ -229,6 +230,8 @@ int runBare(int argc, char **argv)
     probe.start(&app);
     Figures figures;
     QListWidget list;
+    // Rows of one height: the list measures one row, not every family.
+    list.setUniformItemSizes(true);
     const QStringList families = QFontDatabase::families();
     figures.families = int(families.size());
     for (const QString &family : families) {
@@ -243,7 +246,8 @@ int runBare(int argc, char **argv)
     afterStart(2000, [&] {
         figures.maxEvent2s = probe.takeMax();
         figures.rss2s = peakRssKb();
-        scrollAll(&list, figures, probe);
+        scrollAll(&list, figures, probe,
+                  [&list] { list.verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd); });
         probe.stop();
         figures.print("bare");
         QCoreApplication::exit(0);
@@ -266,7 +270,8 @@ int runProgram(int argc, char **argv, bool fullPaint)
             figures.families = view->model()->rowCount();
             figures.maxEvent2s = probe.takeMax();
             figures.rss2s = peakRssKb();
-            scrollAll(view, figures, probe);
+            // A person's Page Down: the current row moves and the list follows.
+            scrollAll(view, figures, probe, [view] { QTest::keyClick(view, Qt::Key_PageDown); });
             // Type-to-find from the top: letters the generated names begin with.
             QTest::keyClick(view, Qt::Key_Home);
             settle();

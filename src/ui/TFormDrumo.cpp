@@ -40,9 +40,18 @@ InstalledFonts loadInstalledFonts(const QString &fontconfigFile, std::promise<Qt
 {
     InstalledFonts fonts;
     fonts.source = std::make_unique<FontconfigSource>(fontconfigFile);
-    if (qtFonts)
-        qtFonts->set_value({QtFontConfig::build(*fonts.source), fonts.source.get()});
-    fonts.catalogue = FamilyCatalogue::build(fonts.source->familyNames(), QCollator());
+    const auto catalogue = [source = fonts.source.get()] {
+        return FamilyCatalogue::build(source->familyNames(), QCollator());
+    };
+    if (!qtFonts) {
+        fonts.catalogue = catalogue();
+        return fonts;
+    }
+    // The window waits for Qt's configuration first, for the catalogue only
+    // later: the two are made side by side.
+    std::future<std::shared_ptr<const FamilyCatalogue>> sorted = std::async(std::launch::async, catalogue);
+    qtFonts->set_value({QtFontConfig::build(*fonts.source), fonts.source.get()});
+    fonts.catalogue = sorted.get();
     return fonts;
 }
 

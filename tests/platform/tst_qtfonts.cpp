@@ -5,6 +5,7 @@
 
 #include "platform/FontconfigSource.h"
 #include "platform/QtFonts.h"
+#include "views/FaceCache.h"
 
 #include "FixtureFonts.h"
 #include "SfntBuilder.h"
@@ -50,6 +51,9 @@ private Q_SLOTS:
     void familyDrawnOnceHanded_data();
     void familyDrawnOnceHanded();
     void familyNotInstalledIsLeftToQt();
+    void aheadGoesOnlyWithANewFamily();
+    void listSamplesDrawInTheirOwnFace_data();
+    void listSamplesDrawInTheirOwnFace();
     void limitDropsTheGivenFacesOnly();
     void fontInstalledWhileRunning();
     void cleanup();
@@ -138,6 +142,53 @@ void TstQtFonts::familyNotInstalledIsLeftToQt()
     registry->ensure({QStringLiteral("No Such Family")}, false, false);
     QCOMPARE(registry->faceCount(), 0);
     QCOMPARE(QFontDatabase::families(), before);
+}
+
+void TstQtFonts::aheadGoesOnlyWithANewFamily()
+{
+    const auto registry = this->registry();
+    registry->ensure({QStringLiteral("Alpha Serif")}, false, false);
+    QCOMPARE(registry->faceCount(), 1);
+    // The needed family is known: nothing changes in Qt.
+    registry->ensure({QStringLiteral("Alpha Serif")}, {QStringLiteral("beta Mono")}, false, false);
+    QCOMPARE(registry->faceCount(), 1);
+    QVERIFY(!qtKnows(QStringLiteral("beta Mono")));
+    // A new needed family takes the families ahead along in its batch.
+    registry->ensure({QStringLiteral("Zeta Display Light")}, {QStringLiteral("beta Mono")}, false, false);
+    QCOMPARE(registry->faceCount(), 3);
+    QVERIFY(qtKnows(QStringLiteral("beta Mono")));
+}
+
+void TstQtFonts::listSamplesDrawInTheirOwnFace_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("flags"); // the sample style's bold (1) and italic (2)
+    QTest::addColumn<QString>("style");
+    QTest::newRow("regular") << "Alpha Serif" << 0 << "Regular";
+    QTest::newRow("bold face of its own") << "Quill Sans" << 1 << "Bold";
+    QTest::newRow("italic face of its own") << "Quill Sans" << 2 << "Italic";
+    QTest::newRow("bold face in a collection") << "Collection Two" << 1 << "Bold";
+    QTest::newRow("non-ASCII name") << "Élan Script" << 0 << "Regular";
+}
+
+void TstQtFonts::listSamplesDrawInTheirOwnFace()
+{
+    QFETCH(QString, family);
+    QFETCH(int, flags);
+    QFETCH(QString, style);
+    const auto registry = this->registry();
+    FaceCache cache;
+    cache.setHooks([](const QString &name) { return name; },
+                   [&](const QStringList &needed, const QStringList &ahead, bool bold, bool italic) {
+                       registry->ensure(needed, ahead, bold, italic);
+                   });
+    SampleStyle sample;
+    sample.flags = std::uint8_t(flags);
+    cache.setStyle(sample);
+    cache.prepare({family});
+    const QFontInfo info(cache.font(family));
+    QCOMPARE(info.family(), family);
+    QCOMPARE(info.styleName(), style);
 }
 
 void TstQtFonts::limitDropsTheGivenFacesOnly()
