@@ -10,7 +10,8 @@
 // (ms, KiB). bench/instant.sh runs it with the usual fonts and with a
 // generated set of 10,000 families.
 //
-//   map        first paint of the window on the screen
+//   map        the window mapped: its first expose event
+//   paint      first paint of the window on the screen
 //   complete   last paint of the list in the first second: every visible
 //              sample drawn
 //   maxev2s    the longest the event loop was busy in one go in the first 2 s
@@ -133,6 +134,7 @@ void settle()
 struct Figures
 {
     double map = 0;
+    double paint = 0;
     double complete = 0;
     double maxEvent2s = 0;
     long rss2s = 0;
@@ -148,9 +150,9 @@ struct Figures
     {
         Stats p = page;
         Stats k = key;
-        std::printf("%s families=%d map=%.1f complete=%.1f maxev2s=%.1f rss2s=%ld page=%.2f/%.2f maxevscr=%.1f "
+        std::printf("%s families=%d map=%.1f paint=%.1f complete=%.1f maxev2s=%.1f rss2s=%ld page=%.2f/%.2f maxevscr=%.1f "
                     "rssend=%ld key=%.2f/%.2f info=%.1f infocold=%.1f\n",
-                    what, families, map, complete, maxEvent2s, rss2s, p.median(), p.max(), maxEventScroll, rssEnd,
+                    what, families, map, paint, complete, maxEvent2s, rss2s, p.median(), p.max(), maxEventScroll, rssEnd,
                     k.median(), k.max(), infoWarm, infoCold);
         std::fflush(stdout);
     }
@@ -163,8 +165,8 @@ bool dropPageCache()
     return drop.open(QIODevice::WriteOnly) && drop.write("3\n") == 2;
 }
 
-// Watches the list's paints: the first one of the window and the last one
-// of the list in the first second.
+// Watches the window's first expose (mapped) and first paint, and the
+// list's last paint in the first second.
 class PaintWatch final : public QObject
 {
 public:
@@ -173,17 +175,21 @@ public:
     {
         window->installEventFilter(this);
         list->installEventFilter(this);
+        window->winId(); // the native window exists to be watched
+        window->windowHandle()->installEventFilter(this);
     }
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (event->type() == QEvent::Expose && watched == m_window->windowHandle() && m_figures.map == 0)
+            m_figures.map = sinceStart();
         if (event->type() != QEvent::Paint)
             return false;
         // Reported once the paint is over.
         QTimer::singleShot(0, this, [this, watched] {
             const double t = sinceStart();
-            if (watched == m_window && m_figures.map == 0)
-                m_figures.map = t;
-            if (watched == m_list && t < m_figures.map + 1000)
+            if (watched == m_window && m_figures.paint == 0)
+                m_figures.paint = t;
+            if (watched == m_list && t < m_figures.paint + 1000)
                 m_figures.complete = t;
         });
         return false;

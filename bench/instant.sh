@@ -54,12 +54,12 @@ measure() { # label, then env arguments for the font set
       }
     }
     END {
-      split("map complete maxev2s rss2s page pagemax maxevscr rssend key keymax info infocold", order, " ")
+      split("map paint complete maxev2s rss2s page pagemax maxevscr rssend key keymax info infocold", order, " ")
       split("program full bare", ms, " ")
       printf "== %s\n%-9s", label, "figure"
       for (j = 1; j <= 3; j++) printf " %16s", ms[j] " (" fam[ms[j]] ")"
       printf "\n"
-      for (o = 1; o <= 12; o++) {
+      for (o = 1; o <= 13; o++) {
         k = order[o]; if (!(k in keys)) continue
         printf "%-9s", k
         for (j = 1; j <= 3; j++) {

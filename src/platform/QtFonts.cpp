@@ -115,7 +115,8 @@ QtFontConfig::~QtFontConfig()
 
 void QtFontConfig::addInterfaceFamily(const FontconfigSource &full, const std::string &family)
 {
-    if (!m_config || !full.m_config)
+    // The interface faces lead the set, before any face added later.
+    if (!m_config || !full.m_config || m_addedFaces > 0)
         return;
     FcConfig *source = fc(full.m_config);
     FcPattern *pattern = FcPatternCreate();
