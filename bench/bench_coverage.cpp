@@ -11,6 +11,7 @@
 // families), then a generated catalogue of `families` (default 10,000)
 // families with code-point sets like real fonts' (Latin, Greek, Cyrillic,
 // symbols, some CJK), a few hundred ranges at most.
+#include "ProcStatus.h"
 #include "base/CharacterQuery.h"
 #include "fontlist/FamilyCatalogue.h"
 #include "fontlist/FamilyCoverage.h"
@@ -31,6 +32,8 @@
 using namespace quillmere;
 using Clock = std::chrono::steady_clock;
 
+using quillmere::bench::statusKiB;
+
 namespace {
 
 double msSince(Clock::time_point start)
@@ -39,17 +42,6 @@ double msSince(Clock::time_point start)
 }
 
 // The process's peak and present resident memory in KiB (Linux), or 0.
-long statusKiB(const char *field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field, 0) == 0)
-            return std::atol(line.c_str() + std::string(field).size() + 1);
-    }
-    return 0;
-}
-
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());

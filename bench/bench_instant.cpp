@@ -22,6 +22,7 @@
 //   rssend     peak resident memory after scrolling through every family
 //   key        median / max time of one keystroke in the type-to-find box
 //   info       showing the Info tab, warm and with the page cache dropped
+#include "ProcStatus.h"
 #include "ui/QuillmereApp.h"
 
 #include <QAbstractEventDispatcher>
@@ -65,16 +66,6 @@ double sinceStart()
     return double(nowNs() - g_t0) / 1e6;
 }
 
-long peakRssKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
-}
 
 // How long the event loop stays busy: a thread posts a call every 2 ms and
 // the user-interface thread reports how late it runs.
@@ -220,7 +211,7 @@ void scrollAll(View *view, Figures &figures, BusyProbe &probe, const std::functi
     }
     figures.page.ms.pop_back(); // the last step scrolls no more
     figures.maxEventScroll = probe.takeMax();
-    figures.rssEnd = peakRssKb();
+    figures.rssEnd = quillmere::bench::statusKiB("VmHWM");
 }
 
 void afterStart(int ms, std::function<void()> step)
@@ -251,7 +242,7 @@ int runBare(int argc, char **argv)
     list.show();
     afterStart(2000, [&] {
         figures.maxEvent2s = probe.takeMax();
-        figures.rss2s = peakRssKb();
+        figures.rss2s = quillmere::bench::statusKiB("VmHWM");
         scrollAll(&list, figures, probe,
                   [&list] { list.verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd); });
         probe.stop();
@@ -275,7 +266,7 @@ int runProgram(int argc, char **argv, bool fullPaint)
         afterStart(2000, [&, view, window = &window] {
             figures.families = view->model()->rowCount();
             figures.maxEvent2s = probe.takeMax();
-            figures.rss2s = peakRssKb();
+            figures.rss2s = quillmere::bench::statusKiB("VmHWM");
             // A person's Page Down: the current row moves and the list follows.
             scrollAll(view, figures, probe, [view] { QTest::keyClick(view, Qt::Key_PageDown); });
             // Type-to-find from the top: letters the generated names begin with.

@@ -7,6 +7,7 @@
 //   bench_scroll [--rows 30] [--idle-ms 0]
 // --idle-ms: time the event loop runs between screens, as a user's pause
 // while reading, in which the rows about to be shown may be prepared.
+#include "ProcStatus.h"
 #include "BenchWindow.h"
 #include "ui/TFormDrumo.h"
 
@@ -24,16 +25,6 @@
 
 namespace {
 
-long peakRssKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
-}
 
 struct Stats
 {
@@ -96,7 +87,7 @@ int main(int argc, char **argv)
                 rowHeight, idleMs);
     cold.print("cold");
     warm.print("warm");
-    std::printf("peak RSS %ld kB\n", peakRssKb());
+    std::printf("peak RSS %ld kB\n", quillmere::bench::statusKiB("VmHWM"));
     form.requestClose();
     return 0;
 }

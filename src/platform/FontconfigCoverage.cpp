@@ -2,6 +2,8 @@
 // sets of their faces (FontconfigSource::familyCoverage).
 #include "platform/FontconfigSource.h"
 
+#include "platform/FontconfigNames.h"
+
 #include <fontconfig/fontconfig.h>
 
 #include <cstring>
@@ -11,28 +13,6 @@
 namespace quillmere {
 
 namespace {
-
-// The family name the catalogue lists a face under: its English legacy
-// family (fontconfig lists the typographic family, name ID 16, before the
-// legacy one, ID 1), or its first name when none is English. The same rule
-// as the catalogue's names; the tests hold the two together.
-std::string englishLegacyFamily(FcPattern *pattern)
-{
-    FcChar8 *value = nullptr;
-    std::string english;
-    std::string first;
-    for (int i = 0; FcPatternGetString(pattern, FC_FAMILY, i, &value) == FcResultMatch; ++i) {
-        const char *family = reinterpret_cast<const char *>(value);
-        if (i == 0)
-            first = family;
-        FcChar8 *lang = nullptr;
-        if (FcPatternGetString(pattern, FC_FAMILYLANG, i, &lang) == FcResultMatch
-            && (std::strcmp(reinterpret_cast<const char *>(lang), "en") == 0
-                || std::strncmp(reinterpret_cast<const char *>(lang), "en-", 3) == 0))
-            english = family;
-    }
-    return english.empty() ? first : english;
-}
 
 // A character set as ranges, read 256 codes (one page) at a time.
 CodePointSet rangesOf(const FcCharSet *charset)
@@ -84,7 +64,7 @@ std::function<std::vector<FamilyCharacters>()> FontconfigSource::familyCoverage(
         for (int i = 0; i < set->nfont; ++i) {
             FcPattern *pattern = set->fonts[i];
             FcCharSet *charset = nullptr;
-            std::string family = englishLegacyFamily(pattern);
+            std::string family = fontconfig_names::listedFamily(held.get(), pattern);
             if (family.empty() || FcPatternGetCharSet(pattern, FC_CHARSET, 0, &charset) != FcResultMatch)
                 continue;
             const auto [it, added] = index.emplace(family, families.size());

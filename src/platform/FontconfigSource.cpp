@@ -1,5 +1,7 @@
 #include "platform/FontconfigSource.h"
 
+#include "platform/FontconfigNames.h"
+
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
@@ -14,6 +16,9 @@
 #include <unordered_set>
 
 namespace quillmere {
+
+using fontconfig_names::englishLegacyFamily;
+using fontconfig_names::listedFamily;
 
 namespace {
 
@@ -136,48 +141,6 @@ bool sameStrings(FcPattern *a, FcPattern *b, const char *object)
     }
 }
 
-std::string englishLegacyFamily(FcPattern *pattern);
-
-bool hasEnglishFamily(FcPattern *pattern)
-{
-    FcChar8 *family = nullptr;
-    FcChar8 *lang = nullptr;
-    for (int i = 0; FcPatternGetString(pattern, FC_FAMILY, i, &family) == FcResultMatch
-                    && FcPatternGetString(pattern, FC_FAMILYLANG, i, &lang) == FcResultMatch;
-         ++i) {
-        const char *text = reinterpret_cast<const char *>(lang);
-        if (std::strcmp(text, "en") == 0 || std::strncmp(text, "en-", 3) == 0)
-            return true;
-    }
-    return false;
-}
-
-// The family a face is listed under: its English legacy name. A face with
-// no English name and several names gets the one FcFontList puts first
-// (the name in the default language moves to the front), asked of
-// fontconfig for that face alone.
-std::string listedFamily(FcConfig *config, FcPattern *pattern)
-{
-    std::string family = englishLegacyFamily(pattern);
-    FcChar8 *second = nullptr;
-    if (hasEnglishFamily(pattern) || FcPatternGetString(pattern, FC_FAMILY, 1, &second) != FcResultMatch)
-        return family;
-    FcFontSet *one = FcFontSetCreate();
-    FcPatternReference(pattern);
-    FcFontSetAdd(one, pattern);
-    FcPattern *all = FcPatternCreate();
-    FcObjectSet *objects = FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, nullptr);
-    FcFontSet *listed = FcFontSetList(config, &one, 1, all, objects);
-    FcChar8 *first = nullptr;
-    if (listed && listed->nfont == 1 && FcPatternGetString(listed->fonts[0], FC_FAMILY, 0, &first) == FcResultMatch)
-        family = reinterpret_cast<const char *>(first);
-    if (listed)
-        FcFontSetDestroy(listed);
-    FcObjectSetDestroy(objects);
-    FcPatternDestroy(all);
-    FcFontSetDestroy(one);
-    return family;
-}
 
 // The faces of patterns as faces() gives them: sorted by path, face number
 // and family, faces without a family left out. A face met again with the
@@ -225,6 +188,28 @@ std::vector<FaceInfo> listedFaces(FcConfig *config, const std::vector<FcPattern 
     return result;
 }
 
+} // namespace
+
+namespace fontconfig_names {
+
+namespace {
+
+bool hasEnglishFamily(FcPattern *pattern)
+{
+    FcChar8 *family = nullptr;
+    FcChar8 *lang = nullptr;
+    for (int i = 0; FcPatternGetString(pattern, FC_FAMILY, i, &family) == FcResultMatch
+                    && FcPatternGetString(pattern, FC_FAMILYLANG, i, &lang) == FcResultMatch;
+         ++i) {
+        const char *text = reinterpret_cast<const char *>(lang);
+        if (std::strcmp(text, "en") == 0 || std::strncmp(text, "en-", 3) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 // Fontconfig lists a face's English names in the order typographic family
 // (name ID 16) then legacy family (ID 1); the legacy one is what the lists
 // show and what Qt draws by name. A face with no English name keeps its
@@ -247,7 +232,35 @@ std::string englishLegacyFamily(FcPattern *pattern)
     return english.empty() ? first : english;
 }
 
-} // namespace
+// The family a face is listed under: its English legacy name. A face with
+// no English name and several names gets the one FcFontList puts first
+// (the name in the default language moves to the front), asked of
+// fontconfig for that face alone.
+std::string listedFamily(FcConfig *config, FcPattern *pattern)
+{
+    std::string family = englishLegacyFamily(pattern);
+    FcChar8 *second = nullptr;
+    if (hasEnglishFamily(pattern) || FcPatternGetString(pattern, FC_FAMILY, 1, &second) != FcResultMatch)
+        return family;
+    FcFontSet *one = FcFontSetCreate();
+    FcPatternReference(pattern);
+    FcFontSetAdd(one, pattern);
+    FcPattern *all = FcPatternCreate();
+    FcObjectSet *objects = FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, nullptr);
+    FcFontSet *listed = FcFontSetList(config, &one, 1, all, objects);
+    FcChar8 *first = nullptr;
+    if (listed && listed->nfont == 1 && FcPatternGetString(listed->fonts[0], FC_FAMILY, 0, &first) == FcResultMatch)
+        family = reinterpret_cast<const char *>(first);
+    if (listed)
+        FcFontSetDestroy(listed);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(all);
+    FcFontSetDestroy(one);
+    return family;
+}
+
+} // namespace fontconfig_names
+
 
 FontconfigSource::FontconfigSource(QString configFile)
     : m_configFile(std::move(configFile))

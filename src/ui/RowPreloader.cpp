@@ -78,7 +78,7 @@ void RowPreloader::schedule()
     const int count = m_view->model()->rowCount();
     const auto [first, end] = visibleRows();
     const int screen = std::max(1, end - first);
-    // The visible rows first: they reopen their fonts after the batch.
+    // The visible rows first: a batch has Qt open their fonts again.
     m_next = first;
     m_end = std::min(count, end + screen);
     m_above = std::max(0, first - screen);
