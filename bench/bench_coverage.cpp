@@ -11,7 +11,7 @@
 // families), then a generated catalogue of `families` (default 10,000)
 // families with code-point sets like real fonts' (Latin, Greek, Cyrillic,
 // symbols, some CJK), a few hundred ranges at most.
-#include "ProcStatus.h"
+#include "BenchSupport.h"
 #include "base/CharacterQuery.h"
 #include "fontlist/FamilyCatalogue.h"
 #include "fontlist/FamilyCoverage.h"
@@ -34,6 +34,8 @@ using Clock = std::chrono::steady_clock;
 
 using quillmere::bench::statusKiB;
 
+using quillmere::bench::median;
+
 namespace {
 
 double msSince(Clock::time_point start)
@@ -42,12 +44,6 @@ double msSince(Clock::time_point start)
 }
 
 // The process's peak and present resident memory in KiB (Linux), or 0.
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 std::u32string ucs4(const char *utf8)
 {
     std::u32string codes;

@@ -18,6 +18,7 @@
 //
 // Each figure is the median of the runs, the methods interleaved.
 
+#include "BenchSupport.h"
 #include "fontinfo/FontFileIndex.h"
 #include "fontinfo/InfoReport.h"
 #include "platform/FontconfigSource.h"
@@ -40,33 +41,17 @@
 
 using namespace quillmere;
 
+using quillmere::bench::median;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
 
 double msOf(const std::function<void()> &work)
 {
     const auto start = Clock::now();
     work();
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-bool dropPageCache()
-{
-    ::sync();
-    const int fd = ::open("/proc/sys/vm/drop_caches", O_WRONLY | O_CLOEXEC);
-    const bool done = fd >= 0 && ::write(fd, "3", 1) == 1;
-    if (fd >= 0)
-        ::close(fd);
-    if (!done)
-        std::fprintf(stderr, "bench_info: cannot drop the page cache (needs root)\n");
-    return done;
 }
 
 InfoLines reportOver(const std::string &family, const std::vector<FaceInfo> &faces)
@@ -156,19 +141,19 @@ int reportMode(const FontconfigSource &source, const std::string &family, int ru
     std::size_t sink = 0;
     std::vector<double> before, now, floor, listing, check;
     for (int i = 0; i < runs; ++i) {
-        if (cold && !dropPageCache())
+        if (cold && !quillmere::bench::dropPageCache("bench_info"))
             return 1;
         now.push_back(msOf([&] { sink += reportOver(family, source.facesOfFamily(family)).size(); }));
-        if (cold && !dropPageCache())
+        if (cold && !quillmere::bench::dropPageCache("bench_info"))
             return 1;
         before.push_back(msOf([&] { sink += reportOver(family, source.faces()).size(); }));
-        if (cold && !dropPageCache())
+        if (cold && !quillmere::bench::dropPageCache("bench_info"))
             return 1;
         floor.push_back(msOf([&] { sink += floorRead(floorPaths); }));
-        if (cold && !dropPageCache())
+        if (cold && !quillmere::bench::dropPageCache("bench_info"))
             return 1;
         listing.push_back(msOf([&] { sink += source.facesOfFamily(family).size(); }));
-        if (cold && !dropPageCache())
+        if (cold && !quillmere::bench::dropPageCache("bench_info"))
             return 1;
         check.push_back(msOf([&] { sink += source.isStale() ? 0 : 1; }));
     }

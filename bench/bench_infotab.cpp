@@ -8,6 +8,7 @@
 //   bench_infotab --family NAME [--runs 20] [--cold]
 // --cold: the page cache dropped before each showing (root).
 
+#include "BenchSupport.h"
 #include "BenchWindow.h"
 #include "fontlist/FamilyCatalogue.h"
 #include "fontlist/FontCursor.h"
@@ -26,13 +27,9 @@
 #include <functional>
 #include <vector>
 
-namespace {
+using quillmere::bench::median;
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
+namespace {
 
 double msOf(const std::function<void()> &work)
 {
@@ -40,18 +37,6 @@ double msOf(const std::function<void()> &work)
     timer.start();
     work();
     return double(timer.nsecsElapsed()) / 1e6;
-}
-
-bool dropPageCache()
-{
-    ::sync();
-    const int fd = ::open("/proc/sys/vm/drop_caches", O_WRONLY | O_CLOEXEC);
-    const bool done = fd >= 0 && ::write(fd, "3", 1) == 1;
-    if (fd >= 0)
-        ::close(fd);
-    if (!done)
-        std::fprintf(stderr, "bench_infotab: cannot drop the page cache (needs root)\n");
-    return done;
 }
 
 } // namespace
@@ -108,7 +93,7 @@ int main(int argc, char **argv)
     for (int i = 0; i < runs; ++i) {
         tabs->setCurrentIndex(0);
         QTest::qWait(20);
-        if (cold && !dropPageCache())
+        if (cold && !quillmere::bench::dropPageCache("bench_infotab"))
             return 1;
         show.push_back(msOf([&] { tabs->setCurrentIndex(4); }));
         paint.push_back(msOf([&] { form.repaint(); }));

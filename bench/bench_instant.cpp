@@ -22,7 +22,7 @@
 //   rssend     peak resident memory after scrolling through every family
 //   key        median / max time of one keystroke in the type-to-find box
 //   info       showing the Info tab, warm and with the page cache dropped
-#include "ProcStatus.h"
+#include "BenchSupport.h"
 #include "ui/QuillmereApp.h"
 
 #include <QAbstractEventDispatcher>
@@ -103,13 +103,7 @@ private:
 struct Stats
 {
     std::vector<double> ms;
-    [[nodiscard]] double median()
-    {
-        if (ms.empty())
-            return 0;
-        std::sort(ms.begin(), ms.end());
-        return ms[ms.size() / 2];
-    }
+    [[nodiscard]] double median() const { return quillmere::bench::median(ms); }
     [[nodiscard]] double max() const { return ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
 };
 
@@ -139,22 +133,13 @@ struct Figures
 
     void print(const char *what) const
     {
-        Stats p = page;
-        Stats k = key;
         std::printf("%s families=%d map=%.1f paint=%.1f complete=%.1f maxev2s=%.1f rss2s=%ld page=%.2f/%.2f maxevscr=%.1f "
                     "rssend=%ld key=%.2f/%.2f info=%.1f infocold=%.1f\n",
-                    what, families, map, paint, complete, maxEvent2s, rss2s, p.median(), p.max(), maxEventScroll, rssEnd,
-                    k.median(), k.max(), infoWarm, infoCold);
+                    what, families, map, paint, complete, maxEvent2s, rss2s, page.median(), page.max(), maxEventScroll, rssEnd,
+                    key.median(), key.max(), infoWarm, infoCold);
         std::fflush(stdout);
     }
 };
-
-bool dropPageCache()
-{
-    ::sync();
-    QFile drop(QStringLiteral("/proc/sys/vm/drop_caches"));
-    return drop.open(QIODevice::WriteOnly) && drop.write("3\n") == 2;
-}
 
 // Watches the window's first expose (mapped) and first paint, and the
 // list's last paint in the first second.
@@ -287,7 +272,7 @@ int runProgram(int argc, char **argv, bool fullPaint)
             for (double *info : {&figures.infoWarm, &figures.infoCold}) {
                 tabs->setCurrentIndex(0);
                 settle();
-                if (info == &figures.infoCold && !dropPageCache())
+                if (info == &figures.infoCold && !quillmere::bench::dropPageCache("bench_instant"))
                     break;
                 timer.start();
                 tabs->setCurrentIndex(4);

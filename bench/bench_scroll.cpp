@@ -7,7 +7,7 @@
 //   bench_scroll [--rows 30] [--idle-ms 0]
 // --idle-ms: time the event loop runs between screens, as a user's pause
 // while reading, in which the rows about to be shown may be prepared.
-#include "ProcStatus.h"
+#include "BenchSupport.h"
 #include "BenchWindow.h"
 #include "ui/TFormDrumo.h"
 

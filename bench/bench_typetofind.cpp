@@ -4,6 +4,7 @@
 // with the text, measured in the same run.
 //
 //   build/bench_typetofind [families]
+#include "BenchSupport.h"
 #include "fontlist/FamilyCatalogue.h"
 #include "fontlist/TypeToFind.h"
 
@@ -18,6 +19,8 @@
 #include <vector>
 
 using namespace quillmere;
+
+using quillmere::bench::median;
 
 namespace {
 
@@ -42,12 +45,6 @@ std::vector<std::string> generatedNames(int count)
         names.push_back(name);
     }
     return names;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 template<typename Search>

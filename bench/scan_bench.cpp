@@ -13,6 +13,7 @@
 //
 // Cold runs: drop the page cache before a single run (bench/scan.sh does).
 
+#include "BenchSupport.h"
 #include "fontinfo/FontFileIndex.h"
 #include "fontinfo/InfoReport.h"
 #include "platform/FontconfigSource.h"
@@ -31,6 +32,8 @@
 #include <vector>
 
 using namespace quillmere;
+
+using quillmere::bench::median;
 
 namespace {
 
@@ -101,29 +104,11 @@ Files listFiles()
     return files;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
 double timeOnce(const std::function<void()> &work)
 {
     const auto start = Clock::now();
     work();
     return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-}
-
-bool dropPageCache()
-{
-    ::sync();
-    const int fd = ::open("/proc/sys/vm/drop_caches", O_WRONLY | O_CLOEXEC);
-    const bool done = fd >= 0 && ::write(fd, "3", 1) == 1;
-    if (fd >= 0)
-        ::close(fd);
-    if (!done)
-        std::fprintf(stderr, "scan_bench: cannot drop the page cache (needs root)\n");
-    return done;
 }
 
 } // namespace
@@ -161,7 +146,7 @@ int main(int argc, char **argv)
         std::vector<double> alone, withScan;
         std::size_t lines = 0, familyFiles = 0;
         for (int i = 0; i < runs; ++i) {
-            if (cold && !dropPageCache())
+            if (cold && !quillmere::bench::dropPageCache("scan_bench"))
                 return 1;
             withScan.push_back(timeOnce([&] {
                 const FontFileIndex fresh = ScanFontFolder(files.refs, PreadSource::open);
@@ -169,7 +154,7 @@ int main(int argc, char **argv)
             }));
             const FontFileIndex index = ScanFontFolder(files.refs, PreadSource::open);
             familyFiles = index.FilesOfFamily(family).size();
-            if (cold && !dropPageCache())
+            if (cold && !quillmere::bench::dropPageCache("scan_bench"))
                 return 1;
             alone.push_back(timeOnce([&] { lines = InfoReport::forFamily(family, index, PreadSource::open).size(); }));
         }

@@ -50,7 +50,7 @@ std::function<std::vector<FamilyCharacters>()> FontconfigSource::familyCoverage(
         return [] { return std::vector<FamilyCharacters>(); };
     // The function keeps the configuration as it is now alive: a rebuild
     // meanwhile on the window's thread replaces, but never frees, it.
-    FcConfig *config = static_cast<FcConfig *>(m_config);
+    FcConfig *config = fontconfig_names::fc(m_config);
     FcConfigReference(config);
     std::shared_ptr<FcConfig> held(config, FcConfigDestroy);
     return [held] {

@@ -1,13 +1,20 @@
 #pragma once
 
-// The family name the lists show for a face, one rule for the catalogue's
-// faces and the families' characters. Inside the platform library only.
+// Fontconfig helpers shared inside the platform library (never installed
+// with its headers): the family name the lists show for a face, one rule
+// for the catalogue's faces and the families' characters.
 
 #include <fontconfig/fontconfig.h>
 
 #include <string>
 
 namespace quillmere::fontconfig_names {
+
+// The configuration behind the opaque pointer the headers keep.
+inline FcConfig *fc(void *config)
+{
+    return static_cast<FcConfig *>(config);
+}
 
 // The English legacy family (fontconfig lists the typographic family, name
 // ID 16, before the legacy one, ID 1), or the first name when none is

@@ -94,6 +94,7 @@ private:
 
     bool load();
     void indexFamilies();
+    void clearStyleRequests();
     // matchFace's face as fontconfig holds it (an FcPattern of m_config).
     [[nodiscard]] void *matchedPattern(const std::string &family, bool bold, bool italic) const;
     void takeStamps(std::filesystem::file_time_type buildStart, const std::vector<Stamp> &before);

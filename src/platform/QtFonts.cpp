@@ -1,5 +1,6 @@
 #include "platform/QtFonts.h"
 
+#include "platform/FontconfigNames.h"
 #include "platform/FontconfigSource.h"
 
 #include <QFileInfo>
@@ -11,12 +12,9 @@
 
 namespace quillmere {
 
-namespace {
+using fontconfig_names::fc;
 
-FcConfig *fc(void *config)
-{
-    return static_cast<FcConfig *>(config);
-}
+namespace {
 
 std::string xmlEscaped(const std::string &text)
 {

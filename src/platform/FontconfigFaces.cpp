@@ -1,0 +1,382 @@
+// The faces fontconfig holds: the catalogue's listing, a family's files,
+// the names faces are listed under, and fontconfig's own match among the
+// faces of one family.
+#include "platform/FontconfigSource.h"
+
+#include "platform/FontconfigNames.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+#include <tuple>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace quillmere {
+
+using fontconfig_names::englishLegacyFamily;
+using fontconfig_names::fc;
+using fontconfig_names::listedFamily;
+
+namespace {
+
+// The system and application font sets, the two FcFontList walks.
+template<typename Visit>
+void forEachFont(FcConfig *config, Visit visit)
+{
+    for (const FcSetName name : {FcSetSystem, FcSetApplication}) {
+        const FcFontSet *set = FcConfigGetFonts(config, name);
+        for (int i = 0; set && i < set->nfont; ++i)
+            visit(set->fonts[i]);
+    }
+}
+
+// text with its letter case folded as fontconfig folds it when it compares
+// strings: ASCII here, anything else by fontconfig (rare in paths).
+std::string caseFolded(const FcChar8 *text)
+{
+    std::string out;
+    for (const FcChar8 *c = text; *c; ++c) {
+        if (*c >= 0x80) {
+            FcChar8 *folded = FcStrDowncase(text);
+            out.assign(folded ? reinterpret_cast<const char *>(folded) : "");
+            FcStrFree(folded);
+            return out;
+        }
+        out.push_back(*c >= 'A' && *c <= 'Z' ? char(*c - 'A' + 'a') : char(*c));
+    }
+    return out;
+}
+
+// A hash of caseFolded(text), for ASCII text without building it (FNV-1a).
+std::uint64_t caseFoldedHash(const FcChar8 *text)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const FcChar8 *c = text; *c; ++c) {
+        if (*c >= 0x80) {
+            hash = 14695981039346656037ull;
+            for (const char folded : caseFolded(text))
+                hash = (hash ^ static_cast<unsigned char>(folded)) * 1099511628211ull;
+            return hash;
+        }
+        hash = (hash ^ (*c >= 'A' && *c <= 'Z' ? *c - 'A' + 'a' : *c)) * 1099511628211ull;
+    }
+    return hash;
+}
+
+bool sameStrings(FcPattern *a, FcPattern *b, const char *object)
+{
+    FcChar8 *x = nullptr;
+    FcChar8 *y = nullptr;
+    for (int i = 0;; ++i) {
+        const bool hasX = FcPatternGetString(a, object, i, &x) == FcResultMatch;
+        const bool hasY = FcPatternGetString(b, object, i, &y) == FcResultMatch;
+        if (hasX != hasY)
+            return false;
+        if (!hasX)
+            return true;
+        if (std::strcmp(reinterpret_cast<const char *>(x), reinterpret_cast<const char *>(y)) != 0)
+            return false;
+    }
+}
+
+
+// The faces of patterns as faces() gives them: sorted by path, face number
+// and family, faces without a family left out. A face met again with the
+// same names (one file in both sets) counts once, as FcFontList counts it;
+// its check ignores letter case (two files whose paths differ only in case
+// became one face), this one compares exactly.
+std::vector<FaceInfo> listedFaces(FcConfig *config, const std::vector<FcPattern *> &patterns)
+{
+    struct Listed
+    {
+        FaceInfo face;
+        FcPattern *pattern;
+    };
+    std::vector<Listed> listed;
+    listed.reserve(patterns.size());
+    for (FcPattern *pattern : patterns) {
+        Listed entry{{}, pattern};
+        FcChar8 *file = nullptr;
+        if (FcPatternGetString(pattern, FC_FILE, 0, &file) == FcResultMatch)
+            entry.face.path = reinterpret_cast<const char *>(file);
+        FcPatternGetInteger(pattern, FC_INDEX, 0, &entry.face.faceIndex);
+        entry.face.englishFamily = listedFamily(config, pattern);
+        if (!entry.face.englishFamily.empty())
+            listed.push_back(std::move(entry));
+    }
+    std::sort(listed.begin(), listed.end(), [](const Listed &a, const Listed &b) {
+        return std::tie(a.face.path, a.face.faceIndex, a.face.englishFamily)
+             < std::tie(b.face.path, b.face.faceIndex, b.face.englishFamily);
+    });
+    std::vector<FaceInfo> result;
+    result.reserve(listed.size());
+    std::vector<FcPattern *> sameFace; // the kept patterns of the current path and face number
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        if (i == 0 || listed[i].face.path != listed[i - 1].face.path
+            || listed[i].face.faceIndex != listed[i - 1].face.faceIndex)
+            sameFace.clear();
+        FcPattern *pattern = listed[i].pattern;
+        if (std::any_of(sameFace.begin(), sameFace.end(), [&](FcPattern *kept) {
+                return sameStrings(kept, pattern, FC_FAMILY) && sameStrings(kept, pattern, FC_FAMILYLANG);
+            }))
+            continue;
+        sameFace.push_back(pattern);
+        result.push_back(std::move(listed[i].face));
+    }
+    return result;
+}
+
+} // namespace
+
+namespace fontconfig_names {
+
+namespace {
+
+bool hasEnglishFamily(FcPattern *pattern)
+{
+    FcChar8 *family = nullptr;
+    FcChar8 *lang = nullptr;
+    for (int i = 0; FcPatternGetString(pattern, FC_FAMILY, i, &family) == FcResultMatch
+                    && FcPatternGetString(pattern, FC_FAMILYLANG, i, &lang) == FcResultMatch;
+         ++i) {
+        const char *text = reinterpret_cast<const char *>(lang);
+        if (std::strcmp(text, "en") == 0 || std::strncmp(text, "en-", 3) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// Fontconfig lists a face's English names in the order typographic family
+// (name ID 16) then legacy family (ID 1); the legacy one is what the lists
+// show and what Qt draws by name. A face with no English name keeps its
+// first name.
+std::string englishLegacyFamily(FcPattern *pattern)
+{
+    FcChar8 *value = nullptr;
+    std::string english;
+    std::string first;
+    for (int i = 0; FcPatternGetString(pattern, FC_FAMILY, i, &value) == FcResultMatch; ++i) {
+        const char *family = reinterpret_cast<const char *>(value);
+        if (i == 0)
+            first = family;
+        FcChar8 *lang = nullptr;
+        if (FcPatternGetString(pattern, FC_FAMILYLANG, i, &lang) == FcResultMatch
+            && (std::strcmp(reinterpret_cast<const char *>(lang), "en") == 0
+                || std::strncmp(reinterpret_cast<const char *>(lang), "en-", 3) == 0))
+            english = family;
+    }
+    return english.empty() ? first : english;
+}
+
+// The family a face is listed under: its English legacy name. A face with
+// no English name and several names gets the one FcFontList puts first
+// (the name in the default language moves to the front), asked of
+// fontconfig for that face alone.
+std::string listedFamily(FcConfig *config, FcPattern *pattern)
+{
+    std::string family = englishLegacyFamily(pattern);
+    FcChar8 *second = nullptr;
+    if (hasEnglishFamily(pattern) || FcPatternGetString(pattern, FC_FAMILY, 1, &second) != FcResultMatch)
+        return family;
+    FcFontSet *one = FcFontSetCreate();
+    FcPatternReference(pattern);
+    FcFontSetAdd(one, pattern);
+    FcPattern *all = FcPatternCreate();
+    FcObjectSet *objects = FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, nullptr);
+    FcFontSet *listed = FcFontSetList(config, &one, 1, all, objects);
+    FcChar8 *first = nullptr;
+    if (listed && listed->nfont == 1 && FcPatternGetString(listed->fonts[0], FC_FAMILY, 0, &first) == FcResultMatch)
+        family = reinterpret_cast<const char *>(first);
+    if (listed)
+        FcFontSetDestroy(listed);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(all);
+    FcFontSetDestroy(one);
+    return family;
+}
+
+} // namespace fontconfig_names
+
+std::vector<FaceInfo> FontconfigSource::faces() const
+{
+    if (!m_config)
+        return {};
+    // The font sets hold each face once; FcFontList copies every pattern
+    // into a table of its own first, three times the work.
+    std::vector<FcPattern *> patterns;
+    forEachFont(fc(m_config), [&](FcPattern *pattern) { patterns.push_back(pattern); });
+    return listedFaces(fc(m_config), patterns);
+}
+
+std::vector<FaceInfo> FontconfigSource::facesOfFamily(const std::string &family) const
+{
+    if (!m_config || family.empty())
+        return {};
+    // Fontconfig's own listing picks the faces that carry the name (its
+    // comparison ignores case and spaces); then every face of their files.
+    // Its listing counts files whose paths differ only in letter case as
+    // one, so the files are compared as it compares them.
+    FcPattern *request = FcPatternCreate();
+    FcPatternAddString(request, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.c_str()));
+    FcObjectSet *objects = FcObjectSetBuild(FC_FILE, nullptr);
+    FcFontSet *named = FcFontList(fc(m_config), request, objects);
+    std::unordered_map<std::uint64_t, std::vector<std::string>> files; // by caseFoldedHash
+    for (int i = 0; named && i < named->nfont; ++i) {
+        FcChar8 *file = nullptr;
+        if (FcPatternGetString(named->fonts[i], FC_FILE, 0, &file) == FcResultMatch)
+            files[caseFoldedHash(file)].push_back(caseFolded(file));
+    }
+    std::vector<FcPattern *> patterns;
+    if (!files.empty()) {
+        forEachFont(fc(m_config), [&](FcPattern *pattern) {
+            FcChar8 *file = nullptr;
+            if (FcPatternGetString(pattern, FC_FILE, 0, &file) != FcResultMatch)
+                return;
+            const auto found = files.find(caseFoldedHash(file));
+            if (found != files.end()
+                && std::find(found->second.begin(), found->second.end(), caseFolded(file)) != found->second.end())
+                patterns.push_back(pattern);
+        });
+    }
+    if (named)
+        FcFontSetDestroy(named);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(request);
+    return listedFaces(fc(m_config), patterns);
+}
+
+std::string FontconfigSource::matchFamily(const std::string &name) const
+{
+    if (!m_config)
+        return {};
+    FcPattern *pattern = FcPatternCreate();
+    if (!name.empty())
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(name.c_str()));
+    FcConfigSubstitute(fc(m_config), pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern *match = FcFontMatch(fc(m_config), pattern, &result);
+    std::string family = match ? englishLegacyFamily(match) : std::string();
+    if (match)
+        FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+    return family;
+}
+
+bool FontconfigSource::isSymbolFamily(const std::string &family) const
+{
+    if (!m_config)
+        return false;
+    FcPattern *pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.c_str()));
+    FcObjectSet *objects = FcObjectSetBuild(FC_SYMBOL, nullptr);
+    FcFontSet *set = FcFontList(fc(m_config), pattern, objects);
+    bool symbol = false;
+    for (int i = 0; set && i < set->nfont && !symbol; ++i) {
+        FcBool value = FcFalse;
+        symbol = FcPatternGetBool(set->fonts[i], FC_SYMBOL, 0, &value) == FcResultMatch && value;
+    }
+    if (set)
+        FcFontSetDestroy(set);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    return symbol;
+}
+
+std::vector<std::string> FontconfigSource::familyNames() const
+{
+    std::vector<std::string> names;
+    for (auto &face : faces())
+        names.push_back(std::move(face.englishFamily));
+    return names;
+}
+
+std::string FontconfigSource::foldedFamily(std::string_view name)
+{
+    std::string folded;
+    folded.reserve(name.size());
+    for (const char c : name) {
+        if (c != ' ')
+            folded.push_back(c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c);
+    }
+    return folded;
+}
+
+void FontconfigSource::clearStyleRequests()
+{
+    for (void *&request : m_styleRequests) {
+        if (request)
+            FcPatternDestroy(static_cast<FcPattern *>(request));
+        request = nullptr;
+    }
+}
+
+void FontconfigSource::indexFamilies()
+{
+    m_familyFaces.clear();
+    clearStyleRequests();
+    forEachFont(fc(m_config), [this](FcPattern *face) {
+        FcChar8 *value = nullptr;
+        for (int n = 0; FcPatternGetString(face, FC_FAMILY, n, &value) == FcResultMatch; ++n) {
+            std::vector<void *> &faces = m_familyFaces[foldedFamily(reinterpret_cast<const char *>(value))];
+            if (faces.empty() || faces.back() != face)
+                faces.push_back(face);
+        }
+    });
+}
+
+void *FontconfigSource::matchedPattern(const std::string &family, bool bold, bool italic) const
+{
+    const auto found = m_familyFaces.find(foldedFamily(family));
+    if (!m_config || found == m_familyFaces.end())
+        return nullptr;
+    // The request as the configuration completes it, made once per style:
+    // among the faces of one family, the family's name decides nothing.
+    void *&base = m_styleRequests[(bold ? 1 : 0) + (italic ? 2 : 0)];
+    if (!base) {
+        FcPattern *style = FcPatternCreate();
+        FcPatternAddInteger(style, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+        FcPatternAddInteger(style, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+        FcConfigSubstitute(fc(m_config), style, FcMatchPattern);
+        FcDefaultSubstitute(style);
+        base = style;
+    }
+    FcPattern *request = FcPatternDuplicate(static_cast<FcPattern *>(base));
+    FcPatternAddString(request, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.c_str()));
+    FcFontSet *candidates = FcFontSetCreate();
+    for (void *pattern : found->second) {
+        FcPatternReference(static_cast<FcPattern *>(pattern));
+        FcFontSetAdd(candidates, static_cast<FcPattern *>(pattern));
+    }
+    // Fontconfig's own order of the candidates: its match is the first.
+    FcResult result = FcResultNoMatch;
+    FcFontSet *sorted = FcFontSetSort(fc(m_config), &candidates, 1, request, FcFalse, nullptr, &result);
+    void *chosen = sorted && sorted->nfont > 0 ? sorted->fonts[0] : nullptr;
+    if (sorted)
+        FcFontSetDestroy(sorted);
+    FcFontSetDestroy(candidates);
+    FcPatternDestroy(request);
+    return chosen;
+}
+
+FaceInfo FontconfigSource::matchFace(const std::string &family, bool bold, bool italic) const
+{
+    FaceInfo face;
+    auto *pattern = static_cast<FcPattern *>(matchedPattern(family, bold, italic));
+    if (!pattern)
+        return face;
+    FcChar8 *file = nullptr;
+    if (FcPatternGetString(pattern, FC_FILE, 0, &file) == FcResultMatch)
+        face.path = reinterpret_cast<const char *>(file);
+    FcPatternGetInteger(pattern, FC_INDEX, 0, &face.faceIndex);
+    face.englishFamily = englishLegacyFamily(pattern);
+    return face;
+}
+
+} // namespace quillmere
