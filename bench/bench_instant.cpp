@@ -1,9 +1,10 @@
 // Start-up, scrolling, typing and the Info tab of the real program, against
 // a bare Qt window that lists every family in its own face, in one run.
 //
-//   bench_instant program|bare [--t0 NS] [--full-paint] [--pages N]
+//   bench_instant program|bare [--t0 NS] [--full-paint] [--pages N] [--start-only]
 //
 // --pages: screens to scroll (default: to the end of the list).
+// --start-only: end after the first second (map, paint and complete only).
 //
 // --t0: the wall-clock moment (CLOCK_REALTIME, ns) the caller started the
 // process; times are counted from it. Prints one line of key=value figures
@@ -178,6 +179,7 @@ private:
 };
 
 int g_pages = 0; // screens to scroll; 0: to the end
+bool g_startOnly = false;
 
 // Scrolls a screen at a time with `step` until the list moves no more.
 template<typename View>
@@ -199,8 +201,16 @@ void scrollAll(View *view, Figures &figures, BusyProbe &probe, const std::functi
     figures.rssEnd = quillmere::bench::statusKiB("VmHWM");
 }
 
-void afterStart(int ms, std::function<void()> step)
+void afterStart(int ms, std::function<void()> step, const Figures &figures, const char *what)
 {
+    if (g_startOnly) {
+        // The list's paints of the first second are in.
+        QTimer::singleShot(std::max(0, int(1000 - sinceStart())), qApp, [&figures, what] {
+            figures.print(what);
+            QCoreApplication::exit(0);
+        });
+        return;
+    }
     const double wait = double(ms) - sinceStart();
     QTimer::singleShot(std::max(0, int(wait)), qApp, std::move(step));
 }
@@ -233,7 +243,7 @@ int runBare(int argc, char **argv)
         probe.stop();
         figures.print("bare");
         QCoreApplication::exit(0);
-    });
+    }, figures, "bare");
     return QApplication::exec();
 }
 
@@ -282,7 +292,7 @@ int runProgram(int argc, char **argv, bool fullPaint)
             probe.stop();
             figures.print("program");
             QCoreApplication::exit(0);
-        });
+        }, figures, "program");
     };
     return quillmere::runQuillmere(argc, argv, hooks);
 }
@@ -302,6 +312,8 @@ int main(int argc, char **argv)
             bare = true;
         else if (arg == "program")
             bare = false;
+        else if (arg == "--start-only")
+            g_startOnly = true;
         else if (arg == "--full-paint")
             fullPaint = true;
         else if (arg == "--pages" && i + 1 < argc)
