@@ -22,7 +22,7 @@ BIG="$PWD/$BUILD/bigset/fonts.conf"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -m 0700 "$work/runtime"
-export APPDATA="$work/appdata" XDG_RUNTIME_DIR="$work/runtime"
+export APPDATA="$work/appdata" XDG_RUNTIME_DIR="$work/runtime" XDG_CACHE_HOME="$work/cache"
 
 # One configuration: runs of each mode, then the medians of each figure.
 measure() { # label, then env arguments for the font set

@@ -18,7 +18,7 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -m 0700 "$work/runtime"
-export APPDATA="$work/appdata" XDG_RUNTIME_DIR="$work/runtime"
+export APPDATA="$work/appdata" XDG_RUNTIME_DIR="$work/runtime" XDG_CACHE_HOME="$work/cache"
 
 measure() { # label, bench arguments, then env arguments for the font set
   local label=$1 args=$2; shift 2

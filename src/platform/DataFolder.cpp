@@ -19,6 +19,13 @@ QString dataFolderPath()
     return path + QLatin1Char('/');
 }
 
+QString cacheFolderPath()
+{
+    return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+                           + QStringLiteral("/quillmere"))
+        + QLatin1Char('/');
+}
+
 void ensureDataFolder(const QString &path)
 {
     QDir dir(path);

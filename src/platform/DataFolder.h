@@ -8,6 +8,10 @@ namespace quillmere {
 // user's configuration folder + "Quillmere/". Always ends in "/".
 [[nodiscard]] QString dataFolderPath();
 
+// The user's cache folder + "quillmere/" (XDG_CACHE_HOME honoured): files
+// the program can always make again. Always ends in "/".
+[[nodiscard]] QString cacheFolderPath();
+
 // Creates the folder with its parents, the folder itself with mode 0700.
 // Failure is not reported here: the file operations that follow report it.
 void ensureDataFolder(const QString &path);

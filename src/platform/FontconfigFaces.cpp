@@ -292,8 +292,17 @@ bool FontconfigSource::isSymbolFamily(const std::string &family) const
 std::vector<std::string> FontconfigSource::familyNames() const
 {
     std::vector<std::string> names;
-    for (auto &face : faces())
-        names.push_back(std::move(face.englishFamily));
+    if (!m_config)
+        return names;
+    // The catalogue's names alone: what faces() adds (the files, and a face
+    // listed once though it is in both sets) makes no other name.
+    forEachFont(fc(m_config), [&](FcPattern *pattern) {
+        std::string family = listedFamily(fc(m_config), pattern);
+        if (!family.empty())
+            names.push_back(std::move(family));
+    });
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
     return names;
 }
 
@@ -317,24 +326,66 @@ void FontconfigSource::clearStyleRequests()
     }
 }
 
+namespace {
+
+// The FNV-1a hash of foldedFamily(name), without building it.
+std::uint64_t foldedFamilyHash(std::string_view name)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : name) {
+        if (c != ' ')
+            hash = (hash ^ static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c)) * 1099511628211ull;
+    }
+    return hash;
+}
+
+} // namespace
+
 void FontconfigSource::indexFamilies()
 {
     m_familyFaces.clear();
     clearStyleRequests();
     forEachFont(fc(m_config), [this](FcPattern *face) {
+        const std::size_t first = m_familyFaces.size();
         FcChar8 *value = nullptr;
         for (int n = 0; FcPatternGetString(face, FC_FAMILY, n, &value) == FcResultMatch; ++n) {
-            std::vector<void *> &faces = m_familyFaces[foldedFamily(reinterpret_cast<const char *>(value))];
-            if (faces.empty() || faces.back() != face)
-                faces.push_back(face);
+            const std::uint64_t hash = foldedFamilyHash(reinterpret_cast<const char *>(value));
+            // Two names of one face may fold to the same.
+            if (std::none_of(m_familyFaces.begin() + std::ptrdiff_t(first), m_familyFaces.end(),
+                             [hash](const NamedFace &named) { return named.nameHash == hash; }))
+                m_familyFaces.push_back({hash, face});
         }
     });
+    std::stable_sort(m_familyFaces.begin(), m_familyFaces.end(),
+                     [](const NamedFace &a, const NamedFace &b) { return a.nameHash < b.nameHash; });
+}
+
+std::vector<void *> FontconfigSource::facesNamed(std::string_view family) const
+{
+    const std::uint64_t hash = foldedFamilyHash(family);
+    const auto [begin, end] = std::equal_range(
+        m_familyFaces.begin(), m_familyFaces.end(), NamedFace{hash, nullptr},
+        [](const NamedFace &a, const NamedFace &b) { return a.nameHash < b.nameHash; });
+    std::vector<void *> faces;
+    const std::string folded = foldedFamily(family);
+    for (auto named = begin; named != end; ++named) {
+        // A name whose hash is the same but not the name itself is no match.
+        FcChar8 *value = nullptr;
+        for (int n = 0; FcPatternGetString(static_cast<FcPattern *>(named->face), FC_FAMILY, n, &value) == FcResultMatch;
+             ++n) {
+            if (foldedFamily(reinterpret_cast<const char *>(value)) == folded) {
+                faces.push_back(named->face);
+                break;
+            }
+        }
+    }
+    return faces;
 }
 
 void *FontconfigSource::matchedPattern(const std::string &family, bool bold, bool italic) const
 {
-    const auto found = m_familyFaces.find(foldedFamily(family));
-    if (!m_config || found == m_familyFaces.end())
+    const std::vector<void *> faces = facesNamed(family);
+    if (!m_config || faces.empty())
         return nullptr;
     // The request as the configuration completes it, made once per style:
     // among the faces of one family, the family's name decides nothing.
@@ -350,7 +401,7 @@ void *FontconfigSource::matchedPattern(const std::string &family, bool bold, boo
     FcPattern *request = FcPatternDuplicate(static_cast<FcPattern *>(base));
     FcPatternAddString(request, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.c_str()));
     FcFontSet *candidates = FcFontSetCreate();
-    for (void *pattern : found->second) {
+    for (void *pattern : faces) {
         FcPatternReference(static_cast<FcPattern *>(pattern));
         FcFontSetAdd(candidates, static_cast<FcPattern *>(pattern));
     }

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -45,7 +46,8 @@ public:
     // and so any file whose path differs only in letter case (fontconfig's
     // listing does not tell those apart).
     [[nodiscard]] std::vector<FaceInfo> facesOfFamily(const std::string &family) const;
-    // The English legacy family names of all faces, repeats included.
+    // The names the faces are listed under (their English legacy family),
+    // each once, in byte order.
     [[nodiscard]] std::vector<std::string> familyNames() const;
 
     // The installed family that fontconfig draws for name, which need not be
@@ -97,12 +99,20 @@ private:
     void clearStyleRequests();
     // matchFace's face as fontconfig holds it (an FcPattern of m_config).
     [[nodiscard]] void *matchedPattern(const std::string &family, bool bold, bool italic) const;
+    // The faces that carry the family name, in the font sets' order.
+    [[nodiscard]] std::vector<void *> facesNamed(std::string_view family) const;
     void takeStamps(std::filesystem::file_time_type buildStart, const std::vector<Stamp> &before);
 
     void *m_config = nullptr; // FcConfig
-    // Each family name (folded: case and spaces ignored, as fontconfig
-    // compares them) to the faces that carry it (FcPattern, owned by m_config).
-    std::unordered_map<std::string, std::vector<void *>> m_familyFaces;
+    // Each face (FcPattern, owned by m_config) under the hash of each of its
+    // family names folded (case and spaces ignored, as fontconfig compares
+    // them), sorted by hash, then in the font sets' order.
+    struct NamedFace
+    {
+        std::uint64_t nameHash;
+        void *face;
+    };
+    std::vector<NamedFace> m_familyFaces;
     // The completed request per style (FcPattern): regular, bold, italic, both.
     mutable std::array<void *, 4> m_styleRequests{};
     QString m_configFile;

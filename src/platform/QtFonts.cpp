@@ -3,10 +3,14 @@
 #include "platform/FontconfigNames.h"
 #include "platform/FontconfigSource.h"
 
+#include "platform/AtomicFile.h"
+
+#include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
 
 #include <algorithm>
+#include <unordered_map>
 
 #include <fontconfig/fontconfig.h>
 
@@ -38,7 +42,12 @@ std::string configFileOf(const QString &callerFile)
 {
     if (!callerFile.isEmpty())
         return callerFile.toLocal8Bit().toStdString();
-    FcChar8 *standard = FcConfigFilename(nullptr);
+    // Resolved for a blank configuration: asked with none, fontconfig would
+    // first load its standard one, every font included.
+    FcConfig *blank = FcConfigCreate();
+    FcChar8 *standard = blank ? FcConfigGetFilename(blank, nullptr) : nullptr;
+    if (blank)
+        FcConfigDestroy(blank);
     if (!standard)
         return {};
     std::string file(reinterpret_cast<const char *>(standard));
@@ -66,33 +75,105 @@ bool regularToBold(FcPattern *pattern)
     return true;
 }
 
-std::string faceKey(FcPattern *pattern)
+// A face's file and face number.
+std::optional<std::pair<std::string, int>> faceOf(FcPattern *pattern)
 {
     FcChar8 *file = nullptr;
     int index = 0;
     if (FcPatternGetString(pattern, FC_FILE, 0, &file) != FcResultMatch)
-        return {};
+        return std::nullopt;
     FcPatternGetInteger(pattern, FC_INDEX, 0, &index);
-    return std::string(reinterpret_cast<const char *>(file)) + '\n' + std::to_string(index);
+    return std::pair{std::string(reinterpret_cast<const char *>(file)), index};
 }
+
+std::string faceKey(FcPattern *pattern)
+{
+    const auto face = faceOf(pattern);
+    return face ? face->first + '\n' + std::to_string(face->second) : std::string();
+}
+
+constexpr std::string_view CacheHeader = "quillmere interface fonts 1";
 
 } // namespace
 
-std::unique_ptr<QtFontConfig> QtFontConfig::build(const FontconfigSource &full, const std::string &interfaceFamily)
+std::string InterfaceFaces::serialized() const
 {
-    if (!full.m_config)
-        return nullptr;
-    const std::string file = configFileOf(full.m_configFile);
+    const auto plain = [](const std::string &text) { return text.find('\n') == std::string::npos; };
+    std::string text = std::string(CacheHeader) + '\n';
+    if (!plain(configFile))
+        return {};
+    text += "config\t" + configFile + '\n';
+    for (const std::string &family : families) {
+        if (!plain(family))
+            return {};
+        text += "family\t" + family + '\n';
+    }
+    for (const auto &[file, index] : faces) {
+        if (!plain(file))
+            return {};
+        text += "face\t" + std::to_string(index) + '\t' + file + '\n';
+    }
+    return text;
+}
+
+std::optional<InterfaceFaces> InterfaceFaces::parse(std::string_view text)
+{
+    // Every line ends with a line break, the last one too: a file cut short
+    // is no such file.
+    if (text.empty() || text.back() != '\n')
+        return std::nullopt;
+    std::vector<std::string_view> lines;
+    for (std::size_t begin = 0; begin < text.size();) {
+        const std::size_t end = text.find('\n', begin);
+        lines.push_back(text.substr(begin, end - begin));
+        begin = end + 1;
+    }
+    const auto field = [](std::string_view line, std::string_view name) -> std::optional<std::string_view> {
+        if (line.size() <= name.size() || line.substr(0, name.size()) != name || line[name.size()] != '\t')
+            return std::nullopt;
+        return line.substr(name.size() + 1);
+    };
+    InterfaceFaces faces;
+    const auto config = lines.size() >= 2 ? field(lines[1], "config") : std::nullopt;
+    if (lines[0] != CacheHeader || !config)
+        return std::nullopt;
+    faces.configFile = std::string(*config);
+    for (std::size_t i = 2; i < lines.size(); ++i) {
+        if (const auto family = field(lines[i], "family"); family && faces.faces.empty()) {
+            faces.families.emplace_back(*family);
+            continue;
+        }
+        const auto face = field(lines[i], "face");
+        const std::size_t tab = face ? face->find('\t') : std::string_view::npos;
+        if (tab == std::string_view::npos || tab == 0 || tab > 5 || tab + 1 == face->size())
+            return std::nullopt;
+        int index = 0;
+        for (const char digit : face->substr(0, tab)) {
+            if (digit < '0' || digit > '9')
+                return std::nullopt;
+            index = index * 10 + (digit - '0');
+        }
+        faces.faces.emplace_back(std::string(face->substr(tab + 1)), index);
+    }
+    if (faces.families.empty() || faces.faces.empty())
+        return std::nullopt;
+    return faces;
+}
+
+std::unique_ptr<QtFontConfig> QtFontConfig::withRulesOf(const std::string &configFile,
+                                                        std::vector<std::string> families)
+{
     // The user's configuration, then no font folders: its rules (hinting,
     // antialiasing, per-font settings) without its fonts.
     const std::string xml = "<?xml version=\"1.0\"?>\n<fontconfig>"
-        + (file.empty() ? std::string() : "<include ignore_missing=\"yes\">" + xmlEscaped(file) + "</include>")
+        + (configFile.empty() ? std::string()
+                              : "<include ignore_missing=\"yes\">" + xmlEscaped(configFile) + "</include>")
         + "<reset-dirs/></fontconfig>\n";
     FcConfig *config = FcConfigCreate();
     if (!config)
         return nullptr;
     if (!FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8 *>(xml.c_str()), FcTrue)
-        || !FcConfigBuildFonts(config)) {
+        || (!FcConfigBuildFonts(config))) {
         FcConfigDestroy(config);
         return nullptr;
     }
@@ -101,7 +182,62 @@ std::unique_ptr<QtFontConfig> QtFontConfig::build(const FontconfigSource &full, 
     FcConfigSetRescanInterval(config, 0);
     std::unique_ptr<QtFontConfig> result(new QtFontConfig);
     result->m_config = config;
-    result->addInterfaceFamily(full, interfaceFamily);
+    result->m_configFile = configFile;
+    result->m_families = std::move(families);
+    return result;
+}
+
+std::unique_ptr<QtFontConfig> QtFontConfig::build(const FontconfigSource &full,
+                                                  const std::vector<std::string> &interfaceFamilies)
+{
+    if (!full.m_config)
+        return nullptr;
+    auto result = withRulesOf(configFileOf(full.m_configFile), interfaceFamilies);
+    if (result)
+        result->addInterfaceFaces(full);
+    return result;
+}
+
+std::unique_ptr<QtFontConfig> QtFontConfig::fromFaces(const InterfaceFaces &faces)
+{
+    if (faces.faces.empty())
+        return nullptr;
+    auto result = withRulesOf(faces.configFile, faces.families);
+    if (!result)
+        return nullptr;
+    // Each folder's cache, when it still fits the folder, holds the face as
+    // the full configuration lists it.
+    std::unordered_map<std::string, FcFontSet *> folders;
+    const auto release = [&folders] {
+        for (auto &[folder, set] : folders) {
+            if (set)
+                FcFontSetDestroy(set);
+        }
+    };
+    for (const auto &[file, index] : faces.faces) {
+        const std::string folder = file.substr(0, file.rfind('/'));
+        auto [known, isNew] = folders.try_emplace(folder, nullptr);
+        if (isNew) {
+            if (FcCache *cache = FcDirCacheLoad(reinterpret_cast<const FcChar8 *>(folder.c_str()),
+                                                fc(result->m_config), nullptr)) {
+                known->second = FcCacheCopySet(cache);
+                FcDirCacheUnload(cache);
+            }
+        }
+        FcFontSet *set = known->second;
+        FcPattern *found = nullptr;
+        for (int i = 0; set && i < set->nfont && !found; ++i) {
+            const auto face = faceOf(set->fonts[i]);
+            if (face && face->first == file && face->second == index)
+                found = set->fonts[i];
+        }
+        if (!found) {
+            release();
+            return nullptr;
+        }
+        result->addInterfaceFace(found);
+    }
+    release();
     return result;
 }
 
@@ -111,38 +247,57 @@ QtFontConfig::~QtFontConfig()
         FcConfigDestroy(fc(m_config));
 }
 
-void QtFontConfig::addInterfaceFamily(const FontconfigSource &full, const std::string &family)
+std::vector<void *> QtFontConfig::interfacePatterns(const FontconfigSource &full,
+                                                    const std::vector<std::string> &families)
 {
-    // The interface faces lead the set, before any face added later.
-    if (!m_config || !full.m_config || m_addedFaces > 0)
-        return;
+    std::vector<void *> patterns;
+    if (!full.m_config)
+        return patterns;
     FcConfig *source = fc(full.m_config);
-    FcPattern *pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.c_str()));
-    FcConfigSubstitute(source, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcFontSet *sorted = FcFontSort(source, pattern, FcTrue, nullptr, &result);
-    FcPatternDestroy(pattern);
+    std::unordered_set<std::string> seen;
     const auto add = [&](FcPattern *face) {
-        if (regularToBold(face))
-            addInterfaceFace(face);
+        if (regularToBold(face) && seen.insert(faceKey(face)).second)
+            patterns.push_back(face);
     };
-    // Each family the sort picks comes with its faces from regular to bold,
-    // so that bold interface text is drawn, not made up.
-    for (int i = 0; sorted && i < sorted->nfont; ++i) {
-        add(sorted->fonts[i]);
-        FcChar8 *name = nullptr;
-        if (FcPatternGetString(sorted->fonts[i], FC_FAMILY, 0, &name) != FcResultMatch)
-            continue;
-        const auto faces = full.m_familyFaces.find(FontconfigSource::foldedFamily(reinterpret_cast<const char *>(name)));
-        if (faces != full.m_familyFaces.end()) {
-            for (void *face : faces->second)
+    for (const std::string &family : families) {
+        FcPattern *pattern = FcPatternCreate();
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.c_str()));
+        FcConfigSubstitute(source, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        FcFontSet *sorted = FcFontSort(source, pattern, FcTrue, nullptr, &result);
+        FcPatternDestroy(pattern);
+        // Each family the sort picks comes with its faces from regular to
+        // bold, so that bold interface text is drawn, not made up. The
+        // patterns stay the full configuration's.
+        for (int i = 0; sorted && i < sorted->nfont; ++i) {
+            add(sorted->fonts[i]);
+            FcChar8 *name = nullptr;
+            if (FcPatternGetString(sorted->fonts[i], FC_FAMILY, 0, &name) != FcResultMatch)
+                continue;
+            for (void *face : full.facesNamed(reinterpret_cast<const char *>(name)))
                 add(static_cast<FcPattern *>(face));
         }
+        if (sorted)
+            FcFontSetDestroy(sorted);
     }
-    if (sorted)
-        FcFontSetDestroy(sorted);
+    return patterns;
+}
+
+InterfaceFaces QtFontConfig::sortInterface(const FontconfigSource &full, const std::vector<std::string> &families)
+{
+    InterfaceFaces faces{configFileOf(full.m_configFile), families, {}};
+    for (void *pattern : interfacePatterns(full, families)) {
+        if (auto face = faceOf(static_cast<FcPattern *>(pattern)))
+            faces.faces.push_back(std::move(*face));
+    }
+    return faces;
+}
+
+void QtFontConfig::addInterfaceFaces(const FontconfigSource &full)
+{
+    for (void *pattern : interfacePatterns(full, m_families))
+        addInterfaceFace(pattern);
 }
 
 void QtFontConfig::addInterfaceFace(void *face)
@@ -165,6 +320,33 @@ void QtFontConfig::addInterfaceFace(void *face)
         m_smallestSize = size;
         m_smallestFile = file;
     }
+}
+
+InterfaceFaces QtFontConfig::interfaceFaces() const
+{
+    InterfaceFaces faces{m_configFile, m_families, {}};
+    for (void *pattern : m_interface) {
+        if (auto face = faceOf(static_cast<FcPattern *>(pattern)))
+            faces.faces.push_back(std::move(*face));
+    }
+    return faces;
+}
+
+void QtFontConfig::resortInterface(const FontconfigSource &full)
+{
+    FcFontSet *system = m_config ? FcConfigGetFonts(fc(m_config), FcSetSystem) : nullptr;
+    if (!system || !full.m_config)
+        return;
+    for (int i = 0; i < system->nfont; ++i)
+        FcPatternDestroy(system->fonts[i]);
+    system->nfont = 0;
+    m_addedFaces = 0;
+    m_interface.clear();
+    m_interfaceKeys.clear();
+    m_smallestFile.clear();
+    m_smallestSize = -1;
+    addInterfaceFaces(full);
+    refreshQt();
 }
 
 void QtFontConfig::makeCurrent()
@@ -330,6 +512,82 @@ void FaceRegistry::reset()
     m_faces.clear();
     m_known.clear();
     ++m_resets;
+}
+
+QtFontsHandover::QtFontsHandover(QString cacheFile)
+    : m_cacheFile(std::move(cacheFile))
+{
+}
+
+QtFontsHandover::~QtFontsHandover() = default;
+
+void QtFontsHandover::offerCached(const QString &configFile)
+{
+    // A cache file is small; anything larger is no cache of ours.
+    constexpr qint64 MaxCacheBytes = 256 * 1024;
+    const AtomicFile::ReadResult read = AtomicFile::read(m_cacheFile, MaxCacheBytes);
+    if (read.status == AtomicFile::ReadStatus::Ok && !read.truncated)
+        m_cached = InterfaceFaces::parse(std::string_view(read.data.constData(), std::size_t(read.data.size())));
+    std::unique_ptr<QtFontConfig> offer;
+    // Made for another configuration file (FONTCONFIG_FILE changed), the
+    // faces are sorted anew.
+    if (m_cached && m_cached->configFile == configFileOf(configFile))
+        offer = QtFontConfig::fromFaces(*m_cached);
+    m_offerSet = true;
+    m_offered.set_value(std::move(offer));
+}
+
+std::unique_ptr<QtFontConfig> QtFontsHandover::take(const std::vector<std::string> &families)
+{
+    std::unique_ptr<QtFontConfig> offered = m_offered.get_future().get();
+    m_taken = {families, offered && offered->m_families == families};
+    m_wanted.set_value(m_taken);
+    if (m_taken.tookCached)
+        return offered;
+    return m_built.get_future().get();
+}
+
+void QtFontsHandover::buildIfRefused(const FontconfigSource &full)
+{
+    const Wanted wanted = m_wanted.get_future().get();
+    if (wanted.tookCached)
+        return;
+    std::unique_ptr<QtFontConfig> built = QtFontConfig::build(full, wanted.families);
+    const std::optional<InterfaceFaces> faces = built ? std::optional(built->interfaceFaces()) : std::nullopt;
+    m_builtSet = true;
+    m_built.set_value(std::move(built));
+    if (faces)
+        keep(*faces);
+}
+
+bool QtFontsHandover::cachedIsStale(const FontconfigSource &full)
+{
+    if (!m_taken.tookCached || !full.isValid())
+        return false;
+    const InterfaceFaces fresh = QtFontConfig::sortInterface(full, m_taken.families);
+    if (fresh == m_cached)
+        return false;
+    keep(fresh);
+    m_cached = fresh;
+    return true;
+}
+
+void QtFontsHandover::keep(const InterfaceFaces &faces) const
+{
+    if (faces.faces.empty() || faces == m_cached)
+        return;
+    // Only a cache: when it cannot be written, the next start sorts again.
+    const std::string text = faces.serialized();
+    if (!text.empty() && QDir().mkpath(QFileInfo(m_cacheFile).path()))
+        (void)AtomicFile::replace(m_cacheFile, QByteArray::fromStdString(text));
+}
+
+void QtFontsHandover::abandon()
+{
+    if (!m_offerSet.exchange(true))
+        m_offered.set_value(nullptr);
+    if (!m_builtSet.exchange(true))
+        m_built.set_value(nullptr);
 }
 
 } // namespace quillmere

@@ -4,21 +4,44 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+#include <future>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace quillmere {
 
 class FontconfigSource;
 
+// The interface fonts: the families they were sorted for, in the
+// configuration file they were sorted in, and each face as its file and
+// face number, in the order Qt lists them.
+struct InterfaceFaces
+{
+    std::string configFile;
+    std::vector<std::string> families;
+    std::vector<std::pair<std::string, int>> faces;
+
+    bool operator==(const InterfaceFaces &) const = default;
+
+    // A text file of lines; paths are kept as bytes, so a path holding a
+    // line break cannot be kept (serialized() is then empty).
+    [[nodiscard]] std::string serialized() const;
+    // Nothing unless the text is such a file, whole.
+    [[nodiscard]] static std::optional<InterfaceFaces> parse(std::string_view text);
+};
+
 // The fontconfig configuration that Qt draws with. Qt lists every font of
 // its configuration into its own database, and searches all of them for a
 // family it lacks: with thousands of fonts installed both take seconds.
 // This configuration is the user's own (their rendering rules still apply)
 // with no font folders, holding only the faces the interface needs: the
-// fonts fontconfig sorts for the interface family, regular to bold. The
+// fonts fontconfig sorts for the interface families, regular to bold. The
 // families of the lists reach Qt one by one through FaceRegistry.
 class QtFontConfig
 {
@@ -26,18 +49,28 @@ public:
     // Built from the full configuration; needs no display, so it can be
     // built while Qt starts. Null when fontconfig fails.
     [[nodiscard]] static std::unique_ptr<QtFontConfig> build(const FontconfigSource &full,
-                                                             const std::string &interfaceFamily = "sans-serif");
+                                                             const std::vector<std::string> &interfaceFamilies = {
+                                                                 "sans-serif"});
+    // Built from faces found before (the cache of a former start): the faces
+    // come from fontconfig's caches of their folders, so no font folder is
+    // read. Null when a face is no longer in an up-to-date cache.
+    [[nodiscard]] static std::unique_ptr<QtFontConfig> fromFaces(const InterfaceFaces &faces);
     ~QtFontConfig();
     QtFontConfig(const QtFontConfig &) = delete;
     QtFontConfig &operator=(const QtFontConfig &) = delete;
 
-    // Adds the interface faces for one more family (a desktop theme's font).
-    void addInterfaceFamily(const FontconfigSource &full, const std::string &family);
     // Makes this the configuration Qt uses. It must come before Qt first
     // looks a font up, and the object must outlive Qt's use of fonts.
     void makeCurrent();
     [[nodiscard]] bool isCurrent() const { return m_current; }
     [[nodiscard]] int faceCount() const;
+    [[nodiscard]] InterfaceFaces interfaceFaces() const;
+    // The interface faces the full configuration has for the families.
+    [[nodiscard]] static InterfaceFaces sortInterface(const FontconfigSource &full,
+                                                      const std::vector<std::string> &families);
+    // The interface faces sorted anew in the full configuration, for the
+    // same families; the faces added since go too. Qt lists again.
+    void resortInterface(const FontconfigSource &full);
 
     // Faces of the full configuration (its FcPatterns) join the fonts Qt
     // lists; Qt reads its list again at its next font lookup (refreshQt).
@@ -50,15 +83,75 @@ public:
 
 private:
     QtFontConfig() = default;
+    [[nodiscard]] static std::unique_ptr<QtFontConfig> withRulesOf(const std::string &configFile,
+                                                                   std::vector<std::string> families);
+    // The full configuration's patterns of the interface faces, in order.
+    [[nodiscard]] static std::vector<void *> interfacePatterns(const FontconfigSource &full,
+                                                               const std::vector<std::string> &families);
     void addInterfaceFace(void *face);
+    void addInterfaceFaces(const FontconfigSource &full);
+
+    friend class QtFontsHandover;
 
     void *m_config = nullptr;             // FcConfig
     bool m_current = false;
+    std::string m_configFile;             // whose rules it has
+    std::vector<std::string> m_families;  // the interface families
     std::unordered_set<std::string> m_interfaceKeys; // file and face number
     std::vector<void *> m_interface;      // FcPattern, first in the set Qt lists
     QString m_smallestFile;               // of the interface fonts
     qint64 m_smallestSize = -1;
     int m_addedFaces = 0;
+};
+
+// Qt's configuration at start. The thread that loads the fonts offers at
+// once a configuration of the interface faces the last start found (kept in
+// a cache file); the main thread takes it when it was made for the families
+// it wants, or else waits for one made from the full configuration. The
+// cache file is brought up to date with what the full configuration sorts.
+class QtFontsHandover
+{
+public:
+    explicit QtFontsHandover(QString cacheFile);
+    ~QtFontsHandover();
+    QtFontsHandover(const QtFontsHandover &) = delete;
+    QtFontsHandover &operator=(const QtFontsHandover &) = delete;
+
+    // Font thread, first: the configuration of the cached faces, if any.
+    void offerCached(const QString &configFile);
+    // Font thread, once the full configuration is loaded: waits for the
+    // families the main thread wants, and builds its configuration when it
+    // did not take the cached one.
+    void buildIfRefused(const FontconfigSource &full);
+    // Font thread, when it fails: whatever the main thread waits for comes,
+    // empty.
+    void abandon();
+
+    // Main thread, before Qt first looks a font up. Null: Qt is left to the
+    // standard configuration.
+    [[nodiscard]] std::unique_ptr<QtFontConfig> take(const std::vector<std::string> &families);
+    // Main thread, once the window is up: true when the configuration taken
+    // was the cached one and the full configuration now sorts other faces
+    // for its families (fonts installed or rules changed since); the caller
+    // sorts them anew (QtFontConfig::resortInterface).
+    [[nodiscard]] bool cachedIsStale(const FontconfigSource &full);
+
+private:
+    struct Wanted
+    {
+        std::vector<std::string> families;
+        bool tookCached = false;
+    };
+    void keep(const InterfaceFaces &faces) const;
+
+    QString m_cacheFile;
+    std::optional<InterfaceFaces> m_cached;       // set before the offer
+    std::promise<std::unique_ptr<QtFontConfig>> m_offered;
+    std::promise<Wanted> m_wanted;
+    std::promise<std::unique_ptr<QtFontConfig>> m_built;
+    std::atomic<bool> m_offerSet{false};
+    std::atomic<bool> m_builtSet{false};
+    Wanted m_taken;                                // main thread
 };
 
 // Hands Qt the faces of the families it is about to draw. Each change of
@@ -94,6 +187,9 @@ public:
     [[nodiscard]] int faceCount() const { return int(m_faces.size()); }
     // How many times Qt was given only what it needed again.
     [[nodiscard]] int resets() const { return m_resets; }
+    // Qt forgets the faces it was given (and Qt's configuration drops them):
+    // each family is handed anew when it is next drawn.
+    void reset();
 
 private:
     struct Request
@@ -106,7 +202,6 @@ private:
     [[nodiscard]] static QString key(const QString &family, bool bold, bool italic);
 
     void hand(const std::vector<void *> &faces);
-    void reset();
 
     const FontconfigSource *m_source = nullptr;
     QtFontConfig *m_qt = nullptr;

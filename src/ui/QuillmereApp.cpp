@@ -115,19 +115,15 @@ std::optional<int> answerCommandLine(int argc, char **argv)
     return std::nullopt;
 }
 
-// Qt's font database is filled from the current fontconfig configuration
-// the first time a font is looked up, which no code before the main window
-// does: the configuration made for Qt becomes current before that.
-std::unique_ptr<QtFontConfig> useQtFontConfig(QtFontsReady ready)
+// The families the interface draws with: fontconfig's sans-serif, and a
+// desktop theme's own family.
+std::vector<std::string> interfaceFamilies()
 {
-    if (!ready.config)
-        return nullptr;   // Qt makes its own from the standard configuration
-    // A desktop theme's own interface family gets its fonts too.
+    std::vector<std::string> families{"sans-serif"};
     const QString family = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
     if (!family.isEmpty() && family.compare(QLatin1String("Sans Serif"), Qt::CaseInsensitive) != 0)
-        ready.config->addInterfaceFamily(*ready.source, family.toStdString());
-    ready.config->makeCurrent();
-    return std::move(ready.config);
+        families.push_back(family.toStdString());
+    return families;
 }
 
 } // namespace
@@ -147,18 +143,21 @@ int runQuillmere(int argc, char **argv, const RunHooks &hooks)
         return InstanceGuard::sendActivate(runtimeDir, activationToken()) ? 0 : 1;
     }
 
-    // The private fontconfig configuration, the one Qt draws with and the
-    // catalogue are built while Qt starts.
-    std::promise<QtFontsReady> qtFontsPromise;
-    std::future<QtFontsReady> qtFonts = qtFontsPromise.get_future();
-    std::future<InstalledFonts> fonts = std::async(std::launch::async, [&qtFontsPromise] {
-        return loadInstalledFonts(QString(), &qtFontsPromise);
+    // The configuration Qt draws with and the catalogue are made while Qt
+    // starts. Qt's font database is filled from the current fontconfig
+    // configuration the first time a font is looked up, which no code
+    // before the main window does: Qt's own becomes current before that.
+    QtFontsHandover handover(cacheFolderPath() + QStringLiteral("interface-fonts"));
+    std::future<InstalledFonts> fonts = std::async(std::launch::async, [&handover] {
+        return loadInstalledFonts(QString(), &handover);
     });
 
     // Qt uses the configuration until the application object is gone.
     std::unique_ptr<QtFontConfig> qtFontConfig;
     QApplication app(argc, argv);
-    qtFontConfig = useQtFontConfig(qtFonts.get());
+    qtFontConfig = handover.take(interfaceFamilies());
+    if (qtFontConfig)
+        qtFontConfig->makeCurrent();
     QApplication::setApplicationName(QStringLiteral("Quillmere"));
     QApplication::setApplicationDisplayName(VersionText);
     // Links the windows to the installed desktop entry and icon (Wayland).
@@ -192,8 +191,13 @@ int runQuillmere(int argc, char **argv, const RunHooks &hooks)
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &form, [&form] { form.saveForSession(); });
 
     form.FormCreate();
-    if (hooks.firstPaint)
-        form.installEventFilter(new FirstPaintWatcher(hooks.firstPaint, &form));
+    form.installEventFilter(new FirstPaintWatcher(
+        [&form, &handover, firstPaint = hooks.firstPaint] {
+            form.checkInterfaceFonts(handover);
+            if (firstPaint)
+                firstPaint();
+        },
+        &form));
     form.showAtStart();
     if (hooks.started)
         hooks.started(form);

@@ -36,22 +36,31 @@ constexpr int MinimiseSettleMs = 250;
 
 } // namespace
 
-InstalledFonts loadInstalledFonts(const QString &fontconfigFile, std::promise<QtFontsReady> *qtFonts)
+InstalledFonts loadInstalledFonts(const QString &fontconfigFile, QtFontsHandover *qtFonts)
 {
     InstalledFonts fonts;
-    fonts.source = std::make_unique<FontconfigSource>(fontconfigFile);
-    const auto catalogue = [source = fonts.source.get()] {
-        return FamilyCatalogue::build(source->familyNames(), QCollator());
-    };
     if (!qtFonts) {
-        fonts.catalogue = catalogue();
+        fonts.source = std::make_unique<FontconfigSource>(fontconfigFile);
+        fonts.catalogue = FamilyCatalogue::build(fonts.source->familyNames(), QCollator());
         return fonts;
     }
-    // The window waits for Qt's configuration first, for the catalogue only
-    // later: the two are made side by side.
-    std::future<std::shared_ptr<const FamilyCatalogue>> sorted = std::async(std::launch::async, catalogue);
-    qtFonts->set_value({QtFontConfig::build(*fonts.source), fonts.source.get()});
-    fonts.catalogue = sorted.get();
+    try {
+        // Qt's configuration first, from the last start's interface faces;
+        // then the full configuration, and the catalogue beside Qt's
+        // configuration when the main thread wants another.
+        qtFonts->offerCached(fontconfigFile);
+        fonts.source = std::make_unique<FontconfigSource>(fontconfigFile);
+        std::future<std::shared_ptr<const FamilyCatalogue>> sorted =
+            std::async(std::launch::async, [source = fonts.source.get()] {
+                return FamilyCatalogue::build(source->familyNames(), QCollator());
+            });
+        qtFonts->buildIfRefused(*fonts.source);
+        fonts.catalogue = sorted.get();
+    } catch (...) {
+        // The main thread never waits for what will not come.
+        qtFonts->abandon();
+        throw;
+    }
     return fonts;
 }
 
@@ -218,6 +227,15 @@ void TFormDrumo::showAtStart()
     if (m_restorePending)
         RestoreMainForm();
     QMetaObject::invokeMethod(m_installedPage, &ListPage::prepareRows, Qt::QueuedConnection);
+}
+
+void TFormDrumo::checkInterfaceFonts(QtFontsHandover &handover)
+{
+    if (!m_fontconfig || !m_env.qtFonts || !m_env.qtFonts->isCurrent() || !handover.cachedIsStale(*m_fontconfig))
+        return;
+    m_env.qtFonts->resortInterface(*m_fontconfig);
+    // The faces the lists handed went too.
+    m_faceRegistry.reset();
 }
 
 void TFormDrumo::refreshInstalledFamilies()

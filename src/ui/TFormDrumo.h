@@ -53,16 +53,9 @@ struct InstalledFonts
 
 // Reads the fonts that fontconfig knows and builds the catalogue. Needs no
 // QApplication: the program runs it on a thread of its own while Qt starts.
-// With qtFonts, the configuration Qt is to draw with is handed over as soon
-// as it is built, before the catalogue; its source stays valid until the
-// fonts themselves are taken.
-struct QtFontsReady
-{
-    std::unique_ptr<QtFontConfig> config;
-    const FontconfigSource *source = nullptr;
-};
-[[nodiscard]] InstalledFonts loadInstalledFonts(const QString &fontconfigFile,
-                                                std::promise<QtFontsReady> *qtFonts = nullptr);
+// With qtFonts, the configuration Qt is to draw with is handed over first,
+// before the catalogue.
+[[nodiscard]] InstalledFonts loadInstalledFonts(const QString &fontconfigFile, QtFontsHandover *qtFonts = nullptr);
 
 // What the main window takes from outside, so that tests can give it their
 // own folders, fontconfig configuration and answers to its questions.
@@ -94,6 +87,9 @@ public:
     void FormCreate();
     // Shows the window, maximised or not, with the Installed tab.
     void showAtStart();
+    // Once the window is up: when Qt's interface fonts came from the last
+    // start's cache and the installed fonts now sort others, Qt gets those.
+    void checkInterfaceFonts(QtFontsHandover &handover);
     // Closing from any trigger (close box, signal, end of session): closes
     // open modal windows, then runs FormClose once, as soon as FormCreate
     // has finished, and ends the event loop.

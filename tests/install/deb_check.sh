@@ -28,7 +28,7 @@ program_file=$scratch/root/usr/bin/quillmere
 [ -s "$scratch/root/usr/share/quillmere/manual.html" ] || fail "no manual in the package"
 "$program_file" --version | grep -qx "Quillmere 2.0" || fail "--version"
 
-export APPDATA=$scratch/data XDG_RUNTIME_DIR=$scratch/run
+export APPDATA=$scratch/data XDG_RUNTIME_DIR=$scratch/run XDG_CACHE_HOME=$scratch/cache
 mkdir -p "$APPDATA" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 "$program_file" &
 program=$!

@@ -152,6 +152,8 @@ void TestFontconfigSource::facesAsFcFontListGaveThem()
     std::vector<std::string> names;
     for (const FaceInfo &face : listed)
         names.push_back(face.englishFamily);
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
     QCOMPARE(source.familyNames(), names);
 }
 

@@ -87,7 +87,7 @@ void TstQtFonts::initTestCase()
     m_source = std::make_unique<FontconfigSource>(QString::fromStdString((root / "fonts.conf").string()));
     QVERIFY(m_source->isValid());
 
-    m_config = QtFontConfig::build(*m_source, "Quill Sans");
+    m_config = QtFontConfig::build(*m_source, {"Quill Sans"});
     QVERIFY(m_config);
     QVERIFY(m_config->faceCount() > 0);
     m_config->makeCurrent();

@@ -8,18 +8,21 @@ namespace quillmere::test {
 TestEnv::TestEnv()
     : m_savedAppData(qgetenv("APPDATA"))
     , m_savedRuntime(qgetenv("XDG_RUNTIME_DIR"))
+    , m_savedCache(qgetenv("XDG_CACHE_HOME"))
 {
     QDir().mkpath(appData());
     QDir().mkpath(runtimeDir());
     QFile::setPermissions(runtimeDir(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("APPDATA", appData().toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", runtimeDir().toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", cacheHome().toLocal8Bit());
 }
 
 TestEnv::~TestEnv()
 {
     qputenv("APPDATA", m_savedAppData);
     qputenv("XDG_RUNTIME_DIR", m_savedRuntime);
+    qputenv("XDG_CACHE_HOME", m_savedCache);
 }
 
 QString TestEnv::fixtureDir()

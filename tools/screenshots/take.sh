@@ -16,7 +16,7 @@ done
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-export APPDATA="$scratch/data" XDG_RUNTIME_DIR="$scratch/run" QUILLMERE="$build/quillmere" OUT="$out"
+export APPDATA="$scratch/data" XDG_RUNTIME_DIR="$scratch/run" XDG_CACHE_HOME="$scratch/cache" QUILLMERE="$build/quillmere" OUT="$out"
 mkdir -p "$APPDATA" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 # A Selected list of a few families the machine has, for the Selected tab.
 fc-list : family | cut -d, -f1 | sort -u | head -n 40 | awk 'NR % 8 == 1' | sed 's/$/\r/' > "$APPDATA/Selected.cfg.seed"
