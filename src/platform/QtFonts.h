@@ -135,6 +135,7 @@ public:
     // for its families (fonts installed or rules changed since); the caller
     // sorts them anew (QtFontConfig::resortInterface).
     [[nodiscard]] bool cachedIsStale(const FontconfigSource &full);
+    [[nodiscard]] bool tookCached() const { return m_taken.tookCached; }
 
 private:
     struct Wanted

@@ -56,6 +56,7 @@ private Q_SLOTS:
     void listSamplesDrawInTheirOwnFace();
     void limitDropsTheGivenFacesOnly();
     void fontInstalledWhileRunning();
+    void resortKeepsOnlyTheInterfaceFonts();
     void cleanup();
 
 private:
@@ -225,6 +226,24 @@ void TstQtFonts::fontInstalledWhileRunning()
     registry->ensure({family}, false, false);
     QVERIFY(qtKnows(family));
     QCOMPARE(drawnIn(family).family(), family);
+}
+
+void TstQtFonts::resortKeepsOnlyTheInterfaceFonts()
+{
+    // A start that took stale interface faces sorts them anew once the full
+    // configuration is loaded; what the lists handed goes with them.
+    const auto registry = this->registry();
+    registry->ensure({QStringLiteral("Alpha Serif")}, false, false);
+    QVERIFY(qtKnows(QStringLiteral("Alpha Serif")));
+    m_config->resortInterface(*m_source);
+    registry->reset();
+    QCOMPARE(m_config->interfaceFaces(), QtFontConfig::sortInterface(*m_source, {"Quill Sans"}));
+    QCOMPARE(m_config->addedFaceCount(), 0);
+    QVERIFY(!qtKnows(QStringLiteral("Alpha Serif")));
+    QCOMPARE(drawnIn(QStringLiteral("Quill Sans"), true).styleName(), QStringLiteral("Bold"));
+    // Handed again when next drawn.
+    registry->ensure({QStringLiteral("Alpha Serif")}, false, false);
+    QCOMPARE(drawnIn(QStringLiteral("Alpha Serif")).family(), QStringLiteral("Alpha Serif"));
 }
 
 void TstQtFonts::cleanup()
