@@ -1,7 +1,11 @@
 #include "ui/Icons.h"
 
+#include <QApplication>
 #include <QFont>
-#include <QGuiApplication>
+#include <QHash>
+#include <QIconEngine>
+#include <QStyle>
+#include <QStyleOption>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -49,6 +53,9 @@ void drawPicture(QPainter &painter, const QString &name, const QColor &colour)
         if (name == QLatin1String("{shown}"))
             painter.setBrush(colour);
         painter.drawEllipse(QPointF(16, 16), 7, 7);
+    } else if (name == QLatin1String("{clear}")) {
+        for (const int x : {11, 21})
+            painter.drawLine(x, 11, 32 - x, 21);
     } else if (name == QLatin1String("{number}")) {
         for (int x : {13, 19})
             painter.drawLine(x, 7, x - 2, 25);
@@ -63,28 +70,57 @@ void drawPicture(QPainter &painter, const QString &name, const QColor &colour)
     }
 }
 
-// Drawn for a pixel ratio, so that a high-density screen gets a picture
-// drawn at its resolution instead of a blurred enlargement.
-QPixmap draw(const QString &name, const QColor &colour, int ratio)
+// Draws a picture at the size asked, when it is first shown: a window has
+// a few dozen of them, most never shown.
+class PictureEngine final : public QIconEngine
 {
-    QPixmap pixmap(32 * ratio, 32 * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    drawPicture(painter, name, colour);
-    return pixmap;
-}
+public:
+    explicit PictureEngine(QString name) : m_name(std::move(name)) {}
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override
+    {
+        painter->save();
+        painter->translate(rect.topLeft());
+        painter->scale(rect.width() / 32.0, rect.height() / 32.0);
+        drawPicture(*painter, m_name, mode == QIcon::Active ? QColor(0x20, 0x60, 0xd0) : QColor(0x30, 0x30, 0x60));
+        painter->restore();
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        const QString key = QStringLiteral("%1x%2:%3").arg(size.width()).arg(size.height()).arg(int(mode));
+        if (const auto cached = m_pixmaps.constFind(key); cached != m_pixmaps.constEnd())
+            return *cached;
+        QPixmap pixmap;
+        if (mode == QIcon::Disabled || mode == QIcon::Selected) {
+            // The style's own greying of the normal picture.
+            QStyleOption option;
+            option.palette = QApplication::palette();
+            pixmap = QApplication::style()->generatedIconPixmap(mode, this->pixmap(size, QIcon::Normal, state), &option);
+        } else {
+            pixmap = QPixmap(size);
+            pixmap.fill(Qt::transparent);
+            QPainter painter(&pixmap);
+            paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+        }
+        m_pixmaps.insert(key, pixmap);
+        return pixmap;
+    }
+
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override { return size; }
+    QIconEngine *clone() const override { return new PictureEngine(*this); }
+    QString key() const override { return QStringLiteral("quillmere-picture"); }
+
+private:
+    QString m_name;
+    QHash<QString, QPixmap> m_pixmaps;
+};
 
 } // namespace
 
 QIcon glyphIcon(const QString &picture)
 {
-    QIcon icon;
-    for (int ratio : {1, 2}) {
-        icon.addPixmap(draw(picture, QColor(0x30, 0x30, 0x60), ratio), QIcon::Normal);
-        icon.addPixmap(draw(picture, QColor(0x20, 0x60, 0xd0), ratio), QIcon::Active);
-    }
-    return icon;
+    return QIcon(new PictureEngine(picture));
 }
 
 QIcon appIcon()

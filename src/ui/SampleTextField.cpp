@@ -1,8 +1,10 @@
 #include "ui/SampleTextField.h"
 
 #include "settings/SampleTextSetting.h"
+#include "ui/Icons.h"
 #include "ui/SampleTextStore.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -31,9 +33,16 @@ SampleTextField::SampleTextField(const QString &editName, SampleTextStore &store
         QStringLiteral("The text every sample shows; empty shows the program's own. Enter or Escape returns to the list."));
     // Empty shows what is drawn then.
     m_edit->setPlaceholderText(SampleTextStore::defaultSample());
-    m_edit->setClearButtonEnabled(true);
     m_edit->setMaxLength(int(SampleTextSetting::MaxLength));
     m_edit->setText(store.typed());
+    // The field's own clear button: Qt's looks its picture up in the
+    // desktop's icon theme, which costs more than the rest of the window.
+    QAction *clear = m_edit->addAction(glyphIcon(QStringLiteral("{clear}")), QLineEdit::TrailingPosition);
+    clear->setObjectName(QStringLiteral("ClearSampleText"));
+    clear->setToolTip(QStringLiteral("Clear"));
+    clear->setVisible(!m_edit->text().isEmpty());
+    connect(clear, &QAction::triggered, m_edit, &QLineEdit::clear);
+    connect(m_edit, &QLineEdit::textChanged, clear, [clear](const QString &text) { clear->setVisible(!text.isEmpty()); });
     m_edit->installEventFilter(this);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 

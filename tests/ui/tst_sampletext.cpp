@@ -68,6 +68,7 @@ private Q_SLOTS:
     void typingDrawsTheTextEverywhere_data();
     void typingDrawsTheTextEverywhere();
     void blankTextDrawsTheDefault();
+    void clearButtonEmptiesBothFields();
     void shortCutFocusesTheField_data();
     void shortCutFocusesTheField();
     void keypadTypesInTheField();
@@ -158,6 +159,23 @@ void TestSampleText::blankTextDrawsTheDefault()
     type(edit, QStringLiteral("a\nb\tc"));
     QCOMPARE(edit->text(), QStringLiteral("a b c"));
     QCOMPARE(drawn(w.sel(), 1), QStringLiteral("a b c"));
+}
+
+void TestSampleText::clearButtonEmptiesBothFields()
+{
+    World w(FiveSelected);
+    QLineEdit *edit = field(*w.form, 1);
+    auto *clear = edit->findChild<QAction *>(QStringLiteral("ClearSampleText"));
+    QVERIFY(clear);
+    QVERIFY(!clear->isVisible()); // nothing to clear
+    type(edit, QStringLiteral("Quartz"));
+    QVERIFY(clear->isVisible());
+    clear->trigger();
+    QCOMPARE(edit->text(), QString());
+    QCOMPARE(field(*w.form, 0)->text(), QString());
+    QVERIFY(!clear->isVisible());
+    QCOMPARE(drawn(w.all(), 0), Default);
+    QCOMPARE(drawn(w.sel(), 0), Default);
 }
 
 void TestSampleText::shortCutFocusesTheField_data()
