@@ -28,14 +28,23 @@ export APPDATA="$work/appdata" XDG_RUNTIME_DIR="$work/runtime" XDG_CACHE_HOME="$
 measure() { # label, then env arguments for the font set
   local label=$1; shift
   local name args
+  # The program's start is timed in runs of its own: a whole run ends by
+  # dropping the page cache (the Info tab, cold), which would leave the next
+  # start to read every library from disk. "start" lines give map, paint
+  # and complete; "rest" lines the other figures.
   for mode in "program:program" "full:program --full-paint" "bare:bare --pages 60"; do
     name=${mode%%:*} args=${mode#*:}
-    for i in $(seq 1 $((RUNS + 1))); do
-      local t0 line
-      t0=$(date +%s%N)
-      line=$(env "$@" "$BIN" $args --t0 "$t0" 2>/dev/null | tail -n1)
-      [ "$i" -eq 1 ] && continue # warm-up: caches, first settings file
-      echo "$name $line"
+    local kinds="both"
+    [ "$name" != bare ] && kinds="start rest"
+    for kind in $kinds; do
+      for i in $(seq 1 $((RUNS + 1))); do
+        local t0 line extra=""
+        [ "$kind" = start ] && extra="--start-only"
+        t0=$(date +%s%N)
+        line=$(env "$@" "$BIN" $args $extra --t0 "$t0" 2>/dev/null | tail -n1)
+        [ "$i" -eq 1 ] && continue # warm-up: caches, first settings file
+        echo "$name $kind $line"
+      done
     done
   done | awk -v label="$label" '
     function med(list,   n, a, i, j, t) {
@@ -44,9 +53,11 @@ measure() { # label, then env arguments for the font set
       return a[int((n + 1) / 2)]
     }
     {
-      mode = $1; modes[mode] = 1
-      for (i = 3; i <= NF; i++) if (split($i, kv, "=") == 2) {
-        key = kv[1]; if (key == "families") { fam[mode] = kv[2]; continue }
+      mode = $1; kind = $2; modes[mode] = 1
+      for (i = 4; i <= NF; i++) if (split($i, kv, "=") == 2) {
+        key = kv[1]; if (key == "families") { if (kv[2] > 0) fam[mode] = kv[2]; continue }
+        startkey = key == "map" || key == "paint" || key == "complete"
+        if ((kind == "start" && !startkey) || (kind == "rest" && startkey)) continue
         n = split(kv[2], v, "/")
         vals[mode, key] = vals[mode, key] " " v[1]
         if (n == 2) vals[mode, key "max"] = vals[mode, key "max"] " " v[2]
