@@ -10,6 +10,7 @@
 #include <QFontDatabase>
 
 #include <algorithm>
+#include <limits>
 #include <unordered_map>
 
 #include <fontconfig/fontconfig.h>
@@ -145,15 +146,18 @@ std::optional<InterfaceFaces> InterfaceFaces::parse(std::string_view text)
         }
         const auto face = field(lines[i], "face");
         const std::size_t tab = face ? face->find('\t') : std::string_view::npos;
-        if (tab == std::string_view::npos || tab == 0 || tab > 5 || tab + 1 == face->size())
+        // The face number carries a named instance in its high bits.
+        if (tab == std::string_view::npos || tab == 0 || tab > 10 || tab + 1 == face->size())
             return std::nullopt;
-        int index = 0;
+        long long index = 0;
         for (const char digit : face->substr(0, tab)) {
             if (digit < '0' || digit > '9')
                 return std::nullopt;
             index = index * 10 + (digit - '0');
         }
-        faces.faces.emplace_back(std::string(face->substr(tab + 1)), index);
+        if (index > std::numeric_limits<int>::max())
+            return std::nullopt;
+        faces.faces.emplace_back(std::string(face->substr(tab + 1)), int(index));
     }
     if (faces.families.empty() || faces.faces.empty())
         return std::nullopt;

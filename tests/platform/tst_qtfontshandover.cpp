@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <thread>
 
@@ -101,13 +102,11 @@ void TstQtFontsHandover::init()
     m_dir = QTemporaryDir();   // a world of each test's own
     QVERIFY(m_dir.isValid());
     const std::filesystem::path root = m_dir.path().toStdString();
+    std::string error;
+    QVERIFY2(writeStandardFixtureSet(root, &error), error.c_str());
     m_fonts = root / "fonts";
-    std::filesystem::create_directories(m_fonts);
-    for (const auto &[name, bytes] : standardFixtureFiles())
-        QVERIFY(writeFile(m_fonts / name, bytes));
-    QVERIFY(writeFontconfigConf(root / "fonts.conf", {m_fonts}, root / "fccache"));
     m_conf = QString::fromStdString((root / "fonts.conf").string());
-    m_cacheFile = m_dir.path() + QStringLiteral("/cache/quillmere/interface-fonts");
+    m_cacheFile = m_dir.path() + QStringLiteral("/xdg-cache/quillmere/interface-fonts");
 }
 
 void TstQtFontsHandover::firstStartSortsAndKeepsTheFaces()
@@ -209,7 +208,8 @@ void TstQtFontsHandover::damagedCacheFiles_data()
     QTest::newRow("no family") << QByteArray(head + face).replace("family\tQuill Sans\n", "");
     QTest::newRow("face number not a number") << QByteArray(head + face).replace("face\t0", "face\tx");
     QTest::newRow("negative face number") << QByteArray(head + face).replace("face\t0", "face\t-1");
-    QTest::newRow("face number too long") << QByteArray(head + face).replace("face\t0", "face\t1234567");
+    QTest::newRow("face number past an int") << QByteArray(head + face).replace("face\t0", "face\t2147483648");
+    QTest::newRow("face number too long") << QByteArray(head + face).replace("face\t0", "face\t00000000000");
     QTest::newRow("face with no file") << QByteArray(head + "face\t0\t\n");
     QTest::newRow("family after a face") << QByteArray(head + face + "family\tAlpha Serif\n");
     QTest::newRow("unknown line") << QByteArray(head + face + "colour\tblue\n");
@@ -236,19 +236,23 @@ void TstQtFontsHandover::damagedCacheFiles()
 void TstQtFontsHandover::roundTrip_data()
 {
     QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("face");
     QTest::addColumn<bool>("kept");
-    QTest::newRow("plain") << "/fonts/a.ttf" << true;
-    QTest::newRow("tab and blanks") << "/fonts/a\tb c.ttf" << true;
-    QTest::newRow("non-ASCII") << "/fonts/Élan ✓.otf" << true;
-    QTest::newRow("line break") << "/fonts/a\nb.ttf" << false;
+    QTest::newRow("plain") << "/fonts/a.ttf" << 0 << true;
+    QTest::newRow("tab and blanks") << "/fonts/a\tb c.ttf" << 0 << true;
+    QTest::newRow("non-ASCII") << "/fonts/Élan ✓.otf" << 0 << true;
+    QTest::newRow("named instance") << "/fonts/variable.ttf" << 0x70002 << true;
+    QTest::newRow("largest face number") << "/fonts/a.ttc" << std::numeric_limits<int>::max() << true;
+    QTest::newRow("line break") << "/fonts/a\nb.ttf" << 0 << false;
 }
 
 void TstQtFontsHandover::roundTrip()
 {
     QFETCH(QString, file);
+    QFETCH(int, face);
     QFETCH(bool, kept);
     const InterfaceFaces faces{"/etc/fonts/fonts.conf", {"sans-serif", "Cantarell"},
-                               {{file.toStdString(), 0}, {"/fonts/c.ttc", 12}}};
+                               {{file.toStdString(), face}, {"/fonts/c.ttc", 12}}};
     const std::string text = faces.serialized();
     QCOMPARE(text.empty(), !kept);
     if (kept)
