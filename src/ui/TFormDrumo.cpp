@@ -234,8 +234,10 @@ void TFormDrumo::checkInterfaceFonts(QtFontsHandover &handover)
     if (!m_fontconfig || !m_env.qtFonts || !m_env.qtFonts->isCurrent() || !handover.cachedIsStale(*m_fontconfig))
         return;
     m_env.qtFonts->resortInterface(*m_fontconfig);
-    // The faces the lists handed went too.
+    // The faces the lists handed went too; they come back as the window is
+    // drawn again.
     m_faceRegistry.reset();
+    update();
 }
 
 void TFormDrumo::refreshInstalledFamilies()
