@@ -184,6 +184,14 @@ struct Session
     QString window;
 };
 
+// Ends the program as a session end or kill would, and checks it ended well.
+inline void endWithSigterm(Instance &instance)
+{
+    instance.sendSignal(SIGTERM);
+    QVERIFY2(instance.waitForExit(), "the program did not end on SIGTERM");
+    QVERIFY2(instance.exitedCleanly(), instance.howItEnded().constData());
+}
+
 // What the end-to-end tests share: the seeded files and the steps that
 // start the program and check what it saved.
 class E2eTest : public QObject

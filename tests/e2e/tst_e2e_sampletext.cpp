@@ -7,8 +7,6 @@
 #include <QPixmap>
 #include <QScreen>
 
-#include <csignal>
-
 namespace quillmere::test {
 
 namespace {
@@ -44,13 +42,6 @@ QImage settledPicture(const QString &window)
         last = std::move(now);
     }
     return last;
-}
-
-void endWithSigterm(Instance &instance)
-{
-    instance.sendSignal(SIGTERM);
-    QVERIFY2(instance.waitForExit(), "the program did not end on SIGTERM");
-    QVERIFY2(instance.exitedCleanly(), instance.howItEnded().constData());
 }
 
 } // namespace

@@ -23,14 +23,6 @@ void typeKeys(const QString &window, std::initializer_list<const char *> keys)
     }
 }
 
-// Ends the program as a session end or kill would, and checks it ended well.
-void endWithSigterm(Instance &instance)
-{
-    instance.sendSignal(SIGTERM);
-    QVERIFY2(instance.waitForExit(), "the program did not end on SIGTERM");
-    QVERIFY2(instance.exitedCleanly(), instance.howItEnded().constData());
-}
-
 } // namespace
 
 class TestE2ESession : public E2eTest

@@ -3,20 +3,7 @@
 // fontconfig sorts is put right once the window is up.
 #include "E2eSupport.h"
 
-#include <csignal>
-
 namespace quillmere::test {
-
-namespace {
-
-void endWithSigterm(Instance &instance)
-{
-    instance.sendSignal(SIGTERM);
-    QVERIFY2(instance.waitForExit(), "the program did not end on SIGTERM");
-    QVERIFY2(instance.exitedCleanly(), instance.howItEnded().constData());
-}
-
-} // namespace
 
 class TestE2EStartFonts : public E2eTest
 {
