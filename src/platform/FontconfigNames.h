@@ -6,7 +6,9 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace quillmere::fontconfig_names {
 
@@ -25,5 +27,23 @@ inline FcConfig *fc(void *config)
 // English name and several names gets the one fontconfig's listing puts
 // first (the name in the default language), asked of fontconfig.
 [[nodiscard]] std::string listedFamily(FcConfig *config, FcPattern *pattern);
+
+// A face's file and face number.
+inline std::optional<std::pair<std::string, int>> faceOf(FcPattern *pattern)
+{
+    FcChar8 *file = nullptr;
+    int index = 0;
+    if (FcPatternGetString(pattern, FC_FILE, 0, &file) != FcResultMatch)
+        return std::nullopt;
+    FcPatternGetInteger(pattern, FC_INDEX, 0, &index);
+    return std::pair{std::string(reinterpret_cast<const char *>(file)), index};
+}
+
+// The same as one text, "file\nface number" (empty without a file).
+inline std::string faceKey(FcPattern *pattern)
+{
+    const auto face = faceOf(pattern);
+    return face ? face->first + '\n' + std::to_string(face->second) : std::string();
+}
 
 } // namespace quillmere::fontconfig_names

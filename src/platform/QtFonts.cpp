@@ -3,20 +3,18 @@
 #include "platform/FontconfigNames.h"
 #include "platform/FontconfigSource.h"
 
-#include "platform/AtomicFile.h"
-
-#include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
 
 #include <algorithm>
-#include <limits>
 #include <unordered_map>
 
 #include <fontconfig/fontconfig.h>
 
 namespace quillmere {
 
+using fontconfig_names::faceKey;
+using fontconfig_names::faceOf;
 using fontconfig_names::fc;
 
 namespace {
@@ -35,25 +33,6 @@ std::string xmlEscaped(const std::string &text)
         }
     }
     return escaped;
-}
-
-// The file the full configuration was read from: the caller's, or the
-// standard one (FONTCONFIG_FILE honoured).
-std::string configFileOf(const QString &callerFile)
-{
-    if (!callerFile.isEmpty())
-        return callerFile.toLocal8Bit().toStdString();
-    // Resolved for a blank configuration: asked with none, fontconfig would
-    // first load its standard one, every font included.
-    FcConfig *blank = FcConfigCreate();
-    FcChar8 *standard = blank ? FcConfigGetFilename(blank, nullptr) : nullptr;
-    if (blank)
-        FcConfigDestroy(blank);
-    if (!standard)
-        return {};
-    std::string file(reinterpret_cast<const char *>(standard));
-    FcStrFree(standard);
-    return file;
 }
 
 // Whether a face's weight lies between regular and bold (a variable face's
@@ -76,92 +55,23 @@ bool regularToBold(FcPattern *pattern)
     return true;
 }
 
-// A face's file and face number.
-std::optional<std::pair<std::string, int>> faceOf(FcPattern *pattern)
-{
-    FcChar8 *file = nullptr;
-    int index = 0;
-    if (FcPatternGetString(pattern, FC_FILE, 0, &file) != FcResultMatch)
-        return std::nullopt;
-    FcPatternGetInteger(pattern, FC_INDEX, 0, &index);
-    return std::pair{std::string(reinterpret_cast<const char *>(file)), index};
-}
-
-std::string faceKey(FcPattern *pattern)
-{
-    const auto face = faceOf(pattern);
-    return face ? face->first + '\n' + std::to_string(face->second) : std::string();
-}
-
-constexpr std::string_view CacheHeader = "quillmere interface fonts 1";
-
 } // namespace
 
-std::string InterfaceFaces::serialized() const
+std::string QtFontConfig::configFileOf(const QString &callerFile)
 {
-    const auto plain = [](const std::string &text) { return text.find('\n') == std::string::npos; };
-    std::string text = std::string(CacheHeader) + '\n';
-    if (!plain(configFile))
+    if (!callerFile.isEmpty())
+        return callerFile.toLocal8Bit().toStdString();
+    // Resolved for a blank configuration: asked with none, fontconfig would
+    // first load its standard one, every font included.
+    FcConfig *blank = FcConfigCreate();
+    FcChar8 *standard = blank ? FcConfigGetFilename(blank, nullptr) : nullptr;
+    if (blank)
+        FcConfigDestroy(blank);
+    if (!standard)
         return {};
-    text += "config\t" + configFile + '\n';
-    for (const std::string &family : families) {
-        if (!plain(family))
-            return {};
-        text += "family\t" + family + '\n';
-    }
-    for (const auto &[file, index] : faces) {
-        if (!plain(file))
-            return {};
-        text += "face\t" + std::to_string(index) + '\t' + file + '\n';
-    }
-    return text;
-}
-
-std::optional<InterfaceFaces> InterfaceFaces::parse(std::string_view text)
-{
-    // Every line ends with a line break, the last one too: a file cut short
-    // is no such file.
-    if (text.empty() || text.back() != '\n')
-        return std::nullopt;
-    std::vector<std::string_view> lines;
-    for (std::size_t begin = 0; begin < text.size();) {
-        const std::size_t end = text.find('\n', begin);
-        lines.push_back(text.substr(begin, end - begin));
-        begin = end + 1;
-    }
-    const auto field = [](std::string_view line, std::string_view name) -> std::optional<std::string_view> {
-        if (line.size() <= name.size() || line.substr(0, name.size()) != name || line[name.size()] != '\t')
-            return std::nullopt;
-        return line.substr(name.size() + 1);
-    };
-    InterfaceFaces faces;
-    const auto config = lines.size() >= 2 ? field(lines[1], "config") : std::nullopt;
-    if (lines[0] != CacheHeader || !config)
-        return std::nullopt;
-    faces.configFile = std::string(*config);
-    for (std::size_t i = 2; i < lines.size(); ++i) {
-        if (const auto family = field(lines[i], "family"); family && faces.faces.empty()) {
-            faces.families.emplace_back(*family);
-            continue;
-        }
-        const auto face = field(lines[i], "face");
-        const std::size_t tab = face ? face->find('\t') : std::string_view::npos;
-        // The face number carries a named instance in its high bits.
-        if (tab == std::string_view::npos || tab == 0 || tab > 10 || tab + 1 == face->size())
-            return std::nullopt;
-        long long index = 0;
-        for (const char digit : face->substr(0, tab)) {
-            if (digit < '0' || digit > '9')
-                return std::nullopt;
-            index = index * 10 + (digit - '0');
-        }
-        if (index > std::numeric_limits<int>::max())
-            return std::nullopt;
-        faces.faces.emplace_back(std::string(face->substr(tab + 1)), int(index));
-    }
-    if (faces.families.empty() || faces.faces.empty())
-        return std::nullopt;
-    return faces;
+    std::string file(reinterpret_cast<const char *>(standard));
+    FcStrFree(standard);
+    return file;
 }
 
 std::unique_ptr<QtFontConfig> QtFontConfig::withRulesOf(const std::string &configFile,
@@ -407,191 +317,6 @@ void QtFontConfig::refreshQt() const
     const int id = QFontDatabase::addApplicationFont(m_smallestFile);
     if (id >= 0)
         QFontDatabase::removeApplicationFont(id);
-}
-
-void FaceRegistry::setSource(const FontconfigSource *source)
-{
-    m_source = source;
-    // Faces already given stay; which face a family draws in is asked anew.
-    m_known.clear();
-}
-
-QString FaceRegistry::key(const QString &family, bool bold, bool italic)
-{
-    return QString(QChar(u'0' + (bold ? 1 : 0) + (italic ? 2 : 0))) + family;
-}
-
-bool FaceRegistry::knows(const QString &family, bool bold, bool italic) const
-{
-    return m_known.contains(key(family, bold, italic));
-}
-
-void FaceRegistry::ensure(const QStringList &families, bool bold, bool italic)
-{
-    std::vector<Request> requests;
-    requests.reserve(std::size_t(families.size()));
-    for (const QString &family : families)
-        requests.push_back({family, bold, italic});
-    ensure(requests);
-}
-
-void FaceRegistry::ensure(const QStringList &needed, const QStringList &ahead, bool bold, bool italic)
-{
-    if (std::all_of(needed.begin(), needed.end(), [&](const QString &family) { return knows(family, bold, italic); }))
-        return;
-    ensure(needed + ahead, bold, italic);
-}
-
-void FaceRegistry::ensureAllStyles(const QStringList &families)
-{
-    std::vector<Request> requests;
-    for (const QString &family : families) {
-        for (const int style : {0, 1, 2, 3})
-            requests.push_back({family, (style & 1) != 0, (style & 2) != 0});
-    }
-    ensure(requests);
-}
-
-void FaceRegistry::ensure(const std::vector<Request> &requests)
-{
-    if (!m_source)
-        return;
-    std::vector<std::pair<QString, void *>> found;
-    std::vector<void *> fresh; // faces new to Qt, in the order asked
-    std::unordered_set<std::string> freshKeys;
-    for (const Request &request : requests) {
-        QString k = key(request.family, request.bold, request.italic);
-        if (m_known.contains(k))
-            continue;
-        auto *face = static_cast<FcPattern *>(m_source->matchedPattern(request.family.toStdString(), request.bold,
-                                                                        request.italic));
-        if (!face) {
-            // Not installed: Qt looks for it among the fonts it has.
-            m_known.insert(k, false);
-            continue;
-        }
-        const std::string faceId = faceKey(face);
-        if (!m_faces.count(faceId) && freshKeys.insert(faceId).second)
-            fresh.push_back(face);
-        found.emplace_back(std::move(k), face);
-    }
-    if (!m_faces.empty() && m_faces.size() + fresh.size() > std::size_t(m_faceLimit)) {
-        // Qt forgets the faces it was given and gets what this batch needs.
-        reset();
-        ensure(requests);
-        return;
-    }
-    if (!fresh.empty()) {
-        hand(fresh);
-        m_faces.insert(freshKeys.begin(), freshKeys.end());
-    }
-    for (auto &[k, face] : found)
-        m_known.insert(k, true);
-}
-
-void FaceRegistry::hand(const std::vector<void *> &faces)
-{
-    if (m_qt) {
-        m_qt->addFaces(faces);
-        m_qt->refreshQt();
-        return;
-    }
-    std::vector<std::string> files;
-    for (void *face : faces) {
-        std::string file = faceKey(static_cast<FcPattern *>(face));
-        file.resize(file.find('\n'));
-        if (std::find(files.begin(), files.end(), file) == files.end())
-            files.push_back(std::move(file));
-    }
-    for (const std::string &file : files)
-        QFontDatabase::addApplicationFont(QString::fromStdString(file));
-}
-
-void FaceRegistry::reset()
-{
-    if (m_qt)
-        m_qt->dropAddedFaces();
-    else
-        QFontDatabase::removeAllApplicationFonts();
-    m_faces.clear();
-    m_known.clear();
-    ++m_resets;
-}
-
-QtFontsHandover::QtFontsHandover(QString cacheFile)
-    : m_cacheFile(std::move(cacheFile))
-{
-}
-
-QtFontsHandover::~QtFontsHandover() = default;
-
-void QtFontsHandover::offerCached(const QString &configFile)
-{
-    // A cache file is small; anything larger is no cache of ours.
-    constexpr qint64 MaxCacheBytes = 256 * 1024;
-    const AtomicFile::ReadResult read = AtomicFile::read(m_cacheFile, MaxCacheBytes);
-    if (read.status == AtomicFile::ReadStatus::Ok && !read.truncated)
-        m_cached = InterfaceFaces::parse(std::string_view(read.data.constData(), std::size_t(read.data.size())));
-    std::unique_ptr<QtFontConfig> offer;
-    // Made for another configuration file (FONTCONFIG_FILE changed), the
-    // faces are sorted anew.
-    if (m_cached && m_cached->configFile == configFileOf(configFile))
-        offer = QtFontConfig::fromFaces(*m_cached);
-    m_offerSet = true;
-    m_offered.set_value(std::move(offer));
-}
-
-std::unique_ptr<QtFontConfig> QtFontsHandover::take(const std::vector<std::string> &families)
-{
-    std::unique_ptr<QtFontConfig> offered = m_offered.get_future().get();
-    m_taken = {families, offered && offered->m_families == families};
-    m_wanted.set_value(m_taken);
-    if (m_taken.tookCached)
-        return offered;
-    return m_built.get_future().get();
-}
-
-void QtFontsHandover::buildIfRefused(const FontconfigSource &full)
-{
-    const Wanted wanted = m_wanted.get_future().get();
-    if (wanted.tookCached)
-        return;
-    std::unique_ptr<QtFontConfig> built = QtFontConfig::build(full, wanted.families);
-    const std::optional<InterfaceFaces> faces = built ? std::optional(built->interfaceFaces()) : std::nullopt;
-    m_builtSet = true;
-    m_built.set_value(std::move(built));
-    if (faces)
-        keep(*faces);
-}
-
-bool QtFontsHandover::cachedIsStale(const FontconfigSource &full)
-{
-    if (!m_taken.tookCached || !full.isValid())
-        return false;
-    const InterfaceFaces fresh = QtFontConfig::sortInterface(full, m_taken.families);
-    if (fresh == m_cached)
-        return false;
-    keep(fresh);
-    m_cached = fresh;
-    return true;
-}
-
-void QtFontsHandover::keep(const InterfaceFaces &faces) const
-{
-    if (faces.faces.empty() || faces == m_cached)
-        return;
-    // Only a cache: when it cannot be written, the next start sorts again.
-    const std::string text = faces.serialized();
-    if (!text.empty() && QDir().mkpath(QFileInfo(m_cacheFile).path()))
-        (void)AtomicFile::replace(m_cacheFile, QByteArray::fromStdString(text));
-}
-
-void QtFontsHandover::abandon()
-{
-    if (!m_offerSet.exchange(true))
-        m_offered.set_value(nullptr);
-    if (!m_builtSet.exchange(true))
-        m_built.set_value(nullptr);
 }
 
 } // namespace quillmere

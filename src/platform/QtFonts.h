@@ -83,6 +83,9 @@ public:
 
 private:
     QtFontConfig() = default;
+    // The file the full configuration was read from: the caller's, or the
+    // standard one (FONTCONFIG_FILE honoured).
+    [[nodiscard]] static std::string configFileOf(const QString &callerFile);
     [[nodiscard]] static std::unique_ptr<QtFontConfig> withRulesOf(const std::string &configFile,
                                                                    std::vector<std::string> families);
     // The full configuration's patterns of the interface faces, in order.
@@ -109,6 +112,7 @@ private:
 // a cache file); the main thread takes it when it was made for the families
 // it wants, or else waits for one made from the full configuration. The
 // cache file is brought up to date with what the full configuration sorts.
+// In QtFontsHandover.cpp, with the cache file's format (InterfaceFaces).
 class QtFontsHandover
 {
 public:
@@ -163,6 +167,7 @@ private:
 // fontconfig already holds them (no file is read); without it (Qt listing
 // the standard configuration), a family's file is added as an application
 // font.
+// In FaceRegistry.cpp.
 class FaceRegistry
 {
 public:

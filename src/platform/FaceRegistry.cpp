@@ -1,0 +1,127 @@
+// FaceRegistry: the faces of the families about to be drawn, handed to Qt
+// in one batch per paint.
+#include "platform/QtFonts.h"
+
+#include "platform/FontconfigNames.h"
+#include "platform/FontconfigSource.h"
+
+#include <QFontDatabase>
+
+#include <algorithm>
+
+#include <fontconfig/fontconfig.h>
+
+namespace quillmere {
+
+using fontconfig_names::faceKey;
+
+void FaceRegistry::setSource(const FontconfigSource *source)
+{
+    m_source = source;
+    // Faces already given stay; which face a family draws in is asked anew.
+    m_known.clear();
+}
+
+QString FaceRegistry::key(const QString &family, bool bold, bool italic)
+{
+    return QString(QChar(u'0' + (bold ? 1 : 0) + (italic ? 2 : 0))) + family;
+}
+
+bool FaceRegistry::knows(const QString &family, bool bold, bool italic) const
+{
+    return m_known.contains(key(family, bold, italic));
+}
+
+void FaceRegistry::ensure(const QStringList &families, bool bold, bool italic)
+{
+    std::vector<Request> requests;
+    requests.reserve(std::size_t(families.size()));
+    for (const QString &family : families)
+        requests.push_back({family, bold, italic});
+    ensure(requests);
+}
+
+void FaceRegistry::ensure(const QStringList &needed, const QStringList &ahead, bool bold, bool italic)
+{
+    if (std::all_of(needed.begin(), needed.end(), [&](const QString &family) { return knows(family, bold, italic); }))
+        return;
+    ensure(needed + ahead, bold, italic);
+}
+
+void FaceRegistry::ensureAllStyles(const QStringList &families)
+{
+    std::vector<Request> requests;
+    for (const QString &family : families) {
+        for (const int style : {0, 1, 2, 3})
+            requests.push_back({family, (style & 1) != 0, (style & 2) != 0});
+    }
+    ensure(requests);
+}
+
+void FaceRegistry::ensure(const std::vector<Request> &requests)
+{
+    if (!m_source)
+        return;
+    std::vector<std::pair<QString, void *>> found;
+    std::vector<void *> fresh; // faces new to Qt, in the order asked
+    std::unordered_set<std::string> freshKeys;
+    for (const Request &request : requests) {
+        QString k = key(request.family, request.bold, request.italic);
+        if (m_known.contains(k))
+            continue;
+        auto *face = static_cast<FcPattern *>(m_source->matchedPattern(request.family.toStdString(), request.bold,
+                                                                        request.italic));
+        if (!face) {
+            // Not installed: Qt looks for it among the fonts it has.
+            m_known.insert(k, false);
+            continue;
+        }
+        const std::string faceId = faceKey(face);
+        if (!m_faces.count(faceId) && freshKeys.insert(faceId).second)
+            fresh.push_back(face);
+        found.emplace_back(std::move(k), face);
+    }
+    if (!m_faces.empty() && m_faces.size() + fresh.size() > std::size_t(m_faceLimit)) {
+        // Qt forgets the faces it was given and gets what this batch needs.
+        reset();
+        ensure(requests);
+        return;
+    }
+    if (!fresh.empty()) {
+        hand(fresh);
+        m_faces.insert(freshKeys.begin(), freshKeys.end());
+    }
+    for (auto &[k, face] : found)
+        m_known.insert(k, true);
+}
+
+void FaceRegistry::hand(const std::vector<void *> &faces)
+{
+    if (m_qt) {
+        m_qt->addFaces(faces);
+        m_qt->refreshQt();
+        return;
+    }
+    std::vector<std::string> files;
+    for (void *face : faces) {
+        std::string file = faceKey(static_cast<FcPattern *>(face));
+        file.resize(file.find('\n'));
+        if (std::find(files.begin(), files.end(), file) == files.end())
+            files.push_back(std::move(file));
+    }
+    for (const std::string &file : files)
+        QFontDatabase::addApplicationFont(QString::fromStdString(file));
+}
+
+void FaceRegistry::reset()
+{
+    if (m_qt)
+        m_qt->dropAddedFaces();
+    else
+        QFontDatabase::removeAllApplicationFonts();
+    m_faces.clear();
+    m_known.clear();
+    ++m_resets;
+}
+
+} // namespace quillmere
