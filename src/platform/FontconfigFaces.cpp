@@ -1,6 +1,6 @@
-// The faces fontconfig holds: the catalogue's listing, a family's files,
-// the names faces are listed under, and fontconfig's own match among the
-// faces of one family.
+// The faces fontconfig holds: the catalogue's listing, a family's files and
+// the names faces are listed under. The family index and fontconfig's own
+// match among a family's faces are in FontconfigMatch.cpp.
 #include "platform/FontconfigSource.h"
 
 #include "platform/FontconfigNames.h"
@@ -19,20 +19,10 @@ namespace quillmere {
 
 using fontconfig_names::englishLegacyFamily;
 using fontconfig_names::fc;
+using fontconfig_names::forEachFont;
 using fontconfig_names::listedFamily;
 
 namespace {
-
-// The system and application font sets, the two FcFontList walks.
-template<typename Visit>
-void forEachFont(FcConfig *config, Visit visit)
-{
-    for (const FcSetName name : {FcSetSystem, FcSetApplication}) {
-        const FcFontSet *set = FcConfigGetFonts(config, name);
-        for (int i = 0; set && i < set->nfont; ++i)
-            visit(set->fonts[i]);
-    }
-}
 
 // text with its letter case folded as fontconfig folds it when it compares
 // strings: ASCII here, anything else by fontconfig (rare in paths).
@@ -251,44 +241,6 @@ std::vector<FaceInfo> FontconfigSource::facesOfFamily(const std::string &family)
     return listedFaces(fc(m_config), patterns);
 }
 
-std::string FontconfigSource::matchFamily(const std::string &name) const
-{
-    if (!m_config)
-        return {};
-    FcPattern *pattern = FcPatternCreate();
-    if (!name.empty())
-        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(name.c_str()));
-    FcConfigSubstitute(fc(m_config), pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern *match = FcFontMatch(fc(m_config), pattern, &result);
-    std::string family = match ? englishLegacyFamily(match) : std::string();
-    if (match)
-        FcPatternDestroy(match);
-    FcPatternDestroy(pattern);
-    return family;
-}
-
-bool FontconfigSource::isSymbolFamily(const std::string &family) const
-{
-    if (!m_config)
-        return false;
-    FcPattern *pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.c_str()));
-    FcObjectSet *objects = FcObjectSetBuild(FC_SYMBOL, nullptr);
-    FcFontSet *set = FcFontList(fc(m_config), pattern, objects);
-    bool symbol = false;
-    for (int i = 0; set && i < set->nfont && !symbol; ++i) {
-        FcBool value = FcFalse;
-        symbol = FcPatternGetBool(set->fonts[i], FC_SYMBOL, 0, &value) == FcResultMatch && value;
-    }
-    if (set)
-        FcFontSetDestroy(set);
-    FcObjectSetDestroy(objects);
-    FcPatternDestroy(pattern);
-    return symbol;
-}
-
 std::vector<std::string> FontconfigSource::familyNames() const
 {
     std::vector<std::string> names;
@@ -304,130 +256,6 @@ std::vector<std::string> FontconfigSource::familyNames() const
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());
     return names;
-}
-
-std::string FontconfigSource::foldedFamily(std::string_view name)
-{
-    std::string folded;
-    folded.reserve(name.size());
-    for (const char c : name) {
-        if (c != ' ')
-            folded.push_back(c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c);
-    }
-    return folded;
-}
-
-void FontconfigSource::clearStyleRequests()
-{
-    for (void *&request : m_styleRequests) {
-        if (request)
-            FcPatternDestroy(static_cast<FcPattern *>(request));
-        request = nullptr;
-    }
-}
-
-namespace {
-
-// The FNV-1a hash of foldedFamily(name), without building it.
-std::uint64_t foldedFamilyHash(std::string_view name)
-{
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const char c : name) {
-        if (c != ' ')
-            hash = (hash ^ static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c)) * 1099511628211ull;
-    }
-    return hash;
-}
-
-} // namespace
-
-void FontconfigSource::indexFamilies()
-{
-    m_familyFaces.clear();
-    clearStyleRequests();
-    forEachFont(fc(m_config), [this](FcPattern *face) {
-        const std::size_t first = m_familyFaces.size();
-        FcChar8 *value = nullptr;
-        for (int n = 0; FcPatternGetString(face, FC_FAMILY, n, &value) == FcResultMatch; ++n) {
-            const std::uint64_t hash = foldedFamilyHash(reinterpret_cast<const char *>(value));
-            // Two names of one face may fold to the same.
-            if (std::none_of(m_familyFaces.begin() + std::ptrdiff_t(first), m_familyFaces.end(),
-                             [hash](const NamedFace &named) { return named.nameHash == hash; }))
-                m_familyFaces.push_back({hash, face});
-        }
-    });
-    std::stable_sort(m_familyFaces.begin(), m_familyFaces.end(),
-                     [](const NamedFace &a, const NamedFace &b) { return a.nameHash < b.nameHash; });
-}
-
-std::vector<void *> FontconfigSource::facesNamed(std::string_view family) const
-{
-    const std::uint64_t hash = foldedFamilyHash(family);
-    const auto [begin, end] = std::equal_range(
-        m_familyFaces.begin(), m_familyFaces.end(), NamedFace{hash, nullptr},
-        [](const NamedFace &a, const NamedFace &b) { return a.nameHash < b.nameHash; });
-    std::vector<void *> faces;
-    const std::string folded = foldedFamily(family);
-    for (auto named = begin; named != end; ++named) {
-        // A name whose hash is the same but not the name itself is no match.
-        FcChar8 *value = nullptr;
-        for (int n = 0; FcPatternGetString(static_cast<FcPattern *>(named->face), FC_FAMILY, n, &value) == FcResultMatch;
-             ++n) {
-            if (foldedFamily(reinterpret_cast<const char *>(value)) == folded) {
-                faces.push_back(named->face);
-                break;
-            }
-        }
-    }
-    return faces;
-}
-
-void *FontconfigSource::matchedPattern(const std::string &family, bool bold, bool italic) const
-{
-    const std::vector<void *> faces = facesNamed(family);
-    if (!m_config || faces.empty())
-        return nullptr;
-    // The request as the configuration completes it, made once per style:
-    // among the faces of one family, the family's name decides nothing.
-    void *&base = m_styleRequests[(bold ? 1 : 0) + (italic ? 2 : 0)];
-    if (!base) {
-        FcPattern *style = FcPatternCreate();
-        FcPatternAddInteger(style, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-        FcPatternAddInteger(style, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-        FcConfigSubstitute(fc(m_config), style, FcMatchPattern);
-        FcDefaultSubstitute(style);
-        base = style;
-    }
-    FcPattern *request = FcPatternDuplicate(static_cast<FcPattern *>(base));
-    FcPatternAddString(request, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.c_str()));
-    FcFontSet *candidates = FcFontSetCreate();
-    for (void *pattern : faces) {
-        FcPatternReference(static_cast<FcPattern *>(pattern));
-        FcFontSetAdd(candidates, static_cast<FcPattern *>(pattern));
-    }
-    // Fontconfig's own order of the candidates: its match is the first.
-    FcResult result = FcResultNoMatch;
-    FcFontSet *sorted = FcFontSetSort(fc(m_config), &candidates, 1, request, FcFalse, nullptr, &result);
-    void *chosen = sorted && sorted->nfont > 0 ? sorted->fonts[0] : nullptr;
-    if (sorted)
-        FcFontSetDestroy(sorted);
-    FcFontSetDestroy(candidates);
-    FcPatternDestroy(request);
-    return chosen;
-}
-
-FaceInfo FontconfigSource::matchFace(const std::string &family, bool bold, bool italic) const
-{
-    FaceInfo face;
-    auto *pattern = static_cast<FcPattern *>(matchedPattern(family, bold, italic));
-    if (!pattern)
-        return face;
-    FcChar8 *file = nullptr;
-    if (FcPatternGetString(pattern, FC_FILE, 0, &file) == FcResultMatch)
-        face.path = reinterpret_cast<const char *>(file);
-    FcPatternGetInteger(pattern, FC_INDEX, 0, &face.faceIndex);
-    face.englishFamily = englishLegacyFamily(pattern);
-    return face;
 }
 
 } // namespace quillmere

@@ -18,6 +18,17 @@ inline FcConfig *fc(void *config)
     return static_cast<FcConfig *>(config);
 }
 
+// The system and application font sets, the two FcFontList walks.
+template<typename Visit>
+inline void forEachFont(FcConfig *config, Visit visit)
+{
+    for (const FcSetName name : {FcSetSystem, FcSetApplication}) {
+        const FcFontSet *set = FcConfigGetFonts(config, name);
+        for (int i = 0; set && i < set->nfont; ++i)
+            visit(set->fonts[i]);
+    }
+}
+
 // The English legacy family (fontconfig lists the typographic family, name
 // ID 16, before the legacy one, ID 1), or the first name when none is
 // English.

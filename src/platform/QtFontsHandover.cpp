@@ -2,7 +2,6 @@
 // interface faces it is made from (InterfaceFaces).
 #include "platform/QtFonts.h"
 
-#include "platform/FontconfigNames.h"
 #include "platform/FontconfigSource.h"
 #include "platform/AtomicFile.h"
 
