@@ -3,10 +3,13 @@
 #include "base/CharacterQuery.h"
 #include "base/CodePointSet.h"
 
+#include "TestText.h"
+
 #include <QString>
 #include <QTest>
 
 using namespace quillmere;
+using quillmere::test::ucs4;
 
 namespace {
 
@@ -28,14 +31,6 @@ QString textOf(const CodePointSet &set)
     for (const auto &r : set.ranges())
         items << (r.first == r.last ? QString::number(r.first, 16) : QStringLiteral("%1-%2").arg(r.first, 0, 16).arg(r.last, 0, 16));
     return items.join(QLatin1Char(',')).toUpper();
-}
-
-std::u32string ucs4(const QString &text)
-{
-    std::u32string codes;
-    for (const char32_t c : text.toUcs4())
-        codes.push_back(c);
-    return codes;
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "FixtureFonts.h"
 #include "SfntBuilder.h"
 #include "TestEnv.h"
+#include "TestText.h"
 
 #include <QCollator>
 #include <QTemporaryDir>
@@ -17,6 +18,7 @@
 #include <thread>
 
 using namespace quillmere;
+using quillmere::test::ucs4;
 
 namespace {
 
@@ -60,14 +62,6 @@ struct Fonts
     std::filesystem::path root;
     bool ok = true;
 };
-
-std::u32string ucs4(const QString &text)
-{
-    std::u32string codes;
-    for (const char32_t c : text.toUcs4())
-        codes.push_back(c);
-    return codes;
-}
 
 } // namespace
 
