@@ -305,7 +305,8 @@ void TestCharacterFilter::longMessageLeavesTheFieldItsRoom_data()
     QTest::addColumn<QString>("message"); // how it begins
     QTest::newRow("32,000 digits") << QStringLiteral("U+") + QString(32000, QLatin1Char('F'))
                                    << QStringLiteral("U+FFFFFFFFFFFF\u2026 is beyond");
-    QTest::newRow("a lone surrogate") << QStringLiteral("ab") + QChar(0xD800) << QStringLiteral("the text holds a lone U+D800");
+    QTest::newRow("a lone surrogate") << QStringLiteral("ab") + QChar(0xD800)
+                                      << QStringLiteral("the text holds a lone U+D800");
 }
 
 void TestCharacterFilter::longMessageLeavesTheFieldItsRoom()
