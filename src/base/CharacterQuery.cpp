@@ -7,6 +7,9 @@ namespace quillmere {
 namespace {
 
 constexpr char32_t LastCodePoint = 0x10FFFF;
+// A message quotes at most this many digits of a code: a pasted run of
+// thousands must not make the message as long.
+constexpr std::size_t MaxQuotedDigits = 12;
 
 bool isSurrogate(char32_t code)
 {
@@ -35,8 +38,10 @@ std::string refusal(char32_t code, std::u32string_view digits)
 {
     if (code > LastCodePoint) {
         std::string written = "U+";
-        for (const char32_t digit : digits)
+        for (const char32_t digit : digits.substr(0, MaxQuotedDigits))
             written.push_back(char(digit)); // hexadecimal digits are ASCII
+        if (digits.size() > MaxQuotedDigits)
+            written += "\u2026"; // an ellipsis: more digits follow
         return written + " is beyond U+10FFFF, the last code point";
     }
     if (isSurrogate(code))

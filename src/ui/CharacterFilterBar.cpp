@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QStyle>
 #include <QToolButton>
 
 namespace quillmere {
@@ -32,12 +34,36 @@ std::u32string codePoints(const QString &text)
     return codes;
 }
 
+// The message beside the field: it takes the room the field leaves and is
+// cut short with an ellipsis when longer; the whole text stays its text
+// (a screen reader reads it all).
+class MessageLabel final : public QLabel
+{
+public:
+    MessageLabel()
+    {
+        setTextFormat(Qt::PlainText);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+
+    [[nodiscard]] QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const QRect area = contentsRect();
+        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
+        style()->drawItemText(&painter, area, int(alignment()), palette(), isEnabled(), shown, foregroundRole());
+    }
+};
+
 } // namespace
 
 CharacterFilterBar::CharacterFilterBar(QWidget *parent)
     : QWidget(parent)
     , m_edit(new QLineEdit)
-    , m_message(new QLabel)
+    , m_message(new MessageLabel)
 {
     setObjectName(QStringLiteral("PanelCharacters"));
     setAccessibleName(QStringLiteral("Character filter"));

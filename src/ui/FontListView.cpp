@@ -68,8 +68,18 @@ void FontListView::asChoice(Handler handler)
     --m_userInput;
 }
 
+void FontListView::keyboardSearch(const QString &search)
+{
+    if (m_opensSearch)
+        QTableView::keyboardSearch(search);
+}
+
 void FontListView::keyPressEvent(QKeyEvent *event)
 {
+    // A list has rows, not cells: no copy of a cell's text, and the side
+    // keys never put the focus into the sample column.
+    if (event->matches(QKeySequence::Copy) || event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)
+        return;
     const QString text = event->text();
     const bool command = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     if (m_opensSearch && !command && text.size() == 1 && TypeToFind::opensSearch(text.front().unicode())) {

@@ -23,6 +23,9 @@ public:
     // Makes row the current, selected row and scrolls to it, as the
     // program's own doing (not a choice); gives the list the focus if asked.
     void showRow(int row, bool focus);
+    // Qt's own type-ahead acts only in the list that opens a search; the
+    // other list ignores typed letters.
+    void keyboardSearch(const QString &search) override;
 
 Q_SIGNALS:
     // A person made row the one selected row (click, keys, type-ahead).

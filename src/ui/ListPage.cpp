@@ -117,8 +117,11 @@ InstalledPage::InstalledPage(InstalledFamiliesModel *model, FaceCache *faces, co
     connect(m_characterFilter, &CharacterFilterBar::rowsChanged, this,
             [this](std::shared_ptr<const ShownRows> rows) { m_context.cursor.setShownInstalled(std::move(rows)); });
     connect(m_characterFilter, &CharacterFilterBar::finished, this, [this] {
-        if (isVisible())
-            focusCurrentRow();
+        if (!isVisible())
+            return;
+        focusCurrentRow();
+        // A filter that leaves no row still hands the keyboard back.
+        m_view->setFocus(Qt::OtherFocusReason);
     });
     m_view->setAccessibleName(QStringLiteral("Installed fonts"));
     m_view->setAccessibleDescription(
@@ -197,13 +200,29 @@ bool InstalledPage::eventFilter(QObject *watched, QEvent *event)
             m_view->setFocus();
             return true;
         }
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+            return false; // moves the focus on, which closes the box
         const QString text = key->text();
         if (!text.isEmpty() && !TypeToFind::accepts(text.toUcs4().value(0)))
             return true; // refused: it never reaches the text
     } else if (watched == Edit1 && event->type() == QEvent::FocusOut) {
-        closeSearch(); // clicked elsewhere, another tab, another window
+        // Closed when the focus moves to another control of the window (a
+        // click elsewhere, Tab, another tab); the box's own menu and another
+        // window taking the keyboard leave it open.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            closeSearch();
     }
     return ListPage::eventFilter(watched, event);
+}
+
+void InstalledPage::takeFocus()
+{
+    // Back from another application, an open search box keeps the keyboard.
+    if (GroupBoxSearchAll->isVisible())
+        Edit1->setFocus(Qt::ActiveWindowFocusReason);
+    else
+        focusCurrentRow();
 }
 
 int InstalledPage::currentRow() const
@@ -267,8 +286,15 @@ void SelectedPage::showCount()
 void SelectedPage::shown()
 {
     m_context.cursor.useSelected();
-    if (m_model->list().count() > 0)
+    if (m_model->list().count() > 0) {
         focusCurrentRow();
+        return;
+    }
+    // Nothing to select: the focus stays where it was, unless that was on
+    // the page just hidden and Qt moved it to this page's first control
+    // (the sample text field). Then the list takes it, as it would with rows.
+    if (QWidget *focus = window()->focusWidget(); focus && isAncestorOf(focus))
+        m_view->setFocus(Qt::OtherFocusReason);
 }
 
 void SelectedPage::reflectCursor()

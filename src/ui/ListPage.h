@@ -79,6 +79,7 @@ public:
     void setCatalogue(std::shared_ptr<const FamilyCatalogue> catalogue);
     // Ctrl+F: opens the search box empty.
     void SearchDialogExecute();
+    void takeFocus() override;
     // The strip that lists only the families with given characters.
     [[nodiscard]] CharacterFilterBar *characterFilter() const { return m_characterFilter; }
 

@@ -174,6 +174,9 @@ private:
     void onPageChanged(int page);
     // Returns true when the key is consumed (only the keypad size keys are).
     bool FormKeyDown(QKeyEvent *event);
+    // True when key is an enabled command's short cut and watched is a text
+    // field of this window, whose own editing key it would otherwise be.
+    [[nodiscard]] bool takesShortCut(QObject *watched, QKeyEvent *key) const;
     void updateListCommands();
     void updateDecSizeButton();
     void applySampleStyle();

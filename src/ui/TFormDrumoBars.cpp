@@ -286,6 +286,9 @@ bool TFormDrumo::eventFilter(QObject *watched, QEvent *event)
         QWidget *focus = QApplication::focusWidget();
         if (widget && widget->window() == this && (focus ? widget == focus : widget == this))
             return FormKeyDown(static_cast<QKeyEvent *>(event));
+    } else if (event->type() == QEvent::ShortcutOverride && takesShortCut(watched, static_cast<QKeyEvent *>(event))) {
+        event->ignore(); // the text field does not claim the key: the command runs
+        return true;
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTabWidget>
 #include <QToolButton>
@@ -126,6 +127,26 @@ bool TFormDrumo::FormKeyDown(QKeyEvent *event)
     if (event->key() == Qt::Key_Escape) {
         PageControl1->setCurrentIndex(AllPage);
         m_cursor->useInstalled();
+    }
+    return false;
+}
+
+bool TFormDrumo::takesShortCut(QObject *watched, QKeyEvent *key) const
+{
+    // The window's commands act from its text fields as from the lists:
+    // Ctrl+U underlines, Ctrl+E and Ctrl+Z show their tabs, where a line
+    // edit would delete the line, go to its end or undo.
+    auto *edit = qobject_cast<QLineEdit *>(watched);
+    if (!edit || edit->window() != this)
+        return false;
+    const QKeySequence pressed(QKeyCombination(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key())));
+    for (const QAction *action : QWidget::actions()) {
+        if (!action->isEnabled())
+            continue;
+        for (const QKeySequence &shortCut : action->shortcuts()) {
+            if (shortCut.matches(pressed) == QKeySequence::ExactMatch)
+                return true;
+        }
     }
     return false;
 }

@@ -158,6 +158,7 @@ void TestCharacterQuery::parse_data()
     QTest::newRow("beyond U+10FFFF")           << "U+110000"          << "error: U+110000 is beyond U+10FFFF, the last code point";
     QTest::newRow("leading zeros")             << "U+0000041"         << "41";
     QTest::newRow("a huge code")               << "U+FFFFFFFFFFFF"    << "error: U+FFFFFFFFFFFF is beyond U+10FFFF, the last code point";
+    QTest::newRow("a pasted run of digits")    << QStringLiteral("U+") + QString(32000, QLatin1Char('F')) << QStringLiteral("error: U+FFFFFFFFFFFF\u2026 is beyond U+10FFFF, the last code point");
     QTest::newRow("a surrogate by code")       << "a U+D800"          << "error: U+D800 is half of a surrogate pair, not a character";
     QTest::newRow("the last surrogate")        << "U+DFFF"            << "error: U+DFFF is half of a surrogate pair, not a character";
     QTest::newRow("just past the surrogates")  << "U+E000"            << "E000";

@@ -58,6 +58,7 @@ private Q_SLOTS:
             QSKIP("needs openbox");
     }
     void textIsKeptAndDrawnAfterANewStart();
+    void commandKeysActFromTheField();
 };
 
 void TestE2ESampleText::textIsKeptAndDrawnAfterANewStart()
@@ -110,6 +111,28 @@ void TestE2ESampleText::textIsKeptAndDrawnAfterANewStart()
     const QByteArray kept = readAll(side);
     endWithSigterm(again);
     QCOMPARE(readAll(side), kept); // unchanged, not written again
+}
+
+void TestE2ESampleText::commandKeysActFromTheField()
+{
+    // On X11 a line edit binds Ctrl+U (delete the line) and Ctrl+E (go to
+    // its end); in the sample text field the program's commands keep them:
+    // underline on, then the Selected tab, whose list ignores the letter.
+    Session session;
+    seed(session.env);
+    startSession(session);
+    if (QTest::currentTestFailed())
+        return;
+    typeKeys(session.window, {QStringLiteral("Down"), QStringLiteral("Up"), QStringLiteral("ctrl+t"),
+                              QStringLiteral("text:xy"), QStringLiteral("ctrl+u"), QStringLiteral("ctrl+e"),
+                              QStringLiteral("text:z")});
+    endWithSigterm(session.instance);
+    const QString side = session.env.dataFolder() + QStringLiteral("Quillmere.ini");
+    QVERIFY2(readAll(side).contains("\nText=\"xy\"\n"), readAll(side).constData());
+    const QByteArray settings = readAll(session.env.dataFolder() + QStringLiteral("QLMR.cfg"));
+    constexpr int FontStyleOffset = 50;
+    QVERIFY(settings.size() > FontStyleOffset);
+    QCOMPARE(int(settings.at(FontStyleOffset) ^ m_seedSettings.at(FontStyleOffset)), 4); // underline
 }
 
 } // namespace quillmere::test

@@ -163,6 +163,10 @@ private Q_SLOTS:
     void scripts_data();
     void scripts();
     void unusedChangesNothing();
+    void emptyListTakesTheKeyboardBack_data();
+    void emptyListTakesTheKeyboardBack();
+    void longMessageLeavesTheFieldItsRoom_data();
+    void longMessageLeavesTheFieldItsRoom();
 };
 
 void TestCharacterFilter::scripts_data()
@@ -267,6 +271,63 @@ void TestCharacterFilter::unusedChangesNothing()
     }
     QCOMPARE(filtered.size(), qsizetype(1092));
     QCOMPARE(filtered, plain);
+}
+
+void TestCharacterFilter::emptyListTakesTheKeyboardBack_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("Esc") << int(Qt::Key_Escape);
+}
+
+void TestCharacterFilter::emptyListTakesTheKeyboardBack()
+{
+    // No family has the characters: the list has no row to show, and still
+    // takes the keyboard back, so later keys do not reach the field.
+    QFETCH(int, key);
+    Fonts fonts;
+    QVERIFY(fonts.ok);
+    World w("Quill Sans\r\n", 18, fonts.conf());
+    w.run(QStringLiteral("all:4"));
+    run(w, fonts, QStringLiteral("filter:€é"));
+    QCOMPARE(shownRows(w), QString());
+    QTest::keyClick(edit(w), Qt::Key(key));
+    QCOMPARE(QApplication::focusWidget(), w.all());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("xy"));
+    QCOMPARE(edit(w)->text(), QStringLiteral("€é"));
+    QCOMPARE(w.panel("StatusBarAllPanel0"), QStringLiteral("0 of 7 families"));
+    QCOMPARE(w.form->cursor().CurrentFontName(), std::string("Delta"));
+}
+
+void TestCharacterFilter::longMessageLeavesTheFieldItsRoom_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message"); // how it begins
+    QTest::newRow("32,000 digits") << QStringLiteral("U+") + QString(32000, QLatin1Char('F'))
+                                   << QStringLiteral("U+FFFFFFFFFFFF\u2026 is beyond");
+    QTest::newRow("a lone surrogate") << QStringLiteral("ab") + QChar(0xD800)
+                                      << QStringLiteral("the text holds a lone U+D800");
+}
+
+void TestCharacterFilter::longMessageLeavesTheFieldItsRoom()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    Fonts fonts;
+    QVERIFY(fonts.ok);
+    World w("Quill Sans\r\n", 18, fonts.conf());
+    w.form->resize(w.form->minimumSize());
+    w.run(QStringLiteral("all:0"));
+    run(w, fonts, QStringLiteral("filter:"));
+    edit(w)->insert(text);
+    auto *label = child<QLabel>(*w.form, "LabelCharactersMessage");
+    QVERIFY2(label->text().startsWith(message), qPrintable(label->text().left(80)));
+    QVERIFY(label->text().size() < 100);
+    // The message gives way (it is cut short on screen), never the field.
+    QApplication::processEvents();
+    QVERIFY2(edit(w)->width() >= 150, qPrintable(QString::number(edit(w)->width())));
+    QVERIFY(bar(w)->width() <= w.form->width());
+    QCOMPARE(shownRows(w), QStringLiteral("*"));
 }
 
 QTEST_MAIN(TestCharacterFilter)

@@ -8,6 +8,8 @@
 #include "FormFixture.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
@@ -43,6 +45,9 @@ private Q_SLOTS:
     void tabStripMenuTogglesFlags_data();
     void tabStripMenuTogglesFlags();
     void namesAreShownAsPlainText();
+    void selectedListIgnoresLetters();
+    void copyAndSideKeysDoNothing_data();
+    void copyAndSideKeysDoNothing();
 };
 
 void TestLists::commands_data()
@@ -230,6 +235,48 @@ void TestLists::namesAreShownAsPlainText()
     auto *panel = child<QLabel>(*w.form, "StatusBarAllPanel2");
     QCOMPARE(panel->textFormat(), Qt::PlainText);
     QCOMPARE(panel->text(), QStringLiteral(" <img src=\"/nonexistent.png\">"));
+}
+
+void TestLists::selectedListIgnoresLetters()
+{
+    // Type-to-find is the Installed list's; the Selected list keeps its row.
+    World w(FiveSelected);
+    w.run(QStringLiteral("ctrl+e"));
+    w.run(QStringLiteral("sel:0"));
+    QTest::keyClicks(w.sel(), QStringLiteral("bZ"));
+    QCOMPARE(w.form->cursor().SelIndex(), 0);
+    QCOMPARE(w.sel()->currentIndex().row(), 0);
+    QCOMPARE(w.form->cursor().CurrentFontName(), std::string("Quill Sans"));
+    QCOMPARE(QApplication::focusWidget(), w.sel());
+}
+
+void TestLists::copyAndSideKeysDoNothing_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::newRow("Installed") << 0;
+    QTest::newRow("Selected") << 1;
+}
+
+void TestLists::copyAndSideKeysDoNothing()
+{
+    QFETCH(int, page);
+    World w(FiveSelected);
+    w.run(QStringLiteral("tab:%1").arg(page));
+    w.run(page == 0 ? QStringLiteral("all:2") : QStringLiteral("sel:2"));
+    QTableView *list = page == 0 ? w.all() : w.sel();
+    const std::string current = w.form->cursor().CurrentFontName();
+    QApplication::clipboard()->setText(QStringLiteral("kept"));
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(list, Qt::Key_Insert, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("kept"));
+    // The focus stays on the row's first cell, whatever the side keys.
+    QTest::keyClick(list, Qt::Key_Right);
+    QCOMPARE(list->currentIndex().column(), 0);
+    QTest::keyClick(list, Qt::Key_Right);
+    QTest::keyClick(list, Qt::Key_Left);
+    QCOMPARE(list->currentIndex().column(), 0);
+    QCOMPARE(list->currentIndex().row(), 2);
+    QCOMPARE(w.form->cursor().CurrentFontName(), current);
 }
 
 QTEST_MAIN(TestLists)

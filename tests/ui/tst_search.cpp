@@ -8,12 +8,14 @@
 #include "FormFixture.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 using namespace quillmere;
 using namespace quillmere::test;
@@ -56,6 +58,7 @@ private Q_SLOTS:
     void typing_data();
     void typing();
     void ctrlF();
+    void onlyAnotherControlClosesTheBox();
 };
 
 void TestSearch::typing_data()
@@ -134,6 +137,54 @@ void TestSearch::ctrlF()
     // Pasted text obeys the rule too.
     edit->insert(QStringLiteral("b9"));
     QVERIFY(!edit->text().contains(QLatin1Char('9')));
+}
+
+void TestSearch::onlyAnotherControlClosesTheBox()
+{
+    World w(FiveSelected);
+    w.run(QStringLiteral("all:0"));
+    type(QStringLiteral("q"));
+    auto *box = child<QGroupBox>(*w.form, "GroupBoxSearchAll");
+    auto *edit = child<QLineEdit>(*w.form, "Edit1");
+    QVERIFY(box->isVisible());
+
+    // The box's own right-click menu: open while the menu is up and after.
+    bool openUnderMenu = false;
+    const auto closeMenu = [&] {
+        if (QWidget *menu = QApplication::activePopupWidget()) {
+            openUnderMenu = box->isVisible();
+            menu->close();
+        }
+    };
+    QTimer::singleShot(0, edit, closeMenu); // should the menu run its own loop
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, edit->rect().center(),
+                                edit->mapToGlobal(edit->rect().center()));
+    QApplication::sendEvent(edit, &menuEvent);
+    closeMenu();
+    QVERIFY(openUnderMenu);
+    QVERIFY(box->isVisible());
+    QTRY_COMPARE(QApplication::focusWidget(), edit);
+    type(QStringLiteral("u"));
+    QCOMPARE(edit->text(), QStringLiteral("qu"));
+
+    // Another window takes the keyboard, then the application comes back.
+    QWidget other;
+    other.resize(100, 100);
+    other.show();
+    other.activateWindow();
+    QTRY_VERIFY(!edit->hasFocus());
+    QVERIFY(box->isVisible());
+    w.form->activateWindow();
+    QTRY_COMPARE(QApplication::focusWidget(), edit);
+    w.form->OnActivateProc();
+    QVERIFY(box->isVisible());
+    QCOMPARE(QApplication::focusWidget(), edit);
+
+    // Tab moves on to another control of the window: the box closes.
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QVERIFY(!box->isVisible());
+    QVERIFY(QApplication::focusWidget() != edit);
+    QCOMPARE(w.form->cursor().CurrentFontName(), std::string("Quill Sans"));
 }
 
 QTEST_MAIN(TestSearch)

@@ -2,13 +2,17 @@
 #include "ui/TFormDrumo.h"
 
 #include "fontlist/FamilyCatalogue.h"
+#include "ui/SampleTextStore.h"
 
 #include "FormFixture.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QLineEdit>
 #include <QMenu>
+#include <QTableView>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -36,6 +40,10 @@ private Q_SLOTS:
     void picturesAreSharpAtRatioTwo();
     void menuItemsShowShortCuts_data();
     void menuItemsShowShortCuts();
+    void shortCutsActFromTextFields_data();
+    void shortCutsActFromTextFields();
+    void emptySelectedTabKeepsTheKeyboard_data();
+    void emptySelectedTabKeepsTheKeyboard();
 };
 
 void TestTabs::oneBandPerTab_data()
@@ -231,6 +239,80 @@ void TestTabs::menuItemsShowShortCuts()
     QFETCH(QString, text);
     World w(FiveSelected);
     QCOMPARE(w.form->findChild<QAction *>(item)->text(), text);
+}
+
+void TestTabs::shortCutsActFromTextFields_data()
+{
+    QTest::addColumn<QString>("field"); // the text field's object name
+    QTest::addColumn<int>("key");       // with Ctrl
+    QTest::addColumn<int>("page");      // shown afterwards
+    QTest::addColumn<int>("style");     // FontStyle afterwards
+    const std::pair<const char *, int> keys[] = {{"Ctrl+U", Qt::Key_U}, {"Ctrl+E", Qt::Key_E}, {"Ctrl+Z", Qt::Key_Z}};
+    for (const char *field : {"Edit1", "EditSampleTextAll", "EditSampleTextSel", "EditCharacters"}) {
+        const int start = QByteArray(field) == "EditSampleTextSel" ? 1 : 0;
+        for (const auto &[name, key] : keys) {
+            QTest::addRow("%s %s", field, name) << QString::fromLatin1(field) << key
+                                                << (key == Qt::Key_E ? 1 : key == Qt::Key_Z ? 2 : start)
+                                                << (key == Qt::Key_U ? 4 : 0);
+        }
+    }
+}
+
+void TestTabs::shortCutsActFromTextFields()
+{
+    // The program's short cuts win over a text field's own editing keys
+    // (undo, and the line keys of some desktops).
+    QFETCH(QString, field);
+    QFETCH(int, key);
+    QFETCH(int, page);
+    QFETCH(int, style);
+    World w(FiveSelected);
+    auto *edit = w.form->findChild<QLineEdit *>(field);
+    QVERIFY(edit);
+    if (field == QLatin1String("Edit1")) {
+        w.run(QStringLiteral("all:0"));
+        QTest::keyClick(w.all(), Qt::Key_Q);
+        QTest::keyClick(edit, Qt::Key_U);
+    } else if (field == QLatin1String("EditCharacters")) {
+        QTest::keyClick(w.all(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClicks(edit, QStringLiteral("qu"));
+    } else {
+        w.run(QStringLiteral("tab:%1").arg(field.endsWith(QLatin1String("Sel")) ? 1 : 0));
+        QTest::keyClick(w.form.get(), Qt::Key_T, Qt::ControlModifier);
+        QTest::keyClicks(edit, QStringLiteral("qu"));
+    }
+    QCOMPARE(QApplication::focusWidget(), edit);
+    QCOMPARE(edit->text(), QStringLiteral("qu"));
+    QTest::keyClick(edit, Qt::Key(key), Qt::ControlModifier);
+    QCOMPARE(w.pages()->currentIndex(), page);
+    QCOMPARE(int(w.form->config().FontStyle()), style);
+    QCOMPARE(edit->text(), QStringLiteral("qu"));
+}
+
+void TestTabs::emptySelectedTabKeepsTheKeyboard_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::newRow("the Installed list") << "all:0";
+    QTest::newRow("Zoom") << "tab:2";
+    QTest::newRow("Info") << "tab:4";
+}
+
+void TestTabs::emptySelectedTabKeepsTheKeyboard()
+{
+    // With nothing to select, the page's text field must not catch the
+    // keys meant for the window.
+    QFETCH(QString, from);
+    World w(QByteArray(), 18);
+    w.run(from);
+    w.run(QStringLiteral("ctrl+e"));
+    QCOMPARE(w.pages()->currentIndex(), 1);
+    QWidget *focus = QApplication::focusWidget();
+    QCOMPARE(focus, w.sel());
+    QTest::keyClick(focus, Qt::Key_Plus, Qt::KeypadModifier);
+    QCOMPARE(int(w.form->config().FontSize()), 20);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("xy"));
+    QCOMPARE(w.form->sampleText().typed(), QString());
+    QCOMPARE(w.pages()->currentIndex(), 1);
 }
 
 QTEST_MAIN(TestTabs)
