@@ -1,6 +1,7 @@
 // The command line of the real program: --help and --version answer on the
 // terminal without a display, a window or the single-instance lock; an
-// unknown option is an error; Qt's own options still start the program.
+// unknown option is an error; Qt's own options still start the program; with
+// no display the program says so in one line.
 #include "TestEnv.h"
 
 #include <QDeadlineTimer>
@@ -36,6 +37,8 @@ private Q_SLOTS:
     void answersOnTheTerminal_data();
     void answersOnTheTerminal();
     void qtOptionsStillStartTheProgram();
+    void noDisplayIsSaidInOneLine_data();
+    void noDisplayIsSaidInOneLine();
 };
 
 void TestCommandLine::answersOnTheTerminal_data()
@@ -121,6 +124,50 @@ void TestCommandLine::qtOptionsStillStartTheProgram()
     QVERIFY2(started, "the program did not start with Qt's options");
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 0);
+}
+
+void TestCommandLine::noDisplayIsSaidInOneLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("environment"); // NAME=value set after every display variable is removed
+    QTest::newRow("nothing set") << QStringList() << QStringList();
+    QTest::newRow("X server not there") << QStringList() << QStringList{QStringLiteral("DISPLAY=:4711")};
+    QTest::newRow("compositor not there") << QStringList() << QStringList{QStringLiteral("WAYLAND_DISPLAY=nowhere-0")};
+    QTest::newRow("both not there")
+        << QStringList() << QStringList{QStringLiteral("DISPLAY=:4711"), QStringLiteral("WAYLAND_DISPLAY=nowhere-0")};
+    QTest::newRow("-platform xcb") << QStringList{QStringLiteral("-platform"), QStringLiteral("xcb")} << QStringList();
+    QTest::newRow("-display not there")
+        << QStringList{QStringLiteral("-display"), QStringLiteral(":4711")} << QStringList();
+    QTest::newRow("QT_QPA_PLATFORM=wayland")
+        << QStringList() << QStringList{QStringLiteral("QT_QPA_PLATFORM=wayland")};
+}
+
+void TestCommandLine::noDisplayIsSaidInOneLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, environment);
+    TestEnv env;
+    QProcessEnvironment processEnvironment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "XDG_SESSION_TYPE"})
+        processEnvironment.remove(QString::fromLatin1(name));
+    for (const QString &setting : environment)
+        processEnvironment.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
+    QProcess process;
+    process.setProcessEnvironment(processEnvironment);
+    process.start(qEnvironmentVariable("QUILLMERE_BINARY"), arguments);
+    QVERIFY(process.waitForStarted(kWaitMs));
+    if (!process.waitForFinished(kWaitMs)) {
+        process.kill();
+        process.waitForFinished();
+        QFAIL("the program did not end on its own");
+    }
+    const QString stderrText = QString::fromLocal8Bit(process.readAllStandardError());
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    QCOMPARE(stderrText,
+             QStringLiteral("quillmere: no display found (DISPLAY and WAYLAND_DISPLAY are unset or unreachable)\n"));
+    QCOMPARE(process.readAllStandardOutput(), QByteArray());
+    QCOMPARE(runtimeEntries(env), QStringList());
 }
 
 } // namespace quillmere::test
