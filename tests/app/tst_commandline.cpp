@@ -37,6 +37,7 @@ private Q_SLOTS:
     void answersOnTheTerminal_data();
     void answersOnTheTerminal();
     void qtOptionsStillStartTheProgram();
+    void relativeXdgFoldersAreIgnored();
     void noDisplayIsSaidInOneLine_data();
     void noDisplayIsSaidInOneLine();
 };
@@ -124,6 +125,51 @@ void TestCommandLine::qtOptionsStillStartTheProgram()
     QVERIFY2(started, "the program did not start with Qt's options");
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 0);
+}
+
+void TestCommandLine::relativeXdgFoldersAreIgnored()
+{
+    // Relative folders would be taken against the working folder, which may
+    // be anyone's: neither the program nor fontconfig (started on the font
+    // thread) may use them.
+    TestEnv env;
+    const QString home = env.root() + QStringLiteral("/home");
+    const QString work = env.root() + QStringLiteral("/work");
+    QVERIFY(QDir().mkpath(home) && QDir().mkpath(work));
+    const QString conf = env.root() + QStringLiteral("/fonts.conf");
+    QFile confFile(conf);
+    QVERIFY(confFile.open(QIODevice::WriteOnly));
+    confFile.write("<?xml version=\"1.0\"?>\n<fontconfig>\n  <dir>" + TestEnv::fixtureDir().toUtf8()
+                   + "/fonts</dir>\n  <cachedir prefix=\"xdg\">fontconfig</cachedir>\n</fontconfig>\n");
+    confFile.close();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("APPDATA"));
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.insert(QStringLiteral("FONTCONFIG_FILE"), conf);
+    for (const char *name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
+        environment.insert(QString::fromLatin1(name), QStringLiteral("shared"));
+
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(work);
+    process.start(qEnvironmentVariable("QUILLMERE_BINARY"), {QStringLiteral("-platform"), QStringLiteral("offscreen")});
+    QVERIFY(process.waitForStarted(kWaitMs));
+    // The socket is made once the window exists, after fontconfig's start.
+    const QString socket = env.runtimeDir() + QStringLiteral("/DrumoluxMutex.socket");
+    const QDeadlineTimer deadline(kWaitMs);
+    while (!QFileInfo::exists(socket) && process.state() == QProcess::Running && !deadline.hasExpired())
+        QTest::qWait(50);
+    if (process.state() == QProcess::Running)
+        ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    if (!process.waitForFinished(kWaitMs)) {
+        process.kill();
+        process.waitForFinished();
+    }
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    QVERIFY(QFileInfo::exists(home + QStringLiteral("/.config/Quillmere/QLMR.cfg")));
+    QVERIFY(QFileInfo(home + QStringLiteral("/.cache/fontconfig")).isDir());
 }
 
 void TestCommandLine::noDisplayIsSaidInOneLine_data()
