@@ -222,7 +222,6 @@ void TestAtomicFile::replaceEntryNeverFollowsALink()
     const QString target = linkTo(dir, kind);
     const QString path = dir.filePath(QStringLiteral("data/QLMR.cfg"));
     const QString before = entryKind(target);
-    const QByteArray old = contents(target);
 
     QCOMPARE(AtomicFile::replaceEntry(path, "cache"), QString());
     QCOMPARE(entryKind(path), QStringLiteral("file"));
@@ -230,7 +229,7 @@ void TestAtomicFile::replaceEntryNeverFollowsALink()
     QCOMPARE(QFile(path).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
     QCOMPARE(entryKind(target), before);
     if (kind == QLatin1String("file"))
-        QCOMPARE(contents(target), old);
+        QCOMPARE(contents(target), QByteArray("notes"));
 }
 #endif
 
