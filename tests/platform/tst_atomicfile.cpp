@@ -198,7 +198,8 @@ void TestAtomicFile::replaceFollowsALinkOnlyToARegularFile()
     if (written)
         QCOMPARE(contents(target), QByteArray("settings"));
     // No temporary file is left behind in either folder.
-    QCOMPARE(QDir(dir.filePath(QStringLiteral("data"))).entryList(QDir::Files | QDir::Hidden | QDir::System),
+    QCOMPARE(QDir(dir.filePath(QStringLiteral("data")))
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("QLMR.cfg")});
     const QStringList elsewhere = QDir(dir.filePath(QStringLiteral("elsewhere")))
                                       .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
