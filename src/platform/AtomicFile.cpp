@@ -4,6 +4,15 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <cstdlib>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace quillmere::AtomicFile {
 
 ReadResult read(const QString &path, qint64 maxBytes)
@@ -42,6 +51,79 @@ ReadResult read(const QString &path, qint64 maxBytes)
     return result;
 }
 
+#ifdef Q_OS_UNIX
+
+namespace {
+
+const QString BrokenLink = QStringLiteral("Broken symbolic link");
+const QString LinkToOther = QStringLiteral("Symbolic link to something other than a regular file");
+
+// Writes a new file beside target, flushes it to the disk and renames it
+// over target. The new file is made with O_EXCL (it never follows a link),
+// and rename() replaces the entry at target itself, whatever it is.
+QString writeAndRename(const QByteArray &target, const QByteArray &data, mode_t mode)
+{
+    const qsizetype slash = target.lastIndexOf('/');
+    QByteArray temp = target.left(slash + 1) + '.' + target.mid(slash + 1) + ".XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0)
+        return qt_error_string(errno);
+    int error = 0;
+    if (::fchmod(fd, mode) != 0)
+        error = errno;
+    for (qsizetype done = 0; error == 0 && done < data.size();) {
+        const ssize_t n = ::write(fd, data.constData() + done, std::size_t(data.size() - done));
+        if (n < 0 && errno != EINTR)
+            error = errno;
+        else if (n > 0)
+            done += n;
+    }
+    if (error == 0 && ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error == 0 && ::rename(temp.constData(), target.constData()) != 0)
+        error = errno;
+    if (error == 0)
+        return {};
+    ::unlink(temp.constData());
+    return qt_error_string(error);
+}
+
+} // namespace
+
+QString replace(const QString &path, const QByteArray &data)
+{
+    QByteArray target = QFile::encodeName(path);
+    struct stat entry = {};
+    const bool exists = ::lstat(target.constData(), &entry) == 0;
+    if (exists && S_ISLNK(entry.st_mode)) {
+        // Settings kept elsewhere (a dotfiles folder) are written where the
+        // link leads, but only into a regular file.
+        char *resolved = ::realpath(target.constData(), nullptr);
+        if (!resolved)
+            return errno == ENOENT ? BrokenLink : qt_error_string(errno);
+        target = resolved;
+        std::free(resolved);
+        if (::stat(target.constData(), &entry) != 0)
+            return qt_error_string(errno);
+        if (!S_ISREG(entry.st_mode))
+            return LinkToOther;
+    }
+    // As with any save, a file the person made read-only stays as it is.
+    if (exists && S_ISREG(entry.st_mode) && ::access(target.constData(), W_OK) != 0)
+        return qt_error_string(errno);
+    const bool regular = exists && S_ISREG(entry.st_mode);
+    return writeAndRename(target, data, regular ? entry.st_mode & 07777 : S_IRUSR | S_IWUSR);
+}
+
+QString replaceEntry(const QString &path, const QByteArray &data)
+{
+    return writeAndRename(QFile::encodeName(path), data, S_IRUSR | S_IWUSR);
+}
+
+#else
+
 QString replace(const QString &path, const QByteArray &data)
 {
     QSaveFile file(path);
@@ -60,5 +142,12 @@ QString replace(const QString &path, const QByteArray &data)
         return file.errorString();
     return {};
 }
+
+QString replaceEntry(const QString &path, const QByteArray &data)
+{
+    return replace(path, data);
+}
+
+#endif
 
 } // namespace quillmere::AtomicFile

@@ -24,9 +24,17 @@ struct ReadResult
 // folder by that name is an error, never a wait).
 [[nodiscard]] ReadResult read(const QString &path, qint64 maxBytes);
 
-// Replaces path with data, mode 0600 for a new file. Returns the system's
-// reason on failure, empty on success; the old file is then untouched.
+// Replaces path with data, mode 0600 for a new file. A symbolic link at path
+// is followed only to a regular file (settings kept in a dotfiles folder);
+// a link to anything else, or to nothing, is an error and nothing is
+// written. Returns the system's reason on failure, empty on success; the
+// old file is then untouched.
 [[nodiscard]] QString replace(const QString &path, const QByteArray &data);
+
+// Replaces the folder entry at path with a regular file of its own, mode
+// 0600: a symbolic link there is replaced as a link, never followed. For
+// files only the program reads (a cache).
+[[nodiscard]] QString replaceEntry(const QString &path, const QByteArray &data);
 
 } // namespace AtomicFile
 } // namespace quillmere

@@ -7,6 +7,26 @@
 
 namespace quillmere {
 
+namespace {
+
+// The user's folder of a kind: $XDG_..._HOME, or homeFolder under the home
+// folder. A relative value would be taken against the working folder, which
+// may be anyone's: the XDG rules say to ignore it.
+QString userFolder(QStandardPaths::StandardLocation location, const char *variable, const char *homeFolder)
+{
+#ifdef Q_OS_UNIX
+    const QString value = qEnvironmentVariable(variable);
+    if (!value.isEmpty() && !QDir::isAbsolutePath(value))
+        return QDir::homePath() + QLatin1Char('/') + QLatin1String(homeFolder);
+#else
+    Q_UNUSED(variable)
+    Q_UNUSED(homeFolder)
+#endif
+    return QStandardPaths::writableLocation(location);
+}
+
+} // namespace
+
 QString dataFolderPath()
 {
     const QString appData = qEnvironmentVariable("APPDATA");
@@ -14,14 +34,14 @@ QString dataFolderPath()
     if (!appData.isEmpty() && QDir::isAbsolutePath(appData))
         base = appData;
     else
-        base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+        base = userFolder(QStandardPaths::GenericConfigLocation, "XDG_CONFIG_HOME", ".config");
     QString path = QDir::cleanPath(base + QStringLiteral("/Quillmere"));
     return path + QLatin1Char('/');
 }
 
 QString cacheFolderPath()
 {
-    return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+    return QDir::cleanPath(userFolder(QStandardPaths::GenericCacheLocation, "XDG_CACHE_HOME", ".cache")
                            + QStringLiteral("/quillmere"))
         + QLatin1Char('/');
 }

@@ -5,11 +5,13 @@
 namespace quillmere {
 
 // "$APPDATA/Quillmere/" when APPDATA holds an absolute path, otherwise the
-// user's configuration folder + "Quillmere/". Always ends in "/".
+// user's configuration folder + "Quillmere/" (a relative XDG_CONFIG_HOME is
+// ignored). Always ends in "/".
 [[nodiscard]] QString dataFolderPath();
 
-// The user's cache folder + "quillmere/" (XDG_CACHE_HOME honoured): files
-// the program can always make again. Always ends in "/".
+// The user's cache folder + "quillmere/" (XDG_CACHE_HOME honoured when it is
+// an absolute path): files the program can always make again. Always ends
+// in "/".
 [[nodiscard]] QString cacheFolderPath();
 
 // Creates the folder with its parents, the folder itself with mode 0700.

@@ -148,9 +148,11 @@ void QtFontsHandover::keep(const InterfaceFaces &faces) const
     if (faces.faces.empty() || faces == m_cached)
         return;
     // Only a cache: when it cannot be written, the next start sorts again.
+    // A file of our own: whatever else is at its path is replaced, a
+    // symbolic link included, and nothing a link names is ever written.
     const std::string text = faces.serialized();
     if (!text.empty() && QDir().mkpath(QFileInfo(m_cacheFile).path()))
-        (void)AtomicFile::replace(m_cacheFile, QByteArray::fromStdString(text));
+        (void)AtomicFile::replaceEntry(m_cacheFile, QByteArray::fromStdString(text));
 }
 
 void QtFontsHandover::abandon()

@@ -2,8 +2,15 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringList>
 
 namespace quillmere::links {
+
+// Set by the build (CMake cache variables of the same names).
+const QString SupportAddress = QStringLiteral(QUILLMERE_SUPPORT_ADDRESS);
+const QString HomePage = QStringLiteral(QUILLMERE_HOME_PAGE);
+const QString Promo1Page = QStringLiteral(QUILLMERE_PROMO1_PAGE);
+const QString Promo2Page = QStringLiteral(QUILLMERE_PROMO2_PAGE);
 
 QUrl mailUrl()
 {
@@ -14,17 +21,19 @@ QUrl mailUrl()
 
 QUrl manualUrl(const QString &executableFolder)
 {
-    const QDir folder(executableFolder);
-    const QString candidates[] = {
-        folder.filePath(QStringLiteral("../share/quillmere/") + ManualFileName),
-        folder.filePath(ManualFileName),
-    };
-    for (const QString &path : candidates) {
+    const QFileInfo programFolder(executableFolder);
+    const QDir folder(programFolder.canonicalFilePath());
+    QStringList candidates{folder.filePath(ManualFileName)};
+    // ../share only from a prefix's bin folder: a program unpacked into a
+    // folder under /tmp must not take /tmp/share, which anyone may make.
+    if (programFolder.exists() && folder.dirName() == QLatin1String("bin"))
+        candidates << folder.filePath(QStringLiteral("../share/quillmere/") + ManualFileName);
+    for (const QString &path : std::as_const(candidates)) {
         const QFileInfo file(path);
         if (file.isFile() && file.isReadable())
             return QUrl::fromLocalFile(file.canonicalFilePath());
     }
-    return QUrl(OnlineManual);
+    return {};
 }
 
 } // namespace quillmere::links

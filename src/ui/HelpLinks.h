@@ -5,14 +5,15 @@
 
 namespace quillmere::links {
 
-// The program's addresses, each written down here and nowhere else.
+// The program's addresses, fixed when it is built (CMake cache variables
+// QUILLMERE_SUPPORT_ADDRESS, QUILLMERE_HOME_PAGE, QUILLMERE_PROMO1_PAGE and
+// QUILLMERE_PROMO2_PAGE), so that a packager points them at the real project.
 inline const QString ProductName = QStringLiteral("Quillmere 2.0");
-inline const QString SupportAddress = QStringLiteral("support@quillmere.example");
-inline const QString HomePage = QStringLiteral("https://quillmere.example/");
-inline const QString OnlineManual = QStringLiteral("https://quillmere.example/manual/");
+extern const QString SupportAddress;
+extern const QString HomePage;
 // The two other products of ours that the promotional buttons show.
-inline const QString Promo1Page = QStringLiteral("https://quillmere.example/sketch/");
-inline const QString Promo2Page = QStringLiteral("https://quillmere.example/press/");
+extern const QString Promo1Page;
+extern const QString Promo2Page;
 
 // The manual's file name, installed to share/quillmere beside the program's
 // bin folder and copied next to the program in the build folder.
@@ -21,9 +22,11 @@ inline const QString ManualFileName = QStringLiteral("manual.html");
 // A mail to support whose subject names the product and version.
 [[nodiscard]] QUrl mailUrl();
 
-// The manual that belongs to the program in executableFolder: installed
-// (<prefix>/share/quillmere), or beside the program (the build folder, a
-// copied folder). Where neither exists, the online copy.
+// The manual that belongs to the program in executableFolder: the one
+// beside the program (the build folder, an unpacked folder), else the one
+// installed with it when the program sits in a prefix's bin folder
+// (<prefix>/bin/quillmere, <prefix>/share/quillmere/manual.html). An empty
+// URL when there is none: Help then opens nothing.
 [[nodiscard]] QUrl manualUrl(const QString &executableFolder);
 
 } // namespace quillmere::links

@@ -1,6 +1,7 @@
 #include "ui/QuillmereApp.h"
 
 #include "platform/DataFolder.h"
+#include "platform/DisplayCheck.h"
 #include "platform/InstanceGuard.h"
 #include "platform/SignalPipe.h"
 #include "ui/TFormDrumo.h"
@@ -132,6 +133,11 @@ int runQuillmere(int argc, char **argv, const RunHooks &hooks)
 {
     if (const std::optional<int> answered = answerCommandLine(argc, argv))
         return *answered;
+    // Where Qt finds no display it aborts; say it plainly, before any lock.
+    if (!displayReachable(argc, argv)) {
+        std::fputs("quillmere: no display found (DISPLAY and WAYLAND_DISPLAY are unset or unreachable)\n", stderr);
+        return 1;
+    }
 
     // The lock decides before any window exists; a second start hands over
     // to the running instance and ends.

@@ -68,7 +68,10 @@ void TFormDrumo::AboutExecute()
 
 void TFormDrumo::HelpExecute()
 {
-    openUrl(links::manualUrl(QCoreApplication::applicationDirPath()));
+    // With no manual, nothing is opened and nothing is said.
+    const QUrl manual = links::manualUrl(QCoreApplication::applicationDirPath());
+    if (!manual.isEmpty())
+        openUrl(manual);
 }
 
 void TFormDrumo::Timer1Timer()

@@ -1,6 +1,7 @@
 // The command line of the real program: --help and --version answer on the
 // terminal without a display, a window or the single-instance lock; an
-// unknown option is an error; Qt's own options still start the program.
+// unknown option is an error; Qt's own options still start the program; with
+// no display the program says so in one line.
 #include "TestEnv.h"
 
 #include <QDeadlineTimer>
@@ -36,6 +37,9 @@ private Q_SLOTS:
     void answersOnTheTerminal_data();
     void answersOnTheTerminal();
     void qtOptionsStillStartTheProgram();
+    void relativeXdgFoldersAreIgnored();
+    void noDisplayIsSaidInOneLine_data();
+    void noDisplayIsSaidInOneLine();
 };
 
 void TestCommandLine::answersOnTheTerminal_data()
@@ -121,6 +125,95 @@ void TestCommandLine::qtOptionsStillStartTheProgram()
     QVERIFY2(started, "the program did not start with Qt's options");
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 0);
+}
+
+void TestCommandLine::relativeXdgFoldersAreIgnored()
+{
+    // Relative folders would be taken against the working folder, which may
+    // be anyone's: neither the program nor fontconfig (started on the font
+    // thread) may use them.
+    TestEnv env;
+    const QString home = env.root() + QStringLiteral("/home");
+    const QString work = env.root() + QStringLiteral("/work");
+    QVERIFY(QDir().mkpath(home) && QDir().mkpath(work));
+    const QString conf = env.root() + QStringLiteral("/fonts.conf");
+    QFile confFile(conf);
+    QVERIFY(confFile.open(QIODevice::WriteOnly));
+    confFile.write("<?xml version=\"1.0\"?>\n<fontconfig>\n  <dir>" + TestEnv::fixtureDir().toUtf8()
+                   + "/fonts</dir>\n  <cachedir prefix=\"xdg\">fontconfig</cachedir>\n</fontconfig>\n");
+    confFile.close();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("APPDATA"));
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.insert(QStringLiteral("FONTCONFIG_FILE"), conf);
+    for (const char *name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
+        environment.insert(QString::fromLatin1(name), QStringLiteral("shared"));
+
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(work);
+    process.start(qEnvironmentVariable("QUILLMERE_BINARY"), {QStringLiteral("-platform"), QStringLiteral("offscreen")});
+    QVERIFY(process.waitForStarted(kWaitMs));
+    // The socket is made once the window exists, after fontconfig's start.
+    const QString socket = env.runtimeDir() + QStringLiteral("/DrumoluxMutex.socket");
+    const QDeadlineTimer deadline(kWaitMs);
+    while (!QFileInfo::exists(socket) && process.state() == QProcess::Running && !deadline.hasExpired())
+        QTest::qWait(50);
+    if (process.state() == QProcess::Running)
+        ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    if (!process.waitForFinished(kWaitMs)) {
+        process.kill();
+        process.waitForFinished();
+    }
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    QVERIFY(QFileInfo::exists(home + QStringLiteral("/.config/Quillmere/QLMR.cfg")));
+    QVERIFY(QFileInfo(home + QStringLiteral("/.cache/fontconfig")).isDir());
+}
+
+void TestCommandLine::noDisplayIsSaidInOneLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("environment"); // NAME=value set after every display variable is removed
+    QTest::newRow("nothing set") << QStringList() << QStringList();
+    QTest::newRow("X server not there") << QStringList() << QStringList{QStringLiteral("DISPLAY=:4711")};
+    QTest::newRow("compositor not there") << QStringList() << QStringList{QStringLiteral("WAYLAND_DISPLAY=nowhere-0")};
+    QTest::newRow("both not there")
+        << QStringList() << QStringList{QStringLiteral("DISPLAY=:4711"), QStringLiteral("WAYLAND_DISPLAY=nowhere-0")};
+    QTest::newRow("-platform xcb") << QStringList{QStringLiteral("-platform"), QStringLiteral("xcb")} << QStringList();
+    QTest::newRow("-display not there")
+        << QStringList{QStringLiteral("-display"), QStringLiteral(":4711")} << QStringList();
+    QTest::newRow("QT_QPA_PLATFORM=wayland")
+        << QStringList() << QStringList{QStringLiteral("QT_QPA_PLATFORM=wayland")};
+}
+
+void TestCommandLine::noDisplayIsSaidInOneLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, environment);
+    TestEnv env;
+    QProcessEnvironment processEnvironment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "XDG_SESSION_TYPE"})
+        processEnvironment.remove(QString::fromLatin1(name));
+    for (const QString &setting : environment)
+        processEnvironment.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
+    QProcess process;
+    process.setProcessEnvironment(processEnvironment);
+    process.start(qEnvironmentVariable("QUILLMERE_BINARY"), arguments);
+    QVERIFY(process.waitForStarted(kWaitMs));
+    if (!process.waitForFinished(kWaitMs)) {
+        process.kill();
+        process.waitForFinished();
+        QFAIL("the program did not end on its own");
+    }
+    const QString stderrText = QString::fromLocal8Bit(process.readAllStandardError());
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    QCOMPARE(stderrText,
+             QStringLiteral("quillmere: no display found (DISPLAY and WAYLAND_DISPLAY are unset or unreachable)\n"));
+    QCOMPARE(process.readAllStandardOutput(), QByteArray());
+    QCOMPARE(runtimeEntries(env), QStringList());
 }
 
 } // namespace quillmere::test

@@ -21,7 +21,66 @@ private Q_SLOTS:
     void readCapsTheSize();
     void replaceWritesWholeFileWithOwnerOnlyMode();
     void replaceFailureLeavesOldFile();
+#ifdef Q_OS_UNIX
+    void replaceFollowsALinkOnlyToARegularFile_data();
+    void replaceFollowsALinkOnlyToARegularFile();
+    void replaceEntryNeverFollowsALink_data();
+    void replaceEntryNeverFollowsALink();
+#endif
 };
+
+#ifdef Q_OS_UNIX
+namespace {
+
+QByteArray contents(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The kind of file system entry at path, links not followed.
+QString entryKind(const QString &path)
+{
+    struct stat status = {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return QStringLiteral("none");
+    if (S_ISLNK(status.st_mode))
+        return QStringLiteral("link");
+    if (S_ISFIFO(status.st_mode))
+        return QStringLiteral("fifo");
+    if (S_ISDIR(status.st_mode))
+        return QStringLiteral("folder");
+    return S_ISREG(status.st_mode) ? QStringLiteral("file") : QStringLiteral("other");
+}
+
+// Makes "QLMR.cfg" in dir a link to an entry of the given kind outside the
+// data folder ("elsewhere/target"); returns the target's path.
+QString linkTo(const QTemporaryDir &dir, const QString &kind)
+{
+    const QString target = dir.filePath(QStringLiteral("elsewhere/target"));
+    QDir().mkpath(dir.filePath(QStringLiteral("elsewhere")));
+    QDir().mkpath(dir.filePath(QStringLiteral("data")));
+    if (kind == QLatin1String("file") || kind == QLatin1String("chain")) {
+        QFile f(target);
+        if (f.open(QIODevice::WriteOnly))
+            f.write("notes");
+    } else if (kind == QLatin1String("fifo")) {
+        ::mkfifo(QFile::encodeName(target).constData(), 0600);
+    } else if (kind == QLatin1String("folder")) {
+        QDir().mkdir(target);
+    }
+    const QString path = dir.filePath(QStringLiteral("data/QLMR.cfg"));
+    if (kind == QLatin1String("chain")) {
+        QFile::link(target, dir.filePath(QStringLiteral("elsewhere/link")));
+        QFile::link(dir.filePath(QStringLiteral("elsewhere/link")), path);
+    } else {
+        QFile::link(target, path);
+    }
+    return target;
+}
+
+} // namespace
+#endif
 
 void TestAtomicFile::readStatus_data()
 {
@@ -110,6 +169,70 @@ void TestAtomicFile::replaceFailureLeavesOldFile()
     QVERIFY(QFileInfo(folder).isDir());
     QVERIFY(!AtomicFile::replace(dir.filePath(QStringLiteral("missing/QLMR.cfg")), "x").isEmpty());
 }
+
+#ifdef Q_OS_UNIX
+void TestAtomicFile::replaceFollowsALinkOnlyToARegularFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("link to a file elsewhere") << "file" << true;
+    QTest::newRow("link to a link to a file") << "chain" << true;
+    QTest::newRow("link to a FIFO") << "fifo" << false;
+    QTest::newRow("link to a folder") << "folder" << false;
+    QTest::newRow("dangling link") << "dangling" << false;
+}
+
+void TestAtomicFile::replaceFollowsALinkOnlyToARegularFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, written);
+    QTemporaryDir dir;
+    const QString target = linkTo(dir, kind);
+    const QString path = dir.filePath(QStringLiteral("data/QLMR.cfg"));
+    const QString before = entryKind(target);
+
+    const QString error = AtomicFile::replace(path, "settings");
+    QCOMPARE(error.isEmpty(), written);
+    QCOMPARE(entryKind(path), QStringLiteral("link"));
+    QCOMPARE(entryKind(target), before);
+    if (written)
+        QCOMPARE(contents(target), QByteArray("settings"));
+    // No temporary file is left behind in either folder.
+    QCOMPARE(QDir(dir.filePath(QStringLiteral("data")))
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("QLMR.cfg")});
+    const QStringList elsewhere = QDir(dir.filePath(QStringLiteral("elsewhere")))
+                                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    QVERIFY2(elsewhere.filter(QStringLiteral("XXX")).isEmpty() && elsewhere.filter(QStringLiteral(".target")).isEmpty(),
+             qPrintable(elsewhere.join(QLatin1Char(' '))));
+}
+
+void TestAtomicFile::replaceEntryNeverFollowsALink_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("link to a file elsewhere") << "file";
+    QTest::newRow("link to a FIFO") << "fifo";
+    QTest::newRow("link to a folder") << "folder";
+    QTest::newRow("dangling link") << "dangling";
+}
+
+void TestAtomicFile::replaceEntryNeverFollowsALink()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QString target = linkTo(dir, kind);
+    const QString path = dir.filePath(QStringLiteral("data/QLMR.cfg"));
+    const QString before = entryKind(target);
+
+    QCOMPARE(AtomicFile::replaceEntry(path, "cache"), QString());
+    QCOMPARE(entryKind(path), QStringLiteral("file"));
+    QCOMPARE(contents(path), QByteArray("cache"));
+    QCOMPARE(QFile(path).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+    QCOMPARE(entryKind(target), before);
+    if (kind == QLatin1String("file"))
+        QCOMPARE(contents(target), QByteArray("notes"));
+}
+#endif
 
 QTEST_GUILESS_MAIN(TestAtomicFile)
 #include "tst_atomicfile.moc"

@@ -18,6 +18,8 @@
 #include <memory>
 #include <thread>
 
+#include <sys/stat.h>
+
 using namespace quillmere;
 using namespace quillmere::test;
 
@@ -86,6 +88,8 @@ private Q_SLOTS:
     void keptFacesOfOtherFamiliesAreNoticed();
     void damagedCacheFiles_data();
     void damagedCacheFiles();
+    void cacheFileIsNeverWrittenThroughALink_data();
+    void cacheFileIsNeverWrittenThroughALink();
     void roundTrip_data();
     void roundTrip();
     void abandonedStartLeavesQtTheStandardConfiguration();
@@ -231,6 +235,41 @@ void TstQtFontsHandover::damagedCacheFiles()
     const InterfaceFaces fresh = QtFontConfig::sortInterface(*next.source, {"Quill Sans"});
     QCOMPARE(next.config->interfaceFaces(), fresh);
     QCOMPARE(cached(m_cacheFile), fresh);
+}
+
+void TstQtFontsHandover::cacheFileIsNeverWrittenThroughALink_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::newRow("link to a file elsewhere") << "file";
+    QTest::newRow("link to a FIFO") << "fifo";
+    QTest::newRow("dangling link") << "dangling";
+}
+
+void TstQtFontsHandover::cacheFileIsNeverWrittenThroughALink()
+{
+    QFETCH(QString, target);
+    const QString linked = m_dir.path() + QStringLiteral("/notes.txt");
+    if (target == QLatin1String("file"))
+        writeAll(linked, "my notes\n");
+    if (target == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(linked).constData(), 0600), 0);
+    QVERIFY(QDir().mkpath(QFileInfo(m_cacheFile).path()));
+    QVERIFY(QFile::link(linked, m_cacheFile));
+
+    const Start next = start(m_cacheFile, m_conf, {"Quill Sans"});
+    QVERIFY(next.config);
+    QVERIFY(!next.tookCached);
+    // What the link named is as it was; the link gave way to the cache file.
+    struct stat status = {};
+    const bool exists = ::lstat(QFile::encodeName(linked).constData(), &status) == 0;
+    if (target == QLatin1String("file"))
+        QCOMPARE(readAll(linked), QByteArray("my notes\n"));
+    if (target == QLatin1String("fifo"))
+        QVERIFY(exists && S_ISFIFO(status.st_mode));
+    if (target == QLatin1String("dangling"))
+        QVERIFY(!exists);
+    QVERIFY(!QFileInfo(m_cacheFile).isSymLink());
+    QCOMPARE(cached(m_cacheFile), QtFontConfig::sortInterface(*next.source, {"Quill Sans"}));
 }
 
 void TstQtFontsHandover::roundTrip_data()

@@ -2,6 +2,7 @@
 #include "ui/TFormDrumo.h"
 
 #include "fontlist/FamilyCatalogue.h"
+#include "ui/SampleTextStore.h"
 
 #include "FormFixture.h"
 
@@ -29,6 +30,8 @@ private Q_SLOTS:
     void unreadableSettingsAreNeverOverwrittenUnasked_data();
     void unreadableSettingsAreNeverOverwrittenUnasked();
     void unwritableDataFolderOffersRetry();
+    void dataFilesBehindLinks_data();
+    void dataFilesBehindLinks();
     void selectedFile_data();
     void selectedFile();
     void unreadableSelectedFileKeepsItsEntriesAndAsks();
@@ -123,6 +126,60 @@ void TestDataFiles::unwritableDataFolderOffersRetry()
     FormFixture::close(*form);
     QCOMPARE(f.prompts.retried, (QStringList{QStringLiteral("QLMR.cfg"), QStringLiteral("Selected.cfg")}));
     QCOMPARE(readAll(QDir::cleanPath(f.env.dataFolder())), QByteArray("in the way"));
+}
+
+void TestDataFiles::dataFilesBehindLinks_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("fifo"); // where the link leads: a FIFO, else a regular file
+    for (const char *name : {"QLMR.cfg", "Selected.cfg", "Quillmere.ini"}) {
+        QTest::addRow("%s, link to a file in a dotfiles folder", name) << QString::fromLatin1(name) << false;
+        QTest::addRow("%s, link to a FIFO", name) << QString::fromLatin1(name) << true;
+    }
+}
+
+void TestDataFiles::dataFilesBehindLinks()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("needs symbolic links and a FIFO");
+#else
+    QFETCH(QString, name);
+    QFETCH(bool, fifo);
+    FormFixture f;
+    f.prompts.replace = true;
+    const QString path = f.env.dataFolder() + name;
+    const QString target = f.env.root() + QStringLiteral("/dotfiles/") + name;
+    QVERIFY(QDir().mkpath(QFileInfo(target).path()));
+    if (fifo)
+        QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+    else
+        QVERIFY(writeAll(target, QByteArray()));
+    QVERIFY(QFile::link(target, path));
+
+    auto form = f.create();
+    form->sampleText().setTyped(QStringLiteral("behind a link"));
+    FormFixture::close(*form);
+
+    QVERIFY(QFileInfo(path).isSymLink());
+    struct stat status = {};
+    QCOMPARE(::lstat(QFile::encodeName(target).constData(), &status), 0);
+    if (fifo) {
+        // Read as unreadable, and never replaced, even when the person says so.
+        QVERIFY(S_ISFIFO(status.st_mode));
+        QCOMPARE(f.prompts.errors.size(), 1);
+        QVERIFY(f.prompts.errors.at(0).startsWith(name + QStringLiteral(": ")));
+        QCOMPARE(f.prompts.asked, QStringList{name});
+        QCOMPARE(f.prompts.retried, QStringList{name});
+    } else {
+        QVERIFY(S_ISREG(status.st_mode));
+        QVERIFY(f.prompts.errors.isEmpty());
+        QVERIFY(f.prompts.retried.isEmpty());
+        if (name == QLatin1String("QLMR.cfg"))
+            QCOMPARE(readAll(target), defaultSettings());
+        if (name == QLatin1String("Quillmere.ini"))
+            QVERIFY(readAll(target).contains("behind a link"));
+    }
+#endif
 }
 
 void TestDataFiles::selectedFile_data()

@@ -88,10 +88,12 @@ void TestHelp::commandsOpenTheirAddresses_data()
     QTest::newRow("F1")               << "F1"               << Manual;
     QTest::newRow("Help button")      << "ToolButtonHelp1"  << Manual;
     QTest::newRow("Help item")        << "MI_Help"          << Manual;
-    QTest::newRow("Send E-mail")      << "MI_SendEmail"     << "mailto:support@quillmere.example?subject=Quillmere%202.0";
-    QTest::newRow("Visit Web Site")   << "MI_VisitHomePage" << "https://quillmere.example/";
-    QTest::newRow("first promotion")  << "Promo1"           << "https://quillmere.example/sketch/";
-    QTest::newRow("second promotion") << "Promo2"           << "https://quillmere.example/press/";
+    // The addresses are the build's: a packager sets them.
+    QTest::newRow("Send E-mail")      << "MI_SendEmail"
+                                      << QStringLiteral("mailto:%1?subject=Quillmere%202.0").arg(links::SupportAddress);
+    QTest::newRow("Visit Web Site")   << "MI_VisitHomePage" << links::HomePage;
+    QTest::newRow("first promotion")  << "Promo1"           << links::Promo1Page;
+    QTest::newRow("second promotion") << "Promo2"           << links::Promo2Page;
 }
 
 void TestHelp::commandsOpenTheirAddresses()
@@ -114,31 +116,39 @@ void TestHelp::commandsOpenTheirAddresses()
 
 void TestHelp::manualIsFoundBesideTheProgram_data()
 {
-    // Files laid out around <root>/bin, the program's folder.
+    // Files laid out around <root>/<program folder>.
+    QTest::addColumn<QString>("program");
     QTest::addColumn<QStringList>("files");
-    QTest::addColumn<QString>("found"); // relative to <root>, or the online copy
+    QTest::addColumn<QString>("found"); // relative to <root>; empty: no manual, no address
+    const QString bin = QStringLiteral("bin");
     const QString installed = QStringLiteral("share/quillmere/manual.html");
     const QString beside = QStringLiteral("bin/manual.html");
-    QTest::newRow("installed")                << QStringList{installed}         << installed;
-    QTest::newRow("beside the program")       << QStringList{beside}            << beside;
-    QTest::newRow("both: the installed one")  << QStringList{beside, installed} << installed;
-    QTest::newRow("elsewhere: online copy")   << QStringList{QStringLiteral("share/doc/manual.html")}
-                                              << links::OnlineManual;
-    QTest::newRow("a folder of that name")    << QStringList{installed + QStringLiteral("/index.html")}
-                                              << links::OnlineManual;
+    QTest::newRow("installed in the prefix")  << bin << QStringList{installed}         << installed;
+    QTest::newRow("beside the program")       << bin << QStringList{beside}            << beside;
+    QTest::newRow("both: the one beside")     << bin << QStringList{beside, installed} << beside;
+    QTest::newRow("unpacked folder: not a prefix's")
+        << QStringLiteral("quillmere-2.0") << QStringList{installed} << QString();
+    QTest::newRow("unpacked folder, manual beside")
+        << QStringLiteral("quillmere-2.0") << QStringList{QStringLiteral("quillmere-2.0/manual.html"), installed}
+        << QStringLiteral("quillmere-2.0/manual.html");
+    QTest::newRow("elsewhere: none")          << bin << QStringList{QStringLiteral("share/doc/manual.html")}
+                                              << QString();
+    QTest::newRow("a folder of that name")    << bin << QStringList{installed + QStringLiteral("/index.html")}
+                                              << QString();
 }
 
 void TestHelp::manualIsFoundBesideTheProgram()
 {
+    QFETCH(QString, program);
     QFETCH(QStringList, files);
     QFETCH(QString, found);
     QTemporaryDir root;
-    QDir().mkpath(root.filePath(QStringLiteral("bin")));
+    QDir().mkpath(root.filePath(program));
     for (const QString &file : files)
         QVERIFY(writeFile(root.filePath(file)));
-    const QUrl url = links::manualUrl(root.filePath(QStringLiteral("bin")));
-    if (found == links::OnlineManual)
-        QCOMPARE(url, QUrl(links::OnlineManual));
+    const QUrl url = links::manualUrl(root.filePath(program));
+    if (found.isEmpty())
+        QVERIFY2(url.isEmpty(), qPrintable(url.toString()));
     else
         QCOMPARE(url, QUrl::fromLocalFile(QFileInfo(root.filePath(found)).canonicalFilePath()));
 }
