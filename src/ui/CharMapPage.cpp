@@ -80,7 +80,7 @@ CharMapScene CharMapPage::scene() const
         return scene;
     }
     scene.family = names.family(cursor.CurrentFontName());
-    scene.symbol = names.isSymbol(cursor.CurrentFontName());
+    scene.symbol = names.symbolCodes(cursor.CurrentFontName());
     scene.labelFamily = names.design("Times New Roman");
     scene.style = config.FontStyle();
     scene.numberMode = config.NumberMode();
@@ -153,7 +153,7 @@ QString CharMapPage::filterText() const
     const int code = CharMapRules::selectedCode(m_context.config.CurrentChar());
     if (code < 0 || !m_context.cursor.hasFont())
         return {};
-    const bool symbol = m_context.faceNames.isSymbol(m_context.cursor.CurrentFontName());
+    const SymbolCodes symbol = m_context.faceNames.symbolCodes(m_context.cursor.CurrentFontName());
     return QString::fromStdString(queryTextOf(CharMapRules::character(code, symbol).toUcs4().value(0)));
 }
 
@@ -162,7 +162,8 @@ void CharMapPage::CopyCharacterExecute()
     const int code = CharMapRules::selectedCode(m_context.config.CurrentChar());
     if (code < 0 || !m_context.cursor.hasFont())
         return;
-    const bool symbol = m_context.faceNames.isSymbol(m_context.cursor.CurrentFontName());
+    // The plain text is the character the cell draws.
+    const SymbolCodes symbol = m_context.faceNames.symbolCodes(m_context.cursor.CurrentFontName());
     const QString character = CharMapRules::character(code, symbol);
     // The clipboard data is built directly: the keyboard focus stays where it is.
     // The document names the face the map draws ("Default" is the default family).
