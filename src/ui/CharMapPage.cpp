@@ -112,10 +112,16 @@ void CharMapPage::CreateCharMapCanvas()
 
 void CharMapPage::PaintBox1MouseDown(QPointF at, Qt::MouseButton button)
 {
+    // A right click clears the selection wherever it lands, also on the
+    // empty-list notice; with no map shown there is no cell to press.
+    if (button == Qt::RightButton) {
+        selectCode(-1);
+        return;
+    }
     if (!m_context.cursor.hasFont())
         return;
-    const int code = button == Qt::RightButton ? -1 : CharGrid(m_paintBox->width(), m_paintBox->height()).hitTest(at.x(), at.y());
-    if (code == -1 && button != Qt::RightButton)
+    const int code = CharGrid(m_paintBox->width(), m_paintBox->height()).hitTest(at.x(), at.y());
+    if (code == -1)
         return; // outside every cell
     selectCode(code);
 }

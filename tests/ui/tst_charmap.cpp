@@ -100,6 +100,7 @@ private Q_SLOTS:
     void copyNeedsAFontAndACharacter();
     void nextFontRepaints();
     void savedAtClose();
+    void rightClickOnTheEmptyListMapClears();
     void symbolFontsShowTheirOwnCodes_data();
     void symbolFontsShowTheirOwnCodes();
 };
@@ -287,6 +288,23 @@ void TestCharMap::savedAtClose()
     const QByteArray saved = readAll(w.fixture.settings());
     QCOMPARE(int(saved.at(52)), 1);            // NumberMode
     QCOMPARE(saved.mid(54, 2), QByteArray("\x30\x00", 2)); // CurrentChar 48, little-endian
+}
+
+void TestCharMap::rightClickOnTheEmptyListMapClears()
+{
+    // The map shows only the notice; a right click still clears the
+    // selection, and the key hint keeps its text.
+    World w{QByteArray()};
+    w.run(QStringLiteral("tab:1"));
+    showMap(w, 65);
+    QCOMPARE(w.panel("StatusBarCharMapPanel2"), QStringLiteral("Selected list is empty."));
+    const QString hint = w.panel("StatusBarCharMapPanel1");
+    QTest::mousePress(map(w), Qt::LeftButton, {}, cellCentre(w, 100));
+    QCOMPARE(currentChar(w), 65);
+    QTest::mousePress(map(w), Qt::RightButton, {}, cellCentre(w, 100));
+    QCOMPARE(currentChar(w), -1);
+    QCOMPARE(w.panel("StatusBarCharMapPanel1"), hint);
+    QVERIFY(!w.form->actions().CopyCharacter->isEnabled());
 }
 
 void TestCharMap::symbolFontsShowTheirOwnCodes_data()
