@@ -33,6 +33,7 @@ ZoomPage::ZoomPage(const PageContext &context)
     setContent({m_view, makeStatusBar(QStringLiteral("StatusBarZoom"), m_panels, {75, 50},
                                       {"Source list", "Current font"})});
     showCurrentFontIn(m_panels[0], m_panels[1]);
+    followCurrentFont();
     connect(&context.sampleText, &SampleTextStore::sampleChanged, this, [this] {
         if (isVisible())
             shown();
