@@ -256,6 +256,9 @@ void TFormDrumo::applyInstalledFamilies(std::shared_ptr<const FamilyCatalogue> c
     m_faces.clear();
     m_installedPage->setCatalogue(m_installedFamilies);
     m_cursor->setCatalogue(m_installedFamilies);
+    // The Selected rows draw in the faces installed now (a removed family's
+    // in the face Qt substitutes).
+    m_selectedPage->refresh();
 }
 
 void TFormDrumo::OnActivateProc()

@@ -48,6 +48,7 @@ private Q_SLOTS:
     void stepCommandsFollowARebuild();
     void detailTabsFollowTheCurrentFont_data();
     void detailTabsFollowTheCurrentFont();
+    void removedFamilyDrawnAsNotInstalled();
     void infoFindsAFileCopiedIn();
     void sessionSaveRequestSavesAndGoesOn();
     void searchGoesOnOverARebuiltList();
@@ -343,6 +344,46 @@ void TestFormDrumo::detailTabsFollowTheCurrentFont()
         const QString report = child<QTextEdit>(form, "RichEditInfo")->toPlainText();
         QVERIFY2(report.startsWith(QLatin1String("Summary of \"Mike\" Font Family")), qPrintable(report));
     }
+    FormFixture::close(form);
+}
+
+void TestFormDrumo::removedFamilyDrawnAsNotInstalled()
+{
+    // A Selected family whose font is removed while running is drawn as a
+    // family that was never installed: in the face Qt substitutes, in its
+    // row and on the character map alike.
+    FormFixture f;
+    const QString config = mikeAndOscar(f);
+    const std::filesystem::path fonts = f.env.root().toStdString() + "/fonts";
+    QVERIFY(test::writeFile(fonts / "gone.ttf", test::SfntBuilder::withFamily("Gone").setGlyphHeight(250).build()));
+    QVERIFY(writeAll(f.selected(), "Gone\r\nNobody\r\nNowhere\r\n"));
+    const auto created = f.create(config);
+    TFormDrumo &form = *created;
+    form.showAtStart();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto *pages = child<QTabWidget>(form, "PageControl1");
+    pages->setCurrentIndex(1);
+    form.cursor().selectSelected(1);
+    auto *sel = child<QTableView>(form, "ListViewSel1");
+    auto sampleOf = [sel](int row) {
+        return sel->viewport()->grab(sel->visualRect(sel->model()->index(row, 1))).toImage();
+    };
+    QVERIFY(sampleOf(0) != sampleOf(2));
+
+    const std::time_t built = std::time(nullptr); // the change lands in a later second, as most do
+    while (std::time(nullptr) == built)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    QVERIFY(QFile::remove(QString::fromStdString((fonts / "gone.ttf").string())));
+    form.refreshInstalledFamilies();
+    QCOMPARE(sampleOf(0), sampleOf(2));
+
+    form.cursor().selectSelected(0);
+    pages->setCurrentIndex(3);
+    QWidget *map = child<QWidget>(form, "PaintBox1");
+    const QImage gone = map->grab().toImage();
+    form.actions().NextFont->trigger();
+    QCOMPARE(form.cursor().CurrentFontName(), std::string("Nobody"));
+    QCOMPARE(map->grab().toImage(), gone);
     FormFixture::close(form);
 }
 
