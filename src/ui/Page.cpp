@@ -39,13 +39,17 @@ void Page::showPage()
 void Page::rebuild()
 {
     const FontCursor &cursor = m_context.cursor;
+    // A few passes at most: fonts still being copied in could otherwise
+    // move the font on every pass; the next change rebuilds the tab again.
+    constexpr int MaxPasses = 3;
     m_rebuilding = true;
+    int passes = 0;
     do {
         m_rebuildAgain = false;
         m_shownFont = cursor.CurrentFontName();
         m_shownHasFont = cursor.hasFont();
         shown();
-    } while (m_rebuildAgain);
+    } while (m_rebuildAgain && ++passes < MaxPasses);
     m_rebuilding = false;
 }
 
