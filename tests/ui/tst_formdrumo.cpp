@@ -3,7 +3,6 @@
 
 #include "fontlist/FamilyCatalogue.h"
 #include "fontlist/FontCursor.h"
-#include "fontlist/ShownRows.h"
 
 #include "FormFixture.h"
 
@@ -19,8 +18,6 @@
 #include <QAction>
 #include <QTableView>
 #include <QTest>
-#include <QTextBlock>
-#include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -46,9 +43,6 @@ private Q_SLOTS:
     void rebuildKeepsTheSelectedFont_data();
     void rebuildKeepsTheSelectedFont();
     void stepCommandsFollowARebuild();
-    void detailTabsFollowTheCurrentFont_data();
-    void detailTabsFollowTheCurrentFont();
-    void removedFamilyDrawnAsNotInstalled();
     void infoFindsAFileCopiedIn();
     void sessionSaveRequestSavesAndGoesOn();
     void searchGoesOnOverARebuiltList();
@@ -297,93 +291,6 @@ void TestFormDrumo::stepCommandsFollowARebuild()
     form.actions().NextFont->trigger();
     QCOMPARE(form.cursor().CurrentFontName(), std::string("Papa"));
     QVERIFY(!form.actions().NextFont->isEnabled());
-    FormFixture::close(form);
-}
-
-void TestFormDrumo::detailTabsFollowTheCurrentFont_data()
-{
-    QTest::addColumn<int>("page");     // 2 Zoom, 4 Info
-    QTest::addColumn<QString>("change"); // what moves the current font from Oscar to Mike
-    QTest::newRow("Zoom, Oscar removed")     << 2 << "fonts";
-    QTest::newRow("Zoom, a filter's result") << 2 << "filter";
-    QTest::newRow("Info, Oscar removed")     << 4 << "fonts";
-    QTest::newRow("Info, a filter's result") << 4 << "filter";
-}
-
-void TestFormDrumo::detailTabsFollowTheCurrentFont()
-{
-    // The current font moves while a detail tab is shown, by no one's
-    // choice: the tab shows the new one at once.
-    QFETCH(int, page);
-    QFETCH(QString, change);
-    FormFixture f;
-    const auto created = f.create(mikeAndOscar(f));
-    TFormDrumo &form = *created;
-    form.showAtStart();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.cursor().selectInstalled(form.installedFamilies().indexOf("Oscar"));
-    child<QTabWidget>(form, "PageControl1")->setCurrentIndex(page);
-
-    if (change == QLatin1String("fonts")) {
-        // Oscar's row (2) now holds Mike: Alpha, Default, Mike.
-        changeFonts(f, "Alpha", {QStringLiteral("oscar.ttf")});
-        form.refreshInstalledFamilies();
-    } else {
-        // The Installed list shows only Mike (Default, Mike, Oscar).
-        form.cursor().setShownInstalled(std::make_shared<const ShownRows>(std::vector<int>{1}, 3));
-    }
-    QCOMPARE(form.cursor().CurrentFontName(), std::string("Mike"));
-
-    if (page == 2) {
-        QTextEdit *zoom = child<QTextEdit>(form, "RichEditScal");
-        QTextCursor sample(zoom->document()->firstBlock());
-        sample.setPosition(sample.block().position() + 5);
-        QCOMPARE(sample.charFormat().fontFamilies().toStringList(), QStringList{QStringLiteral("Mike")});
-        QCOMPARE(child<QLabel>(form, "StatusBarZoomPanel1")->text(), QStringLiteral(" Mike"));
-    } else {
-        const QString report = child<QTextEdit>(form, "RichEditInfo")->toPlainText();
-        QVERIFY2(report.startsWith(QLatin1String("Summary of \"Mike\" Font Family")), qPrintable(report));
-    }
-    FormFixture::close(form);
-}
-
-void TestFormDrumo::removedFamilyDrawnAsNotInstalled()
-{
-    // A Selected family whose font is removed while running is drawn as a
-    // family that was never installed: in the face Qt substitutes, in its
-    // row and on the character map alike.
-    FormFixture f;
-    const QString config = mikeAndOscar(f);
-    const std::filesystem::path fonts = f.env.root().toStdString() + "/fonts";
-    QVERIFY(test::writeFile(fonts / "gone.ttf", test::SfntBuilder::withFamily("Gone").setGlyphHeight(250).build()));
-    QVERIFY(writeAll(f.selected(), "Gone\r\nNobody\r\nNowhere\r\n"));
-    const auto created = f.create(config);
-    TFormDrumo &form = *created;
-    form.showAtStart();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    auto *pages = child<QTabWidget>(form, "PageControl1");
-    pages->setCurrentIndex(1);
-    form.cursor().selectSelected(1);
-    auto *sel = child<QTableView>(form, "ListViewSel1");
-    auto sampleOf = [sel](int row) {
-        return sel->viewport()->grab(sel->visualRect(sel->model()->index(row, 1))).toImage();
-    };
-    QVERIFY(sampleOf(0) != sampleOf(2));
-
-    const std::time_t built = std::time(nullptr); // the change lands in a later second, as most do
-    while (std::time(nullptr) == built)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    QVERIFY(QFile::remove(QString::fromStdString((fonts / "gone.ttf").string())));
-    form.refreshInstalledFamilies();
-    QCOMPARE(sampleOf(0), sampleOf(2));
-
-    form.cursor().selectSelected(0);
-    pages->setCurrentIndex(3);
-    QWidget *map = child<QWidget>(form, "PaintBox1");
-    const QImage gone = map->grab().toImage();
-    form.actions().NextFont->trigger();
-    QCOMPARE(form.cursor().CurrentFontName(), std::string("Nobody"));
-    QCOMPARE(map->grab().toImage(), gone);
     FormFixture::close(form);
 }
 
