@@ -33,4 +33,11 @@ char32_t charMapCharacter(std::uint8_t code, bool symbolFont) noexcept
     return symbolFont ? symbolFontToUnicode(code) : windows1252ToUnicode(code);
 }
 
+char32_t charMapCharacter(std::uint8_t code, const SymbolCodes &face) noexcept
+{
+    if (!face.symbol)
+        return windows1252ToUnicode(code);
+    return face.privateUse.test(code) ? symbolFontToUnicode(code) : char32_t(code);
+}
+
 } // namespace quillmere

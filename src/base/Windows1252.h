@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 
 namespace quillmere {
@@ -21,5 +22,21 @@ namespace quillmere {
 // The character a map cell shows for code: the symbol font's own glyph
 // for a symbol font, the Windows-1252 character otherwise.
 [[nodiscard]] char32_t charMapCharacter(std::uint8_t code, bool symbolFont) noexcept;
+
+// Where a face keeps the glyphs of the codes 0..255. A symbol font keeps
+// them at U+F000 + code as a rule, but a legacy one may hold the codes
+// themselves in its symbol cmap, and some hold both.
+struct SymbolCodes
+{
+    bool symbol = false;          // a symbol cmap (platform 3, encoding 0)
+    std::bitset<256> privateUse;  // the codes the face maps at U+F000 + code
+
+    bool operator==(const SymbolCodes &) const = default;
+};
+
+// The character a map cell shows for code in such a face: U+F000 + code
+// where the face maps it there, else the code itself; the Windows-1252
+// character for a face that is no symbol font.
+[[nodiscard]] char32_t charMapCharacter(std::uint8_t code, const SymbolCodes &face) noexcept;
 
 } // namespace quillmere

@@ -18,8 +18,22 @@ using fontconfig_names::faceKey;
 void FaceRegistry::setSource(const FontconfigSource *source)
 {
     m_source = source;
-    // Faces already given stay; which face a family draws in is asked anew.
+    // Faces already given stay while they are all still installed; which
+    // face a family draws in is asked anew.
     m_known.clear();
+    if (m_faces.empty() || !source || !source->m_config)
+        return;
+    std::unordered_set<std::string> installed;
+    fontconfig_names::forEachFont(fontconfig_names::fc(source->m_config),
+                                  [&installed](FcPattern *face) { installed.insert(faceKey(face)); });
+    if (std::all_of(m_faces.begin(), m_faces.end(), [&](const std::string &face) { return installed.count(face); }))
+        return;
+    // A face given to Qt was removed: Qt forgets the faces it was given, so
+    // that a family no longer installed is not drawn in its removed face,
+    // and the installed ones are handed anew when next drawn.
+    forget();
+    if (m_qt)
+        m_qt->refreshQt();
 }
 
 QString FaceRegistry::key(const QString &family, bool bold, bool italic)
@@ -115,13 +129,18 @@ void FaceRegistry::hand(const std::vector<void *> &faces)
 
 void FaceRegistry::reset()
 {
+    forget();
+    ++m_resets;
+}
+
+void FaceRegistry::forget()
+{
     if (m_qt)
         m_qt->dropAddedFaces();
     else
         QFontDatabase::removeAllApplicationFonts();
     m_faces.clear();
     m_known.clear();
-    ++m_resets;
 }
 
 } // namespace quillmere

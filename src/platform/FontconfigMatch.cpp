@@ -34,24 +34,35 @@ std::string FontconfigSource::matchFamily(const std::string &name) const
     return family;
 }
 
-bool FontconfigSource::isSymbolFamily(const std::string &family) const
+SymbolCodes FontconfigSource::symbolCodes(const std::string &family) const
 {
+    SymbolCodes codes;
     if (!m_config)
-        return false;
+        return codes;
     FcPattern *pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.c_str()));
-    FcObjectSet *objects = FcObjectSetBuild(FC_SYMBOL, nullptr);
+    FcObjectSet *objects = FcObjectSetBuild(FC_SYMBOL, FC_CHARSET, nullptr);
     FcFontSet *set = FcFontList(fc(m_config), pattern, objects);
-    bool symbol = false;
-    for (int i = 0; set && i < set->nfont && !symbol; ++i) {
-        FcBool value = FcFalse;
-        symbol = FcPatternGetBool(set->fonts[i], FC_SYMBOL, 0, &value) == FcResultMatch && value;
+    for (int i = 0; set && i < set->nfont; ++i) {
+        FcBool symbol = FcFalse;
+        if (FcPatternGetBool(set->fonts[i], FC_SYMBOL, 0, &symbol) != FcResultMatch || !symbol)
+            continue;
+        codes.symbol = true;
+        // Fontconfig copies a symbol font's U+F000..U+F0FF to U+0000..U+00FF,
+        // not back: the upper range tells where the face itself keeps a code.
+        FcCharSet *charset = nullptr;
+        if (FcPatternGetCharSet(set->fonts[i], FC_CHARSET, 0, &charset) != FcResultMatch)
+            continue;
+        for (std::size_t code = 0; code < codes.privateUse.size(); ++code) {
+            if (FcCharSetHasChar(charset, FcChar32(0xF000 + code)))
+                codes.privateUse.set(code);
+        }
     }
     if (set)
         FcFontSetDestroy(set);
     FcObjectSetDestroy(objects);
     FcPatternDestroy(pattern);
-    return symbol;
+    return codes;
 }
 
 std::string FontconfigSource::foldedFamily(std::string_view name)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/CodePointSet.h"
+#include "base/Windows1252.h"
 
 #include <QString>
 
@@ -56,9 +57,10 @@ public:
     // match, the name Qt draws by; empty when nothing matches.
     [[nodiscard]] std::string matchFamily(const std::string &name) const;
 
-    // Whether the family is a symbol font (a cmap of platform 3, encoding 0,
-    // whose glyphs sit at U+F020..U+F0FF).
-    [[nodiscard]] bool isSymbolFamily(const std::string &family) const;
+    // Whether the family is a symbol font (a cmap of platform 3, encoding 0),
+    // and which of the codes 0..255 its faces map at U+F000 + code (the rest
+    // a legacy symbol font holds as the codes themselves).
+    [[nodiscard]] SymbolCodes symbolCodes(const std::string &family) const;
 
     // The characters of every installed family (its faces' character sets
     // together): a function that reads them from the configuration as it is

@@ -174,7 +174,8 @@ public:
     explicit FaceRegistry(int faceLimit = 300) : m_faceLimit(faceLimit) {}
 
     // The full configuration the faces are matched in; after it is rebuilt
-    // the families are matched anew.
+    // the families are matched anew, and when a face given to Qt is no
+    // longer installed, Qt forgets the faces it was given.
     void setSource(const FontconfigSource *source);
     void setQtConfig(QtFontConfig *config) { m_qt = config && config->isCurrent() ? config : nullptr; }
 
@@ -205,6 +206,8 @@ private:
         bool italic;
     };
     void ensure(const std::vector<Request> &requests);
+    // Qt forgets the faces it was given (reset() without counting it).
+    void forget();
     [[nodiscard]] static QString key(const QString &family, bool bold, bool italic);
 
     void hand(const std::vector<void *> &faces);

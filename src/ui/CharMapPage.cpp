@@ -80,7 +80,7 @@ CharMapScene CharMapPage::scene() const
         return scene;
     }
     scene.family = names.family(cursor.CurrentFontName());
-    scene.symbol = names.isSymbol(cursor.CurrentFontName());
+    scene.symbol = names.symbolCodes(cursor.CurrentFontName());
     scene.labelFamily = names.design("Times New Roman");
     scene.style = config.FontStyle();
     scene.numberMode = config.NumberMode();
@@ -112,10 +112,16 @@ void CharMapPage::CreateCharMapCanvas()
 
 void CharMapPage::PaintBox1MouseDown(QPointF at, Qt::MouseButton button)
 {
+    // A right click clears the selection wherever it lands, also on the
+    // empty-list notice; with no map shown there is no cell to press.
+    if (button == Qt::RightButton) {
+        selectCode(-1);
+        return;
+    }
     if (!m_context.cursor.hasFont())
         return;
-    const int code = button == Qt::RightButton ? -1 : CharGrid(m_paintBox->width(), m_paintBox->height()).hitTest(at.x(), at.y());
-    if (code == -1 && button != Qt::RightButton)
+    const int code = CharGrid(m_paintBox->width(), m_paintBox->height()).hitTest(at.x(), at.y());
+    if (code == -1)
         return; // outside every cell
     selectCode(code);
 }
@@ -153,7 +159,7 @@ QString CharMapPage::filterText() const
     const int code = CharMapRules::selectedCode(m_context.config.CurrentChar());
     if (code < 0 || !m_context.cursor.hasFont())
         return {};
-    const bool symbol = m_context.faceNames.isSymbol(m_context.cursor.CurrentFontName());
+    const SymbolCodes symbol = m_context.faceNames.symbolCodes(m_context.cursor.CurrentFontName());
     return QString::fromStdString(queryTextOf(CharMapRules::character(code, symbol).toUcs4().value(0)));
 }
 
@@ -162,7 +168,8 @@ void CharMapPage::CopyCharacterExecute()
     const int code = CharMapRules::selectedCode(m_context.config.CurrentChar());
     if (code < 0 || !m_context.cursor.hasFont())
         return;
-    const bool symbol = m_context.faceNames.isSymbol(m_context.cursor.CurrentFontName());
+    // The plain text is the character the cell draws.
+    const SymbolCodes symbol = m_context.faceNames.symbolCodes(m_context.cursor.CurrentFontName());
     const QString character = CharMapRules::character(code, symbol);
     // The clipboard data is built directly: the keyboard focus stays where it is.
     // The document names the face the map draws ("Default" is the default family).

@@ -54,6 +54,7 @@ InfoPage::InfoPage(const PageContext &context,
     m_view->setAccessibleName(QStringLiteral("Font information"));
     m_view->setAccessibleDescription(QStringLiteral("The naming records of the current family's font files."));
     setContent({m_view});
+    followCurrentFont();
 }
 
 void InfoPage::takeFocus()
@@ -67,6 +68,9 @@ void InfoPage::shown()
     m_view->clear();
     InfoLines lines;
     const FontCursor &cursor = m_context.cursor;
+    // Bringing the installed fonts up to date may move the current font:
+    // the page is then rebuilt for the new one.
+    const std::string family = cursor.CurrentFontName();
     if (!cursor.hasFont()) {
         lines = InfoReport::selectedListEmpty();
     } else {
@@ -77,10 +81,10 @@ void InfoPage::shown()
         // every installed file, since fontconfig's names of a face include
         // its name ID 1 and it compares names without case and spaces.
         std::vector<FontFileRef> files;
-        for (FaceInfo &face : m_facesOfFamily(cursor.CurrentFontName()))
+        for (FaceInfo &face : m_facesOfFamily(family))
             files.push_back(FontFileRef{std::move(face.path), face.faceIndex, std::nullopt, std::move(face.englishFamily)});
         const FontFileIndex index = ScanFontFolder(files, &PreadSource::open);
-        lines = InfoReport::forFamily(cursor.CurrentFontName(), index, &PreadSource::open);
+        lines = InfoReport::forFamily(family, index, &PreadSource::open);
     }
     writeLines(m_view, lines);
     m_view->setUpdatesEnabled(true);

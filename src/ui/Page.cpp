@@ -33,7 +33,46 @@ void Page::showPage()
         action->setEnabled(m_commands.character);
     a.ShowInfo->setEnabled(m_commands.info);
     updateStepCommands();
-    shown();
+    rebuild();
+}
+
+void Page::rebuild()
+{
+    const FontCursor &cursor = m_context.cursor;
+    // A few passes at most: fonts still being copied in could otherwise
+    // move the font on every pass; the next change rebuilds the tab again.
+    constexpr int MaxPasses = 3;
+    m_rebuilding = true;
+    int passes = 0;
+    do {
+        m_rebuildAgain = false;
+        m_shownFont = cursor.CurrentFontName();
+        m_shownHasFont = cursor.hasFont();
+        shown();
+    } while (m_rebuildAgain && ++passes < MaxPasses);
+    m_rebuilding = false;
+}
+
+bool Page::showsCurrentFont() const
+{
+    const FontCursor &cursor = m_context.cursor;
+    return m_shownHasFont == cursor.hasFont() && (!m_shownHasFont || m_shownFont == cursor.CurrentFontName());
+}
+
+void Page::followCurrentFont()
+{
+    connect(&m_context.cursor, &FontCursor::changed, this, [this](FontCursor::Change change) {
+        // The tab shown, even while the window waits in the notification area.
+        if (!isVisibleTo(window()) || change == FontCursor::Change::Step)
+            return;
+        if (m_rebuilding) {
+            m_rebuildAgain = m_rebuildAgain || !showsCurrentFont();
+            return;
+        }
+        // Another font, or the same name in faces that may have changed.
+        if (change == FontCursor::Change::Catalogue || !showsCurrentFont())
+            rebuild();
+    });
 }
 
 void Page::updateStepCommands() const

@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <initializer_list>
+#include <string>
 
 class QColor;
 class QLabel;
@@ -94,14 +95,26 @@ protected:
     // Keeps two status panels on the current font: its source list
     // (" List: All" or " List: Selected") and its name.
     void showCurrentFontIn(QLabel *sourcePanel, QLabel *namePanel);
+    // Keeps a detail tab on the current font: while it is the shown tab, a
+    // change of the installed fonts, or the current font moving other than
+    // by a step (the step commands refresh the tab), rebuilds it.
+    void followCurrentFont();
 
     PageContext m_context;
 
 private:
     static QStatusBar *newStatusBar(const QString &name);
     static QLabel *addPanel(QStatusBar *bar, const QString &name, int index, int width, bool centred, bool last);
+    // Runs shown() until what it showed is the current font: a rebuild may
+    // itself move it (the Info report brings the installed fonts up to date).
+    void rebuild();
+    [[nodiscard]] bool showsCurrentFont() const;
 
     PageCommands m_commands;
+    std::string m_shownFont; // the current font as the last rebuild found it
+    bool m_shownHasFont = false;
+    bool m_rebuilding = false;
+    bool m_rebuildAgain = false;
 };
 
 // " " followed by the name: how the status panels show a family.

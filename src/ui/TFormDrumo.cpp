@@ -171,7 +171,7 @@ void TFormDrumo::FormCreate()
     m_faceRegistry.setSource(m_fontconfig.get());
     m_faceRegistry.setQtConfig(m_env.qtFonts);
     m_faceNames.setLookups([source = m_fontconfig.get()](const std::string &name) { return source->matchFamily(name); },
-                           [source = m_fontconfig.get()](const std::string &name) { return source->isSymbolFamily(name); },
+                           [source = m_fontconfig.get()](const std::string &name) { return source->symbolCodes(name); },
                            [this](const QString &family) { m_faceRegistry.ensureAllStyles({family}); });
     m_faces.setHooks([this](const QString &family) { return m_faceNames.listFace(family.toStdString()); },
                      [this](const QStringList &needed, const QStringList &ahead, bool bold, bool italic) {
@@ -256,6 +256,9 @@ void TFormDrumo::applyInstalledFamilies(std::shared_ptr<const FamilyCatalogue> c
     m_faces.clear();
     m_installedPage->setCatalogue(m_installedFamilies);
     m_cursor->setCatalogue(m_installedFamilies);
+    // The Selected rows draw in the faces installed now (a removed family's
+    // in the face Qt substitutes).
+    m_selectedPage->refresh();
 }
 
 void TFormDrumo::OnActivateProc()

@@ -24,11 +24,16 @@ ZoomPage::ZoomPage(const PageContext &context)
     , m_preloader(new ZoomPreloader(this))
 {
     m_view->setLineWrapMode(QTextEdit::NoWrap);
+    // Both scroll bars stay, needed or not: the view keeps its size as fonts
+    // and samples change.
+    m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_view->setAccessibleName(QStringLiteral("Zoom"));
     m_view->setAccessibleDescription(QStringLiteral("The current font at a range of sizes."));
     setContent({m_view, makeStatusBar(QStringLiteral("StatusBarZoom"), m_panels, {75, 50},
                                       {"Source list", "Current font"})});
     showCurrentFontIn(m_panels[0], m_panels[1]);
+    followCurrentFont();
     connect(&context.sampleText, &SampleTextStore::sampleChanged, this, [this] {
         if (isVisible())
             shown();

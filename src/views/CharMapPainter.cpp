@@ -86,6 +86,14 @@ QString key(std::initializer_list<QString> parts)
     return QStringList(parts).join(QLatin1Char('\x1f'));
 }
 
+// Which characters the codes are, as part of a key.
+QString keyOf(const SymbolCodes &codes)
+{
+    if (!codes.symbol)
+        return QStringLiteral("0");
+    return QString::fromStdString(codes.privateUse.to_string());
+}
+
 } // namespace
 
 CharMapPainter::CharMapPainter()
@@ -149,7 +157,7 @@ CharMapSizes CharMapPainter::sizes(const CharMapScene &scene)
             widest = std::max(widest, m.horizontalAdvance(CharMapRules::character(code, scene.symbol).at(0)));
         return widest;
     };
-    sizes.cell = search(key({QStringLiteral("cell"), scene.family, QString::number(scene.symbol), box}), 7, 1,
+    sizes.cell = search(key({QStringLiteral("cell"), scene.family, keyOf(scene.symbol), box}), 7, 1,
                         [&] {
                             const QFontMetrics reference = metrics(scene.family, ReferenceSize, 0);
                             const double byHeight = guess(cellHeight, reference.height());
@@ -172,7 +180,7 @@ CharMapSizes CharMapPainter::sizes(const CharMapScene &scene)
         const QString text = CharMapRules::character(code, scene.symbol);
         const int style = scene.numberMode == 0 ? scene.style : 0;
         sizes.enlarged = search(
-            key({QStringLiteral("enlarged"), scene.family, QString::number(scene.symbol), QString::number(code),
+            key({QStringLiteral("enlarged"), scene.family, keyOf(scene.symbol), QString::number(code),
                  QString::number(style), box}),
             32, 2,
             [&] {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Windows1252.h"
+
 #include <QColor>
 #include <QHash>
 #include <QImage>
@@ -15,7 +17,7 @@ struct CharMapScene
     qreal devicePixelRatio = 1; // the image has size * ratio pixels
     bool empty = false;         // the Selected list is the source and has no entries
     QString family;             // the face of the cells, as Qt knows it
-    bool symbol = false;        // a symbol font: codes show its glyphs at U+F020..U+F0FF
+    SymbolCodes symbol;         // a symbol font: where it keeps the codes' glyphs
     QString labelFamily;        // the numbering's face
     QString noticeFamily;       // the face of the empty-list notice
     int style = 0;              // bit 0 bold, 1 italic, 2 underline, 3 strike-out

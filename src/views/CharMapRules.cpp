@@ -60,4 +60,10 @@ QString character(int code, bool symbolFont)
     return QString::fromUcs4(&unicode, 1);
 }
 
+QString character(int code, const SymbolCodes &face)
+{
+    const char32_t unicode = charMapCharacter(std::uint8_t(code), face);
+    return QString::fromUcs4(&unicode, 1);
+}
+
 } // namespace quillmere::CharMapRules

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Windows1252.h"
+
 #include <QString>
 
 namespace quillmere {
@@ -36,6 +38,11 @@ enum class Arrow { Left, Right, Up, Down };
 // Alt+0nnn types, or for a symbol font (a cmap of platform 3, encoding 0)
 // the font's own symbol at U+F000 + code.
 [[nodiscard]] QString character(int code, bool symbolFont);
+// The character a code of the map shows in a face: a symbol font's glyph at
+// U+F000 + code where the face maps it there, else the code itself (legacy
+// symbol fonts hold the codes directly); the Windows-1252 character for
+// any other face. The cells, the enlarged character and the copy use it.
+[[nodiscard]] QString character(int code, const SymbolCodes &face);
 
 } // namespace CharMapRules
 

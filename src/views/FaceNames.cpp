@@ -53,14 +53,14 @@ QString FaceNames::ui()
     return design(QFontDatabase::systemFont(QFontDatabase::GeneralFont).family().toStdString());
 }
 
-bool FaceNames::isSymbol(const std::string &name)
+SymbolCodes FaceNames::symbolCodes(const std::string &name)
 {
     const QString key = QString::fromStdString(name);
     if (const auto found = m_symbol.constFind(key); found != m_symbol.cend())
         return *found;
-    const bool symbol = m_isSymbol && m_isSymbol(family(name).toStdString());
-    m_symbol.insert(key, symbol);
-    return symbol;
+    const SymbolCodes codes = m_isSymbol ? m_isSymbol(family(name).toStdString()) : SymbolCodes();
+    m_symbol.insert(key, codes);
+    return codes;
 }
 
 } // namespace quillmere

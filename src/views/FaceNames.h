@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Windows1252.h"
+
 #include <QHash>
 #include <QString>
 
@@ -21,8 +23,9 @@ public:
     // name asks for the default family); empty when nothing matches.
     using Matcher = std::function<std::string(const std::string &)>;
 
-    // Whether an installed family is a symbol font.
-    using SymbolTest = std::function<bool(const std::string &)>;
+    // Whether an installed family is a symbol font, and where it keeps the
+    // glyphs of the codes 0..255.
+    using SymbolTest = std::function<SymbolCodes(const std::string &)>;
 
     // Makes Qt able to draw an installed family in every style.
     using Prepare = std::function<void(const QString &)>;
@@ -42,14 +45,14 @@ public:
     // The desktop's UI font family (where the design says "MS Sans Serif").
     [[nodiscard]] QString ui();
     // Whether a family of the lists is a symbol font (a cmap of platform 3,
-    // encoding 0), which keeps its glyphs at U+F020..U+F0FF.
-    [[nodiscard]] bool isSymbol(const std::string &name);
+    // encoding 0), and which codes it keeps at U+F000 + code.
+    [[nodiscard]] SymbolCodes symbolCodes(const std::string &name);
 
 private:
     [[nodiscard]] QString prepared(QString family);
 
     QHash<QString, QString> m_resolved;
-    QHash<QString, bool> m_symbol;
+    QHash<QString, SymbolCodes> m_symbol;
     Matcher m_match;
     SymbolTest m_isSymbol;
     Prepare m_prepare;

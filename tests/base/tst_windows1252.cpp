@@ -15,6 +15,8 @@ private Q_SLOTS:
     void toUnicode();
     void charMapCharacter_data();
     void charMapCharacter();
+    void charMapCharacterOfAFace_data();
+    void charMapCharacterOfAFace();
 };
 
 void TestWindows1252::toUnicode_data()
@@ -94,6 +96,36 @@ void TestWindows1252::charMapCharacter()
     QFETCH(bool, symbolFont);
     QFETCH(uint, expected);
     QCOMPARE(uint(quillmere::charMapCharacter(std::uint8_t(code), symbolFont)), expected);
+}
+
+void TestWindows1252::charMapCharacterOfAFace_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("symbolFont");
+    QTest::addColumn<QString>("privateUse"); // codes the face maps at U+F000 + code, in hex
+    QTest::addColumn<uint>("expected");
+
+    // clang-format off
+    QTest::newRow("text font, 0x80 is the euro sign")    << 0x80 << false << ""      << 0x20ACu;
+    QTest::newRow("text font, private use ignored")      << 0x41 << false << "41"    << 0x0041u;
+    QTest::newRow("symbol font, mapped at U+F041")       << 0x41 << true  << "41"    << 0xF041u;
+    QTest::newRow("legacy symbol font, the code itself") << 0x41 << true  << ""      << 0x0041u;
+    QTest::newRow("legacy symbol font, 0x80 itself")     << 0x80 << true  << "41"    << 0x0080u;
+    QTest::newRow("symbol font holding both, per code")  << 0xFF << true  << "41 ff" << 0xF0FFu;
+    // clang-format on
+}
+
+void TestWindows1252::charMapCharacterOfAFace()
+{
+    QFETCH(int, code);
+    QFETCH(bool, symbolFont);
+    QFETCH(QString, privateUse);
+    QFETCH(uint, expected);
+    SymbolCodes face;
+    face.symbol = symbolFont;
+    for (const QString &mapped : privateUse.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        face.privateUse.set(std::size_t(mapped.toInt(nullptr, 16)));
+    QCOMPARE(uint(quillmere::charMapCharacter(std::uint8_t(code), face)), expected);
 }
 
 QTEST_GUILESS_MAIN(TestWindows1252)

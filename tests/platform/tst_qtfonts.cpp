@@ -56,6 +56,7 @@ private Q_SLOTS:
     void listSamplesDrawInTheirOwnFace();
     void limitDropsTheGivenFacesOnly();
     void fontInstalledWhileRunning();
+    void fontRemovedWhileRunning();
     void resortKeepsOnlyTheInterfaceFonts();
     void cleanup();
 
@@ -226,6 +227,30 @@ void TstQtFonts::fontInstalledWhileRunning()
     registry->ensure({family}, false, false);
     QVERIFY(qtKnows(family));
     QCOMPARE(drawnIn(family).family(), family);
+}
+
+void TstQtFonts::fontRemovedWhileRunning()
+{
+    // Qt forgets a face that is no longer installed: the family is drawn as
+    // one never installed, and the others come back when next drawn.
+    const QString family = QStringLiteral("Soon Gone");
+    const std::filesystem::path file = m_fonts / "soon-gone.ttf";
+    QVERIFY(writeFile(file, SfntBuilder::withFamily("Soon Gone").build()));
+    QVERIFY(m_source->isStale());
+    QVERIFY(m_source->rebuild());
+    const auto registry = this->registry();
+    registry->ensure({family, QStringLiteral("Alpha Serif")}, false, false);
+    QCOMPARE(drawnIn(family).family(), family);
+
+    std::filesystem::remove(file);
+    QVERIFY(m_source->isStale());
+    QVERIFY(m_source->rebuild());
+    registry->setSource(m_source.get());
+    registry->ensure({family}, false, false);
+    QVERIFY(!qtKnows(family));
+    QVERIFY(drawnIn(family).family() != family);
+    registry->ensure({QStringLiteral("Alpha Serif")}, false, false);
+    QCOMPARE(drawnIn(QStringLiteral("Alpha Serif")).family(), QStringLiteral("Alpha Serif"));
 }
 
 void TstQtFonts::resortKeepsOnlyTheInterfaceFonts()

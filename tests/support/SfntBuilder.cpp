@@ -183,7 +183,7 @@ std::vector<char32_t> SfntBuilder::codePoints() const
     std::set<char32_t> codes;
     for (const char32_t c : m_characters) {
         if (m_symbol && c <= 0xFF)
-            codes.insert(0xF000 + c);
+            codes.insert(m_symbolBytes ? c : 0xF000 + c);
         else if (!m_symbol && c < 0xFFFF && (c < 0xD800 || c > 0xDFFF))
             codes.insert(c);
     }
@@ -220,7 +220,7 @@ std::vector<SfntBuilder::Table> SfntBuilder::tables() const
         return m_monospace ? 600 : 400 + static_cast<int>(code % 5) * 50;
     };
     auto isBlank = [&](char32_t code) {
-        const char32_t c = m_symbol ? code - 0xF000 : code;
+        const char32_t c = m_symbol && !m_symbolBytes ? code - 0xF000 : code;
         return c == 0x20 || c == 0xA0;
     };
     const int height = m_glyphHeight;
@@ -307,7 +307,7 @@ std::vector<SfntBuilder::Table> SfntBuilder::tables() const
     os2.u16(codes.empty() ? 0 : codes.front()); os2.u16(codes.empty() ? 0 : codes.back());
     os2.i16(kAscender); os2.i16(kDescender); os2.i16(0); os2.u16(kAscender); os2.u16(-kDescender);
     os2.u32(m_symbol ? 0x80000000u : 0x00000001u); os2.u32(0); // code pages: symbol or Latin 1
-    os2.i16(500); os2.i16(height); os2.u16(0); os2.u16(m_symbol ? 0xF020 : 0x20); os2.u16(1);
+    os2.i16(500); os2.i16(height); os2.u16(0); os2.u16(m_symbol && !m_symbolBytes ? 0xF020 : 0x20); os2.u16(1);
 
     Out post;
     post.u32(0x00030000); post.u32(m_italic ? 0xFFF40000u : 0u); // italicAngle -12.0

@@ -74,6 +74,9 @@ public:
     // cmap (3,0) with codes at U+F000 + byte instead of (3,1) Unicode;
     // characters above U+00FF then get no glyph.
     SfntBuilder &setSymbolCmap(bool symbol) { m_symbol = symbol; return *this; }
+    // With a symbol cmap: the bytes themselves as its codes (0x20..0xFF), as
+    // some legacy symbol fonts have them, instead of U+F000 + byte.
+    SfntBuilder &setSymbolCodesAsBytes(bool bytes) { m_symbolBytes = bytes; return *this; }
     // Equal advances and post.isFixedPitch; otherwise advances vary by code.
     SfntBuilder &setMonospace(bool monospace) { m_monospace = monospace; return *this; }
     // Top of every box glyph in font units (em 1000); lets rendered fonts differ.
@@ -125,6 +128,7 @@ private:
     uint16_t m_nameVersion = 0;
     std::u32string m_characters;
     bool m_symbol = false;
+    bool m_symbolBytes = false;
     bool m_monospace = false;
     int16_t m_glyphHeight = 700;
     uint16_t m_weight = 400;

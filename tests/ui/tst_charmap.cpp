@@ -6,7 +6,9 @@
 #include "settings/TConfigRecord.h"
 #include "views/CharGrid.h"
 
+#include "FixtureFonts.h"
 #include "FormFixture.h"
+#include "SfntBuilder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,8 +16,11 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+
+#include <filesystem>
 
 using namespace quillmere;
 using namespace quillmere::test;
@@ -49,6 +54,35 @@ int currentChar(const World &w)
     return w.form->config().CurrentChar();
 }
 
+// Two symbol fonts of their own: "Legacy Symbols" holds the codes 0x20..0x7E
+// themselves in its symbol cmap, "Pua Symbols" at U+F020..U+F07E. Returns
+// the configuration over them.
+QString symbolFonts(const QTemporaryDir &dir)
+{
+    const std::filesystem::path root = dir.path().toStdString();
+    const bool written =
+        writeFile(root / "fonts" / "legacy.ttf",
+                  SfntBuilder::withFamily("Legacy Symbols").setSymbolCmap(true).setSymbolCodesAsBytes(true).build())
+        && writeFile(root / "fonts" / "pua.ttf", SfntBuilder::withFamily("Pua Symbols").setSymbolCmap(true).build())
+        && writeFontconfigConf(root / "fonts.conf", {root / "fonts"}, root / "cache");
+    return written ? QString::fromStdString((root / "fonts.conf").string()) : QString();
+}
+
+// How wide the ink of a cell's character is, in pixels: what is not paper
+// inside the cell, its grid lines left out.
+int inkWidth(const QImage &image, const CharGrid &grid, int code, QRgb paper)
+{
+    const QRect cell = grid.cellBox(code).adjusted(2, 2, -2, -2);
+    int left = cell.right(), right = cell.left() - 1;
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            if ((image.pixel(x, y) & RGB_MASK) != (paper & RGB_MASK)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    return right - left + 1;
+}
+
 } // namespace
 
 class TestCharMap : public QObject
@@ -66,6 +100,9 @@ private Q_SLOTS:
     void copyNeedsAFontAndACharacter();
     void nextFontRepaints();
     void savedAtClose();
+    void rightClickOnTheEmptyListMapClears();
+    void symbolFontsShowTheirOwnCodes_data();
+    void symbolFontsShowTheirOwnCodes();
 };
 
 void TestCharMap::arrowKeys_data()
@@ -251,6 +288,62 @@ void TestCharMap::savedAtClose()
     const QByteArray saved = readAll(w.fixture.settings());
     QCOMPARE(int(saved.at(52)), 1);            // NumberMode
     QCOMPARE(saved.mid(54, 2), QByteArray("\x30\x00", 2)); // CurrentChar 48, little-endian
+}
+
+void TestCharMap::rightClickOnTheEmptyListMapClears()
+{
+    // The map shows only the notice; a right click still clears the
+    // selection, and the key hint keeps its text.
+    World w{QByteArray()};
+    w.run(QStringLiteral("tab:1"));
+    showMap(w, 65);
+    QCOMPARE(w.panel("StatusBarCharMapPanel2"), QStringLiteral("Selected list is empty."));
+    const QString hint = w.panel("StatusBarCharMapPanel1");
+    QTest::mousePress(map(w), Qt::LeftButton, {}, cellCentre(w, 100));
+    QCOMPARE(currentChar(w), 65);
+    QTest::mousePress(map(w), Qt::RightButton, {}, cellCentre(w, 100));
+    QCOMPARE(currentChar(w), -1);
+    QCOMPARE(w.panel("StatusBarCharMapPanel1"), hint);
+    QVERIFY(!w.form->actions().CopyCharacter->isEnabled());
+}
+
+void TestCharMap::symbolFontsShowTheirOwnCodes_data()
+{
+    QTest::addColumn<QString>("row");    // of the Installed list: Default, Legacy Symbols, Pua Symbols
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<uint>("copied");    // the plain text of a copied 0x41
+    QTest::newRow("codes held as themselves") << "all:1" << "Legacy Symbols" << 0x41u;
+    QTest::newRow("codes at U+F000 + code")   << "all:2" << "Pua Symbols"    << 0xF041u;
+}
+
+void TestCharMap::symbolFontsShowTheirOwnCodes()
+{
+    // Each cell shows the symbol font's own glyph for its code, wherever its
+    // cmap keeps it, and the copy holds the character the cell draws.
+    QFETCH(QString, row);
+    QFETCH(QString, family);
+    QFETCH(uint, copied);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    World w(QByteArray(), 18, symbolFonts(dir));
+    w.run(row);
+    QCOMPARE(QString::fromStdString(w.form->cursor().CurrentFontName()), family);
+    w.form->config().setBackColor(0x00FFFFFF);
+    showMap(w, 32);
+    const QImage image = map(w)->grab().toImage();
+    const CharGrid grid(map(w)->width(), map(w)->height());
+    // The glyphs of A and B differ in width (400 and 450 units of advance);
+    // a missing glyph's box would be the same in both cells.
+    const int a = inkWidth(image, grid, 0x41, qRgb(255, 255, 255));
+    const int b = inkWidth(image, grid, 0x42, qRgb(255, 255, 255));
+    QVERIFY2(a > 0 && b > a, qPrintable(QStringLiteral("A %1, B %2").arg(a).arg(b)));
+
+    QTest::mousePress(map(w), Qt::LeftButton, {}, cellCentre(w, 0x41));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+    const QMimeData *clip = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(clip);
+    QCOMPARE(clip->text().toUcs4(), QList<uint>{copied});
+    QVERIFY(clip->data(QStringLiteral("text/rtf")).contains(family.toLatin1() + ';'));
 }
 
 QTEST_MAIN(TestCharMap)

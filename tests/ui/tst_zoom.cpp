@@ -76,6 +76,7 @@ private Q_SLOTS:
     void linesInTheCurrentFontAndStyle_data();
     void linesInTheCurrentFontAndStyle();
     void emptySelectedListShowsTheNotice();
+    void bothScrollBarsAlwaysShown();
     void stepRebuildsAtTheTop_data();
     void stepRebuildsAtTheTop();
     void noVisibleCaret();
@@ -177,6 +178,16 @@ void TestZoom::emptySelectedListShowsTheNotice()
     QCOMPARE(notice.foreground().color(), QColor(Qt::red));
     QCOMPARE(edit->document()->defaultFont().families(), QStringList{ui});
     QCOMPARE(w.panel("StatusBarZoomPanel1"), QStringLiteral("Selected list is empty."));
+}
+
+void TestZoom::bothScrollBarsAlwaysShown()
+{
+    // The notice's one short line needs no scrolling: both bars stay.
+    World w{QByteArray()};
+    run(w, QStringLiteral("tab:1 tab:2"));
+    QTextEdit *edit = view(w);
+    QVERIFY(edit->verticalScrollBar()->isVisible());
+    QVERIFY(edit->horizontalScrollBar()->isVisible());
 }
 
 void TestZoom::stepRebuildsAtTheTop_data()

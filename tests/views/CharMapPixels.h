@@ -19,7 +19,21 @@ inline const QString QuillSans = QStringLiteral("Quill Sans");
 inline const QString AlphaSerif = QStringLiteral("Alpha Serif");   // ASCII only
 inline const QString BetaMono = QStringLiteral("beta Mono");       // every advance 600
 inline const QString ElanScript = QStringLiteral("Élan Script");   // Latin-1
-inline const QString QuillSymbols = QStringLiteral("Quill Symbols"); // symbol cmap
+inline const QString QuillSymbols = QStringLiteral("Quill Symbols"); // symbol cmap at U+F020..U+F07E
+// Not in the fixture set: a test that draws it adds it (legacySymbolsFont()).
+inline const QString LegacySymbols = QStringLiteral("Legacy Symbols"); // symbol cmap at 0x20..0x7E
+
+// Where a symbol family keeps its glyphs, as fontconfig tells it.
+inline SymbolCodes symbolCodesOf(const QString &family)
+{
+    SymbolCodes codes;
+    codes.symbol = family == QuillSymbols || family == LegacySymbols;
+    if (family == QuillSymbols) {
+        for (int code = 0x20; code <= 0x7E; ++code)
+            codes.privateUse.set(std::size_t(code));
+    }
+    return codes;
+}
 
 inline const QColor Text(0, 12, 149);
 inline const QColor Back(255, 255, 255);
@@ -31,7 +45,7 @@ inline CharMapScene sceneOf(const QString &family, QSize size, int selected = -1
     scene.size = size;
     scene.devicePixelRatio = ratio;
     scene.family = family;
-    scene.symbol = family == QuillSymbols;
+    scene.symbol = symbolCodesOf(family);
     scene.labelFamily = BetaMono;
     scene.noticeFamily = QuillSans;
     scene.text = Text;

@@ -1,7 +1,9 @@
 // The painted character map on pixels: what the cells, the labels, the
 // enlarged character and the empty-list notice show.
 #include "CharMapPixels.h"
+#include "SfntBuilder.h"
 
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QPainter>
 #include <QTest>
@@ -16,6 +18,7 @@ class TestCharMapText : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void emptyListNotice_data();
     void emptyListNotice();
     void cellShowsTheFontsOwnGlyph_data();
@@ -27,6 +30,16 @@ private Q_SLOTS:
     void numberLabels();
     void noLabelsWithoutANumberingMode();
 };
+
+void TestCharMapText::initTestCase()
+{
+    // A legacy symbol font: its symbol cmap holds the codes themselves.
+    const FontBytes legacy =
+        SfntBuilder::withFamily("Legacy Symbols").setSymbolCmap(true).setSymbolCodesAsBytes(true).setGlyphHeight(720).build();
+    QVERIFY(QFontDatabase::addApplicationFontFromData(
+                QByteArray(reinterpret_cast<const char *>(legacy.data()), qsizetype(legacy.size())))
+            >= 0);
+}
 
 void TestCharMapText::emptyListNotice_data()
 {
@@ -75,12 +88,16 @@ void TestCharMapText::cellShowsTheFontsOwnGlyph_data()
     QTest::newRow("soft hyphen missing")             << AlphaSerif   << 0xAD << 0.4;
     QTest::newRow("symbol font: U+F041")             << QuillSymbols << 0x41 << 0.3;
     QTest::newRow("symbol font lacks U+F080")        << QuillSymbols << 0x80 << 0.4;
+    QTest::newRow("legacy symbol font: A itself")    << LegacySymbols << 0x41 << 0.3;
+    QTest::newRow("legacy symbol font: B itself")    << LegacySymbols << 0x42 << 0.35;
+    QTest::newRow("legacy symbol font lacks 0x80")   << LegacySymbols << 0x80 << 0.4;
 }
 
 // Each cell shows the family's own glyph for its code: a code the family
 // lacks shows its .notdef box (400 units of ink), never the glyph of a
 // family that has it (Élan Script's copyright sign: 500 units); a symbol
-// font shows its glyph at U+F000 + code; a soft hyphen is not hidden.
+// font shows its glyph at U+F000 + code, or a legacy one at the code
+// itself; a soft hyphen is not hidden.
 void TestCharMapText::cellShowsTheFontsOwnGlyph()
 {
     QFETCH(QString, family);
