@@ -8,7 +8,10 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QImage>
 #include <QMenu>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -36,6 +39,8 @@ private Q_SLOTS:
     void picturesAreSharpAtRatioTwo();
     void menuItemsShowShortCuts_data();
     void menuItemsShowShortCuts();
+    void hiddenTabDrawsNoCaption_data();
+    void hiddenTabDrawsNoCaption();
 };
 
 void TestTabs::oneBandPerTab_data()
@@ -231,6 +236,39 @@ void TestTabs::menuItemsShowShortCuts()
     QFETCH(QString, text);
     World w(FiveSelected);
     QCOMPARE(w.form->findChild<QAction *>(item)->text(), text);
+}
+
+void TestTabs::hiddenTabDrawsNoCaption_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("command"); // the action that shows the page
+    QTest::newRow("Selected by Ctrl+E (hidden by default)") << 1 << "ShowSelected";
+    QTest::newRow("Zoom") << 2 << "ShowZoom";
+}
+
+void TestTabs::hiddenTabDrawsNoCaption()
+{
+    // A page shown while its tab is hidden: the strip looks the same
+    // whatever that tab's caption, so none of it is drawn.
+    QFETCH(int, page);
+    QFETCH(QString, command);
+    World w(FiveSelected);
+    QTabWidget *pages = w.pages();
+    pages->setTabVisible(page, false);
+    w.form->findChild<QAction *>(command)->trigger();
+    QCOMPARE(pages->currentIndex(), page);
+    QTabBar *strip = pages->tabBar();
+    const QString caption = pages->tabText(page);
+    const auto picture = [strip] { return strip->grab().toImage(); };
+    const QImage shown = picture();
+    pages->setTabText(page, QStringLiteral("WWWWWWWW"));
+    QCOMPARE(picture(), shown);
+
+    // Shown again, the tab draws its caption (the picture tells them apart).
+    pages->setTabVisible(page, true);
+    const QImage other = picture();
+    pages->setTabText(page, caption);
+    QVERIFY(picture() != other);
 }
 
 QTEST_MAIN(TestTabs)
