@@ -60,7 +60,7 @@ void TSplashForm::showCentred(const QWidget *screenOf)
         const QRect area = screen->geometry();
         move(area.x() + (area.width() - PictureWidth) / 2, area.y() + (area.height() - PictureHeight) / 2);
     }
-    // The window manager may have minimised it with the main window: shown
+    // The window manager may have minimised it ("show desktop"): shown
     // minimised it would never appear, and would take the main window down.
     setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
