@@ -12,6 +12,9 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include <mutex>
+#include <thread>
+
 namespace quillmere {
 
 namespace {
@@ -60,11 +63,22 @@ protected:
 
 } // namespace
 
+// The gatherings run one at a time, each on a thread that nobody waits
+// for: a strip that goes (the program closes) drops what they would bring.
+struct CharacterFilterBar::Workers
+{
+    std::mutex one;           // held by the gathering that runs
+    std::mutex post;          // guards bar
+    CharacterFilterBar *bar;  // null once the strip is gone
+};
+
 CharacterFilterBar::CharacterFilterBar(QWidget *parent)
     : QWidget(parent)
     , m_edit(new QLineEdit)
     , m_message(new MessageLabel)
+    , m_workers(std::make_shared<Workers>())
 {
+    m_workers->bar = this;
     setObjectName(QStringLiteral("PanelCharacters"));
     setAccessibleName(QStringLiteral("Character filter"));
     auto *label = new QLabel(QStringLiteral("&Has characters:"));
@@ -95,8 +109,6 @@ CharacterFilterBar::CharacterFilterBar(QWidget *parent)
     layout->addWidget(m_message, 2);
     layout->addWidget(closeButton);
 
-    // One gathering at a time; a newer catalogue's waits behind it.
-    m_pool.setMaxThreadCount(1);
     connect(m_edit, &QLineEdit::textChanged, this, &CharacterFilterBar::textChanged);
     m_edit->installEventFilter(this);
     hide();
@@ -104,8 +116,9 @@ CharacterFilterBar::CharacterFilterBar(QWidget *parent)
 
 CharacterFilterBar::~CharacterFilterBar()
 {
-    // The worker posts to this object: it ends first.
-    m_pool.waitForDone();
+    // A gathering still running finds no strip to hand its result to.
+    const std::lock_guard lock(m_workers->post);
+    m_workers->bar = nullptr;
 }
 
 bool CharacterFilterBar::isFilterEdit(const QObject *object)
@@ -173,11 +186,16 @@ void CharacterFilterBar::gather()
         return;
     const int generation = m_generation;
     m_pending = generation;
-    m_pool.start([this, job = std::move(job), catalogue = m_catalogue, generation] {
+    // A newer catalogue's gathering waits behind the one that runs.
+    std::thread([workers = m_workers, job = std::move(job), catalogue = m_catalogue, generation] {
+        const std::lock_guard one(workers->one);
         std::shared_ptr<const FamilyCoverage> coverage = FamilyCoverage::build(catalogue, job.gather(), job.defaultFamily);
-        QMetaObject::invokeMethod(this, [this, generation, coverage] { coverageReady(generation, coverage); },
-                                  Qt::QueuedConnection);
-    });
+        const std::lock_guard post(workers->post);
+        if (CharacterFilterBar *bar = workers->bar) {
+            QMetaObject::invokeMethod(bar, [bar, generation, coverage] { bar->coverageReady(generation, coverage); },
+                                      Qt::QueuedConnection);
+        }
+    }).detach();
 }
 
 void CharacterFilterBar::coverageReady(int generation, std::shared_ptr<const FamilyCoverage> coverage)

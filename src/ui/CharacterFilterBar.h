@@ -2,7 +2,6 @@
 
 #include "base/CodePointSet.h"
 
-#include <QThreadPool>
 #include <QWidget>
 
 #include <functional>
@@ -80,7 +79,9 @@ private:
     CodePointSet m_wanted;
     int m_generation = 0; // of the catalogue; a late coverage of an old one is dropped
     int m_pending = 0;    // the generation being gathered, 0 for none
-    QThreadPool m_pool;
+    // What the strip and its workers share; the workers outlive the strip.
+    struct Workers;
+    std::shared_ptr<Workers> m_workers;
 };
 
 } // namespace quillmere

@@ -266,7 +266,7 @@ SelectedPage::SelectedPage(SelectedFamiliesModel *model, FaceCache *faces, const
     m_view->setAccessibleName(QStringLiteral("Selected fonts"));
     m_view->setAccessibleDescription(
         QStringLiteral("The font families kept between runs, each in its own face. Insert removes one."));
-    m_panels[0]->setAccessibleName(QStringLiteral("Number of selected fonts"));
+    m_panels[0]->setAccessibleDescription(QStringLiteral("Number of selected fonts"));
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(model, signal, this, &SelectedPage::showCount);
     connect(model, &QAbstractItemModel::modelReset, this, &SelectedPage::showCount);

@@ -72,17 +72,18 @@ protected:
     // A status bar of plain-text panels named "<name>Panel<i>", each at
     // least its width and wider where the desktop's font needs it (the
     // widths were made for a smaller font); the last one takes the rest.
-    // Each panel carries an accessible name: its text alone ("Size 12",
-    // " Arial") does not say what it shows.
+    // A screen reader reads a panel's text as its name, and what the panel
+    // shows ("Current font") as its description: a name of its own would
+    // hide the text.
     template<std::size_t N>
     static QStatusBar *makeStatusBar(const QString &name, std::array<QLabel *, N> &panels,
                                      const std::array<int, N> &widths,
-                                     const std::array<const char *, N> &accessibleNames, int centred = 0)
+                                     const std::array<const char *, N> &descriptions, int centred = 0)
     {
         QStatusBar *bar = newStatusBar(name);
         for (std::size_t i = 0; i < N; ++i) {
             panels[i] = addPanel(bar, name, int(i), widths[i], int(i) < centred, i + 1 == N);
-            panels[i]->setAccessibleName(QString::fromUtf8(accessibleNames[i]));
+            panels[i]->setAccessibleDescription(QString::fromUtf8(descriptions[i]));
         }
         return bar;
     }

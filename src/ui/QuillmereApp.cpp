@@ -164,8 +164,9 @@ int runQuillmere(int argc, char **argv, const RunHooks &hooks)
     qtFontConfig = handover.take(interfaceFamilies());
     if (qtFontConfig)
         qtFontConfig->makeCurrent();
+    // No display name: Qt would append it to every window's caption but
+    // the main one's ("Options — Quillmere 2.0"); each window has its own.
     QApplication::setApplicationName(QStringLiteral("Quillmere"));
-    QApplication::setApplicationDisplayName(VersionText);
     // Links the windows to the installed desktop entry and icon (Wayland).
     QGuiApplication::setDesktopFileName(QStringLiteral(QUILLMERE_APP_ID));
     // The program ends only through FormClose, never because some other

@@ -9,6 +9,7 @@
 #include "ui/FontListView.h"
 #include "ui/InfoPage.h"
 #include "ui/ListPage.h"
+#include "ui/PageControl.h"
 #include "ui/Icons.h"
 #include "ui/SampleDelegate.h"
 #include "ui/SampleTextStore.h"
@@ -109,7 +110,7 @@ void TFormDrumo::buildUi()
     });
     m_pages = {m_installedPage, m_selectedPage, m_zoomPage, m_charMapPage, m_infoPage};
 
-    PageControl1 = new QTabWidget;
+    PageControl1 = new PageControl;
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->setAccessibleName(QStringLiteral("Tabs"));
     const QString captions[] = {QStringLiteral("Installed"), QStringLiteral("Selected"), QStringLiteral("Zoom"),

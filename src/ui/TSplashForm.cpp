@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -59,6 +60,9 @@ void TSplashForm::showCentred(const QWidget *screenOf)
         const QRect area = screen->geometry();
         move(area.x() + (area.width() - PictureWidth) / 2, area.y() + (area.height() - PictureHeight) / 2);
     }
+    // The window manager may have minimised it ("show desktop"): shown
+    // minimised it would never appear, and would take the main window down.
+    setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     activateWindow();
 }
@@ -128,9 +132,19 @@ void TSplashForm::applyOpacity(qreal opacity)
 void TSplashForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    // A showing ends only through done(); hidden meanwhile (all of the
-    // program's windows go to the notification area), a fade runs on.
+    // A showing ends through done(); hidden meanwhile (all of the program's
+    // windows go to the notification area), a fade runs on.
     m_showing = true;
+}
+
+void TSplashForm::hideEvent(QHideEvent *event)
+{
+    QDialog::hideEvent(event);
+    // Hidden by the program while it merely shows (the notification area
+    // takes every window): the showing ends, so the next "About" shows it
+    // afresh. A minimise by the window manager (spontaneous) keeps it.
+    if (!event->spontaneous() && m_showing && !m_fading)
+        done(Rejected);
 }
 
 void TSplashForm::keyPressEvent(QKeyEvent *event)

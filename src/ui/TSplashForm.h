@@ -28,7 +28,7 @@ public:
     explicit TSplashForm(QWidget *parent = nullptr);
 
     // Shows the window opaque, centred on the screen of screenOf (or on the
-    // primary screen), modal for the whole program.
+    // primary screen), modal for the whole program, never minimised.
     void showCentred(const QWidget *screenOf = nullptr);
     // Fades out and closes. A fade already running, or a window already
     // closed, makes this do nothing.
@@ -49,6 +49,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -37,6 +37,7 @@ private Q_SLOTS:
     void keysEditTheSelectedList();
     void copyCharacterReachesTheClipboard();
     void styleSizeAndSearch();
+    void dialogsKeepTheirOwnCaptions();
 };
 
 void TestE2ESession::signalSavesAndExits_data()
@@ -151,6 +152,37 @@ void TestE2ESession::styleSizeAndSearch()
     const QByteArray settings = readAll(session.env.dataFolder() + QStringLiteral("QLMR.cfg"));
     QCOMPARE(settings.mid(48, 3), QByteArray("\x14\x00\x01", 3)); // FontSize 20, FontStyle bold
     QCOMPARE(readAll(session.env.dataFolder() + QStringLiteral("Selected.cfg")), QByteArray("Default\r\n"));
+}
+
+void TestE2ESession::dialogsKeepTheirOwnCaptions()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty()
+        || QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty())
+        QSKIP("needs openbox and xprop");
+    Session session;
+    startSession(session);
+    if (QTest::currentTestFailed())
+        return;
+
+    // The caption the window manager shows (_NET_WM_NAME, in UTF-8) is the
+    // options dialog's own.
+    typeKeys(session.window, {"alt+o"});
+    QString dialog;
+    QVERIFY2(waitUntil([&] {
+                 dialog = QString::fromLatin1(xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                       QStringLiteral("--name"), QStringLiteral("^Options")}))
+                              .section(u'\n', 0, 0);
+                 return !dialog.isEmpty();
+             }),
+             "the options dialog did not open");
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), dialog, QStringLiteral("_NET_WM_NAME")});
+    QVERIFY(xprop.waitForFinished(kWaitMs));
+    QCOMPARE(QString::fromUtf8(xprop.readAllStandardOutput()).trimmed(),
+             QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \"Options\""));
+    // The modal dialog has the keyboard: Esc closes it.
+    xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("Escape")});
+    endWithSigterm(session.instance);
 }
 
 } // namespace quillmere::test

@@ -81,6 +81,30 @@ bool onlyTheWindow(qint64 pid)
     return widths.size() == 1 && widths.first() > 64;
 }
 
+// The program's only visible icon: the one in the notification area.
+QString iconOf(qint64 pid)
+{
+    return QString::fromLatin1(xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                        QString::number(pid)}))
+        .trimmed();
+}
+
+// Opens the icon's menu and picks its item: "Down" for the first (About),
+// "Up" for the last (Exit).
+void pickFromTheIconsMenu(qint64 pid, const char *key)
+{
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), iconOf(pid), QStringLiteral("8"),
+             QStringLiteral("8"), QStringLiteral("click"), QStringLiteral("3")});
+    QTest::qWait(500);
+    xdotool({QStringLiteral("key"), QString::fromLatin1(key), QStringLiteral("Return")});
+}
+
+void clickTheIcon(qint64 pid)
+{
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), iconOf(pid), QStringLiteral("8"),
+             QStringLiteral("8"), QStringLiteral("click"), QStringLiteral("1")});
+}
+
 } // namespace
 
 class TestE2ETray : public E2eTest
@@ -90,6 +114,7 @@ class TestE2ETray : public E2eTest
 private Q_SLOTS:
     void initTestCase() { prepare(); }
     void minimiseToTheTrayAndBack();
+    void aboutWindowThroughTheTray();
 };
 
 void TestE2ETray::minimiseToTheTrayAndBack()
@@ -139,6 +164,65 @@ void TestE2ETray::minimiseToTheTrayAndBack()
     QVERIFY2(instance.exitedCleanly(), instance.howItEnded().constData());
     QCOMPARE(readAll(env.dataFolder() + QStringLiteral("QLMR.cfg")), settings);
     QCOMPARE(readAll(env.dataFolder() + QStringLiteral("Selected.cfg")), SavedSelected);
+}
+
+void TestE2ETray::aboutWindowThroughTheTray()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty()
+        || QStandardPaths::findExecutable(QStringLiteral("trayer")).isEmpty())
+        QSKIP("needs openbox and trayer");
+    TestEnv env;
+    seed(env);
+    QByteArray settings = m_seedSettings.left(kRecordSize);
+    settings[1081] = 1; // MinimizeToTray
+    QVERIFY(writeAll(env.dataFolder() + QStringLiteral("QLMR.cfg"), settings));
+    std::unique_ptr<WindowManager> wm;
+    NotificationArea area;
+    QVERIFY2(area.waitUntilReady(), "trayer did not start");
+    Instance instance;
+    QString window;
+    startUnderWindowManager(env, wm, instance, &window);
+    if (QTest::currentTestFailed())
+        return;
+    const qint64 pid = instance.pid();
+    const auto aboutShown = [pid] { return visibleWidths(pid).contains(300); };
+
+    // "About" from the icon's menu shows the about window on its own; a
+    // second start brings the main window back beside it (the icon takes
+    // no click while the about window is modal).
+    xdotool({QStringLiteral("windowminimize"), QStringLiteral("--sync"), window});
+    QVERIFY2(waitUntil([pid] { return onlyTheIcon(pid); }), "the window did not go to the notification area");
+    pickFromTheIconsMenu(pid, "Down");
+    QVERIFY2(waitUntil(aboutShown), qPrintable(describe(visibleWidths(pid))));
+    Instance second;
+    second.start();
+    QVERIFY2(second.waitForExit(), "the second start did not end");
+    QVERIFY2(waitUntil([&] { return visibleMainWindows() == QStringList{window} && aboutShown(); }),
+             qPrintable(describe(visibleWidths(pid))));
+
+    // Both windows minimised (as "show desktop" does): both go to the
+    // notification area, and a click brings back the main window.
+    const QString about = QString::fromLatin1(xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                       QStringLiteral("--name"), QStringLiteral("^About Quillmere$")}))
+                              .section(u'\n', 0, 0);
+    QVERIFY(!about.isEmpty());
+    xdotool({QStringLiteral("windowminimize"), QStringLiteral("--sync"), about});
+    xdotool({QStringLiteral("windowminimize"), QStringLiteral("--sync"), window});
+    QVERIFY2(waitUntil([pid] { return onlyTheIcon(pid); }), qPrintable(describe(visibleWidths(pid))));
+    clickTheIcon(pid);
+    QVERIFY2(waitUntil([pid] { return onlyTheWindow(pid); }), qPrintable(describe(visibleWidths(pid))));
+
+    // "About" shows the about window again, and leaves the program as it was.
+    xdotool({QStringLiteral("windowminimize"), QStringLiteral("--sync"), window});
+    QVERIFY2(waitUntil([pid] { return onlyTheIcon(pid); }), qPrintable(describe(visibleWidths(pid))));
+    pickFromTheIconsMenu(pid, "Down");
+    QVERIFY2(waitUntil(aboutShown), qPrintable(describe(visibleWidths(pid))));
+    xdotool({QStringLiteral("key"), QStringLiteral("Escape")}); // any key fades it out
+    QVERIFY2(waitUntil([pid] { return onlyTheIcon(pid); }), qPrintable(describe(visibleWidths(pid))));
+
+    pickFromTheIconsMenu(pid, "Up");
+    QVERIFY2(instance.waitForExit(), "the program did not end on Exit");
+    QVERIFY2(instance.exitedCleanly(), instance.howItEnded().constData());
 }
 
 } // namespace quillmere::test

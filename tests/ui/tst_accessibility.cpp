@@ -9,6 +9,7 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QLabel>
 #include <QSet>
 #include <QTabWidget>
 #include <QTest>
@@ -104,6 +105,8 @@ private Q_SLOTS:
     void names();
     void characterMapSaysTheSelection_data();
     void characterMapSaysTheSelection();
+    void statusPanelsSayWhatTheyShow_data();
+    void statusPanelsSayWhatTheyShow();
 };
 
 void TestAccessibility::everyControlOfTheWindowIsNamed()
@@ -160,12 +163,6 @@ void TestAccessibility::names_data()
 
     QTest::newRow("installed list") << QStringLiteral("ListView1") << false << QStringLiteral("Installed fonts");
     QTest::newRow("selected list") << QStringLiteral("ListViewSel1") << false << QStringLiteral("Selected fonts");
-    QTest::newRow("count panel") << QStringLiteral("StatusBarAllPanel0") << false << QStringLiteral("Number of fonts");
-    QTest::newRow("selected count panel")
-        << QStringLiteral("StatusBarSelPanel0") << false << QStringLiteral("Number of selected fonts");
-    QTest::newRow("size panel") << QStringLiteral("StatusBarAllPanel1") << false << QStringLiteral("Sample size");
-    QTest::newRow("alt key panel") << QStringLiteral("StatusBarCharMapPanel1") << false << QStringLiteral("Alt key");
-    QTest::newRow("source panel") << QStringLiteral("StatusBarZoomPanel0") << false << QStringLiteral("Source list");
     QTest::newRow("tool button by its hint")
         << QStringLiteral("ToolButtonNextFont2") << false << QStringLiteral("Next font");
     QTest::newRow("numeration button") << QStringLiteral("ToolButtonNumber") << false << QStringLiteral("Numeration");
@@ -222,6 +219,54 @@ void TestAccessibility::characterMapSaysTheSelection()
         (arrow == QLatin1String("right") ? a.RightChar : arrow == QLatin1String("left") ? a.LeftChar : a.DownChar)
             ->trigger();
     QCOMPARE(accessible(child<QWidget>(*w.form, "PaintBox1"), QAccessible::Description), description);
+}
+
+void TestAccessibility::statusPanelsSayWhatTheyShow_data()
+{
+    QTest::addColumn<QString>("panel");
+    QTest::addColumn<QString>("steps");     // separated by " | "; "action:Name" triggers an action
+    QTest::addColumn<QString>("describes"); // what the panel shows
+    QTest::addColumn<bool>("changes");      // the steps after the first change its text
+
+    // clang-format off
+    QTest::newRow("current font")         << "StatusBarAllPanel2"     << "all:1 | all:2"              << "Current font"             << true;
+    QTest::newRow("number of fonts")      << "StatusBarAllPanel0"     << "all:1"                      << "Number of fonts"          << false;
+    QTest::newRow("sample size")          << "StatusBarAllPanel1"     << "all:1 | action:IncFontSize" << "Sample size"              << true;
+    QTest::newRow("selected count")       << "StatusBarSelPanel0"     << "tab:1 | ins"                << "Number of selected fonts" << true;
+    QTest::newRow("zoom's font")          << "StatusBarZoomPanel1"    << "tab:2 | next"               << "Current font"             << true;
+    QTest::newRow("zoom's source list")   << "StatusBarZoomPanel0"    << "sel:0 | tab:2"              << "Source list"              << false;
+    QTest::newRow("character map's font") << "StatusBarCharMapPanel2" << "tab:3 | action:NextFont"    << "Current font"             << true;
+    // clang-format on
+}
+
+void TestAccessibility::statusPanelsSayWhatTheyShow()
+{
+    // A screen reader reads what the panel shows, as it changes, and what
+    // the panel is for.
+    QFETCH(QString, panel);
+    QFETCH(QString, steps);
+    QFETCH(QString, describes);
+    QFETCH(bool, changes);
+
+    World w(FiveSelected);
+    auto *label = w.form->findChild<QLabel *>(panel);
+    QVERIFY2(label, qPrintable(panel));
+    const QStringList list = steps.split(QStringLiteral(" | "));
+    QString first;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (list[i].startsWith(QLatin1String("action:")))
+            w.form->findChild<QAction *>(list[i].section(u':', 1))->trigger();
+        else
+            w.run(list[i]);
+        if (i == 0) {
+            first = label->text();
+            QVERIFY(!first.trimmed().isEmpty());
+            QCOMPARE(accessible(label, QAccessible::Name), first);
+        }
+    }
+    QCOMPARE(label->text() != first, changes);
+    QCOMPARE(accessible(label, QAccessible::Name), label->text());
+    QCOMPARE(accessible(label, QAccessible::Description), describes);
 }
 
 } // namespace quillmere::test

@@ -23,7 +23,10 @@
 #include <QToolButton>
 
 #include <chrono>
+#include <condition_variable>
 #include <ctime>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 using namespace quillmere;
@@ -167,6 +170,7 @@ private Q_SLOTS:
     void emptyListTakesTheKeyboardBack();
     void longMessageLeavesTheFieldItsRoom_data();
     void longMessageLeavesTheFieldItsRoom();
+    void closingLeavesTheGathering();
 };
 
 void TestCharacterFilter::scripts_data()
@@ -328,6 +332,45 @@ void TestCharacterFilter::longMessageLeavesTheFieldItsRoom()
     QVERIFY2(edit(w)->width() >= 150, qPrintable(QString::number(edit(w)->width())));
     QVERIFY(bar(w)->width() <= w.form->width());
     QCOMPARE(shownRows(w), QStringLiteral("*"));
+}
+
+void TestCharacterFilter::closingLeavesTheGathering()
+{
+    // The fonts' characters are still being gathered when the window
+    // closes: nobody needs them any more, and nothing waits for them.
+    struct Gate
+    {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool open = false;
+        bool ended = false;
+    };
+    auto gate = std::make_shared<Gate>();
+    Fonts fonts;
+    QVERIFY(fonts.ok);
+    auto w = std::make_unique<World>("Quill Sans\r\n", 18, fonts.conf());
+    bar(*w)->setCoverageSource([gate] {
+        return CoverageJob{[gate] {
+                               // Ends when the test opens it (the bound only ends a hang).
+                               std::unique_lock lock(gate->mutex);
+                               gate->changed.wait_for(lock, std::chrono::seconds(30), [&] { return gate->open; });
+                               gate->ended = true;
+                               gate->changed.notify_all();
+                               return std::vector<FamilyCharacters>();
+                           },
+                           std::string()};
+    });
+    w->run(QStringLiteral("all:0"));
+    QTest::keyClick(w->all(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    edit(*w)->insert(QStringLiteral("€"));
+    QVERIFY(bar(*w)->isGathering());
+
+    w.reset(); // closes the window, saves, and frees it
+    std::unique_lock lock(gate->mutex);
+    QVERIFY(!gate->ended);
+    gate->open = true;
+    gate->changed.notify_all();
+    gate->changed.wait(lock, [&] { return gate->ended; });
 }
 
 QTEST_MAIN(TestCharacterFilter)

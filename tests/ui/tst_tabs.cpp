@@ -9,8 +9,10 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTabBar>
 #include <QTableView>
 #include <QTabWidget>
 #include <QTest>
@@ -44,6 +46,8 @@ private Q_SLOTS:
     void shortCutsActFromTextFields();
     void emptySelectedTabKeepsTheKeyboard_data();
     void emptySelectedTabKeepsTheKeyboard();
+    void hiddenTabDrawsNoCaption_data();
+    void hiddenTabDrawsNoCaption();
 };
 
 void TestTabs::oneBandPerTab_data()
@@ -313,6 +317,39 @@ void TestTabs::emptySelectedTabKeepsTheKeyboard()
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("xy"));
     QCOMPARE(w.form->sampleText().typed(), QString());
     QCOMPARE(w.pages()->currentIndex(), 1);
+}
+
+void TestTabs::hiddenTabDrawsNoCaption_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("command"); // the action that shows the page
+    QTest::newRow("Selected by Ctrl+E (hidden by default)") << 1 << "ShowSelected";
+    QTest::newRow("Zoom") << 2 << "ShowZoom";
+}
+
+void TestTabs::hiddenTabDrawsNoCaption()
+{
+    // A page shown while its tab is hidden: the strip looks the same
+    // whatever that tab's caption, so none of it is drawn.
+    QFETCH(int, page);
+    QFETCH(QString, command);
+    World w(FiveSelected);
+    QTabWidget *pages = w.pages();
+    pages->setTabVisible(page, false);
+    w.form->findChild<QAction *>(command)->trigger();
+    QCOMPARE(pages->currentIndex(), page);
+    QTabBar *strip = pages->tabBar();
+    const QString caption = pages->tabText(page);
+    const auto picture = [strip] { return strip->grab().toImage(); };
+    const QImage shown = picture();
+    pages->setTabText(page, QStringLiteral("WWWWWWWW"));
+    QCOMPARE(picture(), shown);
+
+    // Shown again, the tab draws its caption (the picture tells them apart).
+    pages->setTabVisible(page, true);
+    const QImage other = picture();
+    pages->setTabText(page, caption);
+    QVERIFY(picture() != other);
 }
 
 QTEST_MAIN(TestTabs)

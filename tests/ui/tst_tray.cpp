@@ -1,5 +1,6 @@
 // Minimising to the notification area and coming back.
 #include "ui/TFormDrumo.h"
+#include "ui/TSplashForm.h"
 #include "ui/TrayController.h"
 
 #include "settings/TConfigRecord.h"
@@ -7,7 +8,9 @@
 #include "FormFixture.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTest>
 
@@ -22,6 +25,8 @@ private Q_SLOTS:
     void minimise_data();
     void minimise();
     void exitFromTheIconsMenuSaves();
+    void aboutWindowHiddenWithTheProgram_data();
+    void aboutWindowHiddenWithTheProgram();
 };
 
 void TestTray::minimise_data()
@@ -100,6 +105,51 @@ void TestTray::exitFromTheIconsMenuSaves()
     QTRY_VERIFY(form.isClosed());
     QVERIFY(!form.tray().icon()->isVisible());
     QCOMPARE(readAll(w.fixture.settings()).at(48), char(40));
+}
+
+void TestTray::aboutWindowHiddenWithTheProgram_data()
+{
+    QTest::addColumn<bool>("minimisedToo"); // the window manager minimised it with the main window
+    QTest::newRow("hidden as it shows") << false;
+    QTest::newRow("minimised with the main window") << true;
+}
+
+void TestTray::aboutWindowHiddenWithTheProgram()
+{
+    // The about window shows when the main window goes to the notification
+    // area: its showing ends there, and the next "About" shows it again.
+    QFETCH(bool, minimisedToo);
+    World w(FiveSelected);
+    TFormDrumo &form = *w.form;
+    form.config().setMinimizeToTray(true);
+    form.tray().trayAvailable = [] { return true; };
+    auto *splash = child<TSplashForm>(form, "TSplashForm");
+    splash->setStepInterval(0);
+    QSignalSpy finished(splash, &QDialog::finished);
+    form.actions().About->trigger();
+    QVERIFY(QTest::qWaitForWindowExposed(splash));
+    if (minimisedToo)
+        splash->setWindowState(Qt::WindowMinimized);
+
+    form.showMinimized();
+    QTRY_VERIFY(form.tray().isHidden());
+    QVERIFY(!splash->isVisible());
+    QCOMPARE(finished.count(), 1);
+
+    Q_EMIT form.tray().icon()->activated(QSystemTrayIcon::Trigger);
+    QVERIFY(form.isVisible());
+    QVERIFY(!splash->isVisible());
+    form.actions().About->trigger();
+    QVERIFY(QTest::qWaitForWindowExposed(splash));
+    QVERIFY(!splash->isMinimized());
+    QVERIFY(!form.isMinimized());
+    QVERIFY(!form.tray().isHidden());
+
+    // It closes as ever, and the main window stays.
+    QTest::mouseClick(child<QLabel>(*splash, "Image1"), Qt::LeftButton);
+    QTRY_COMPARE(finished.count(), 2);
+    QVERIFY(!splash->isVisible());
+    QVERIFY(form.isVisible());
 }
 
 QTEST_MAIN(TestTray)
