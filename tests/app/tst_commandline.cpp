@@ -27,6 +27,64 @@ QStringList runtimeEntries(const TestEnv &env)
     return QDir(env.runtimeDir()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
+// Without the display variables of the machine the tests run on.
+QProcessEnvironment withoutDisplay()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "XDG_SESSION_TYPE"})
+        environment.remove(QString::fromLatin1(name));
+    return environment;
+}
+
+// How a run of the program that should end on its own ended.
+struct Ended
+{
+    bool onItsOwn = false;
+    QProcess::ExitStatus status = QProcess::CrashExit;
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+Ended runToTheEnd(const QProcessEnvironment &environment, const QStringList &arguments)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(qEnvironmentVariable("QUILLMERE_BINARY"), arguments);
+    Ended ended;
+    ended.onItsOwn = process.waitForStarted(kWaitMs) && process.waitForFinished(kWaitMs);
+    if (!ended.onItsOwn) {
+        process.kill();
+        process.waitForFinished();
+    }
+    ended.status = process.exitStatus();
+    ended.code = process.exitCode();
+    ended.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    ended.err = QString::fromLocal8Bit(process.readAllStandardError());
+    return ended;
+}
+
+// Waits until the started program listens on its single-instance socket
+// (made once the window exists, after the signal handlers are in place),
+// then ends it with SIGTERM. Returns whether it got that far.
+bool runUntilListening(QProcess &process, const TestEnv &env)
+{
+    if (!process.waitForStarted(kWaitMs))
+        return false;
+    const QString socket = env.runtimeDir() + QStringLiteral("/DrumoluxMutex.socket");
+    const QDeadlineTimer deadline(kWaitMs);
+    while (!QFileInfo::exists(socket) && process.state() == QProcess::Running && !deadline.hasExpired())
+        QTest::qWait(50);
+    const bool listened = QFileInfo::exists(socket) && process.state() == QProcess::Running;
+    if (process.state() == QProcess::Running)
+        ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    if (!process.waitForFinished(kWaitMs)) {
+        process.kill();
+        process.waitForFinished();
+    }
+    return listened;
+}
+
 } // namespace
 
 class TestCommandLine : public QObject
@@ -78,24 +136,12 @@ void TestCommandLine::answersOnTheTerminal()
 
     TestEnv env;
     // No display of any kind: the answer must not need one.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
-        environment.remove(QString::fromLatin1(name));
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(qEnvironmentVariable("QUILLMERE_BINARY"), arguments);
-    QVERIFY(process.waitForStarted(kWaitMs));
-    if (!process.waitForFinished(kWaitMs)) {
-        process.kill();
-        process.waitForFinished();
-        QFAIL("the program did not end on its own");
-    }
-    const QString stdoutText = QString::fromLocal8Bit(process.readAllStandardOutput());
-    const QString stderrText = QString::fromLocal8Bit(process.readAllStandardError());
-    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(process.exitCode(), exitCode);
-    QVERIFY2(QRegularExpression(out).match(stdoutText).hasMatch(), qPrintable(QStringLiteral("stdout: ") + stdoutText));
-    QVERIFY2(QRegularExpression(err).match(stderrText).hasMatch(), qPrintable(QStringLiteral("stderr: ") + stderrText));
+    const Ended ended = runToTheEnd(withoutDisplay(), arguments);
+    QVERIFY2(ended.onItsOwn, "the program did not end on its own");
+    QCOMPARE(ended.status, QProcess::NormalExit);
+    QCOMPARE(ended.code, exitCode);
+    QVERIFY2(QRegularExpression(out).match(ended.out).hasMatch(), qPrintable(QStringLiteral("stdout: ") + ended.out));
+    QVERIFY2(QRegularExpression(err).match(ended.err).hasMatch(), qPrintable(QStringLiteral("stderr: ") + ended.err));
     QCOMPARE(runtimeEntries(env), QStringList());
 }
 
@@ -107,22 +153,9 @@ void TestCommandLine::qtOptionsStillStartTheProgram()
     process.start(qEnvironmentVariable("QUILLMERE_BINARY"),
                   {QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("-style"),
                    QStringLiteral("Fusion")});
-    QVERIFY(process.waitForStarted(kWaitMs));
     // The single-instance socket shows the program passed its command line
-    // and runs; it is made after the signal handlers are in place, so a
-    // SIGTERM from then on ends the program cleanly (the lock comes earlier).
-    const QString socket = env.runtimeDir() + QStringLiteral("/DrumoluxMutex.socket");
-    const QDeadlineTimer deadline(kWaitMs);
-    while (!QFileInfo::exists(socket) && process.state() == QProcess::Running && !deadline.hasExpired())
-        QTest::qWait(50);
-    const bool started = QFileInfo::exists(socket) && process.state() == QProcess::Running;
-    if (process.state() == QProcess::Running)
-        ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
-    if (!process.waitForFinished(kWaitMs)) {
-        process.kill();
-        process.waitForFinished();
-    }
-    QVERIFY2(started, "the program did not start with Qt's options");
+    // and runs; a SIGTERM from then on ends it cleanly.
+    QVERIFY2(runUntilListening(process, env), "the program did not start with Qt's options");
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 0);
 }
@@ -154,18 +187,8 @@ void TestCommandLine::relativeXdgFoldersAreIgnored()
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(work);
     process.start(qEnvironmentVariable("QUILLMERE_BINARY"), {QStringLiteral("-platform"), QStringLiteral("offscreen")});
-    QVERIFY(process.waitForStarted(kWaitMs));
     // The socket is made once the window exists, after fontconfig's start.
-    const QString socket = env.runtimeDir() + QStringLiteral("/DrumoluxMutex.socket");
-    const QDeadlineTimer deadline(kWaitMs);
-    while (!QFileInfo::exists(socket) && process.state() == QProcess::Running && !deadline.hasExpired())
-        QTest::qWait(50);
-    if (process.state() == QProcess::Running)
-        ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
-    if (!process.waitForFinished(kWaitMs)) {
-        process.kill();
-        process.waitForFinished();
-    }
+    QVERIFY2(runUntilListening(process, env), "the program did not start");
     QCOMPARE(process.exitCode(), 0);
     QCOMPARE(QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     QVERIFY(QFileInfo::exists(home + QStringLiteral("/.config/Quillmere/QLMR.cfg")));
@@ -193,26 +216,16 @@ void TestCommandLine::noDisplayIsSaidInOneLine()
     QFETCH(QStringList, arguments);
     QFETCH(QStringList, environment);
     TestEnv env;
-    QProcessEnvironment processEnvironment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "XDG_SESSION_TYPE"})
-        processEnvironment.remove(QString::fromLatin1(name));
+    QProcessEnvironment processEnvironment = withoutDisplay();
     for (const QString &setting : environment)
         processEnvironment.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
-    QProcess process;
-    process.setProcessEnvironment(processEnvironment);
-    process.start(qEnvironmentVariable("QUILLMERE_BINARY"), arguments);
-    QVERIFY(process.waitForStarted(kWaitMs));
-    if (!process.waitForFinished(kWaitMs)) {
-        process.kill();
-        process.waitForFinished();
-        QFAIL("the program did not end on its own");
-    }
-    const QString stderrText = QString::fromLocal8Bit(process.readAllStandardError());
-    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(process.exitCode(), 1);
-    QCOMPARE(stderrText,
+    const Ended ended = runToTheEnd(processEnvironment, arguments);
+    QVERIFY2(ended.onItsOwn, "the program did not end on its own");
+    QCOMPARE(ended.status, QProcess::NormalExit);
+    QCOMPARE(ended.code, 1);
+    QCOMPARE(ended.err,
              QStringLiteral("quillmere: no display found (DISPLAY and WAYLAND_DISPLAY are unset or unreachable)\n"));
-    QCOMPARE(process.readAllStandardOutput(), QByteArray());
+    QCOMPARE(ended.out, QString());
     QCOMPARE(runtimeEntries(env), QStringList());
 }
 

@@ -115,6 +115,25 @@ private Q_SLOTS:
     void initTestCase() { prepare(); }
     void minimiseToTheTrayAndBack();
     void aboutWindowThroughTheTray();
+
+private:
+    // The program started with MinimizeToTray on, under a window manager,
+    // beside a notification area.
+    struct TraySession
+    {
+        NotificationArea area;
+        Session session;
+        QByteArray settings;
+    };
+    void startWithTray(TraySession &tray)
+    {
+        seed(tray.session.env);
+        tray.settings = m_seedSettings.left(kRecordSize);
+        tray.settings[1081] = 1; // MinimizeToTray
+        QVERIFY(writeAll(tray.session.env.dataFolder() + QStringLiteral("QLMR.cfg"), tray.settings));
+        QVERIFY2(tray.area.waitUntilReady(), "trayer did not start");
+        startSession(tray.session);
+    }
 };
 
 void TestE2ETray::minimiseToTheTrayAndBack()
@@ -122,19 +141,14 @@ void TestE2ETray::minimiseToTheTrayAndBack()
     if (QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty()
         || QStandardPaths::findExecutable(QStringLiteral("trayer")).isEmpty())
         QSKIP("needs openbox and trayer");
-    TestEnv env;
-    seed(env);
-    QByteArray settings = m_seedSettings.left(kRecordSize);
-    settings[1081] = 1; // MinimizeToTray
-    QVERIFY(writeAll(env.dataFolder() + QStringLiteral("QLMR.cfg"), settings));
-    std::unique_ptr<WindowManager> wm;
-    NotificationArea area;
-    QVERIFY2(area.waitUntilReady(), "trayer did not start");
-    Instance instance;
-    QString window;
-    startUnderWindowManager(env, wm, instance, &window);
+    TraySession tray;
+    startWithTray(tray);
     if (QTest::currentTestFailed())
         return;
+    const TestEnv &env = tray.session.env;
+    const QByteArray &settings = tray.settings;
+    Instance &instance = tray.session.instance;
+    const QString &window = tray.session.window;
     const qint64 pid = instance.pid();
 
     // Minimised, the window goes and the icon comes.
@@ -153,13 +167,7 @@ void TestE2ETray::minimiseToTheTrayAndBack()
     // Hidden again, "Exit" from the icon's menu (its last item) saves and ends.
     xdotool({QStringLiteral("windowminimize"), QStringLiteral("--sync"), window});
     QVERIFY2(waitUntil([pid] { return onlyTheIcon(pid); }), "the window did not go to the notification area again");
-    const QString icon = QString::fromLatin1(xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                      QStringLiteral("--pid"), QString::number(pid)}))
-                             .trimmed();
-    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), icon, QStringLiteral("8"), QStringLiteral("8"),
-             QStringLiteral("click"), QStringLiteral("3")});
-    QTest::qWait(500);
-    xdotool({QStringLiteral("key"), QStringLiteral("Up"), QStringLiteral("Return")});
+    pickFromTheIconsMenu(pid, "Up");
     QVERIFY2(instance.waitForExit(), "the program did not end on Exit");
     QVERIFY2(instance.exitedCleanly(), instance.howItEnded().constData());
     QCOMPARE(readAll(env.dataFolder() + QStringLiteral("QLMR.cfg")), settings);
@@ -171,19 +179,12 @@ void TestE2ETray::aboutWindowThroughTheTray()
     if (QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty()
         || QStandardPaths::findExecutable(QStringLiteral("trayer")).isEmpty())
         QSKIP("needs openbox and trayer");
-    TestEnv env;
-    seed(env);
-    QByteArray settings = m_seedSettings.left(kRecordSize);
-    settings[1081] = 1; // MinimizeToTray
-    QVERIFY(writeAll(env.dataFolder() + QStringLiteral("QLMR.cfg"), settings));
-    std::unique_ptr<WindowManager> wm;
-    NotificationArea area;
-    QVERIFY2(area.waitUntilReady(), "trayer did not start");
-    Instance instance;
-    QString window;
-    startUnderWindowManager(env, wm, instance, &window);
+    TraySession tray;
+    startWithTray(tray);
     if (QTest::currentTestFailed())
         return;
+    Instance &instance = tray.session.instance;
+    const QString &window = tray.session.window;
     const qint64 pid = instance.pid();
     const auto aboutShown = [pid] { return visibleWidths(pid).contains(300); };
 
