@@ -22,16 +22,19 @@ namespace {
 
 #ifdef QUILLMERE_DISPLAY_SERVERS
 
-bool x11Reachable(const QByteArray &name)
+// Opens the same connection Qt makes, authorisation included; connection
+// is left null where the build has no Xlib.
+bool x11Reachable(const QByteArray &name, void **connection)
 {
     if (name.isEmpty())
         return false;
 #ifdef QUILLMERE_HAVE_X11
-    // The same connection Qt makes, authorisation included.
     Display *display = XOpenDisplay(name.constData());
     if (!display)
         return false;
-    XCloseDisplay(display);
+    *connection = display;
+#else
+    Q_UNUSED(connection)
 #endif
     return true;
 }
@@ -68,8 +71,9 @@ bool waylandReachable()
 
 } // namespace
 
-bool displayReachable(int argc, char **argv)
+DisplayProbe::DisplayProbe(int argc, char **argv)
 {
+    m_reachable = true;
 #ifdef QUILLMERE_DISPLAY_SERVERS
     // Qt takes "-platform" and "--platform" (and "-display" likewise), each
     // followed by its value; the last one counts.
@@ -97,13 +101,20 @@ bool displayReachable(int argc, char **argv)
         else if (name.startsWith("wayland"))
             wayland = true;
         else if (!name.isEmpty())
-            return true; // needs no display server that we know of
+            return; // needs no display server that we know of
     }
-    return (x11 && x11Reachable(*x11Display)) || (wayland && waylandReachable());
+    m_reachable = (x11 && x11Reachable(*x11Display, &m_x11)) || (wayland && waylandReachable());
 #else
     Q_UNUSED(argc)
     Q_UNUSED(argv)
-    return true;
+#endif
+}
+
+DisplayProbe::~DisplayProbe()
+{
+#ifdef QUILLMERE_HAVE_X11
+    if (m_x11)
+        XCloseDisplay(static_cast<Display *>(m_x11));
 #endif
 }
 

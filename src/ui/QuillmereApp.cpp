@@ -134,7 +134,8 @@ int runQuillmere(int argc, char **argv, const RunHooks &hooks)
     if (const std::optional<int> answered = answerCommandLine(argc, argv))
         return *answered;
     // Where Qt finds no display it aborts; say it plainly, before any lock.
-    if (!displayReachable(argc, argv)) {
+    auto display = std::make_unique<DisplayProbe>(argc, argv);
+    if (!display->reachable()) {
         std::fputs("quillmere: no display found (DISPLAY and WAYLAND_DISPLAY are unset or unreachable)\n", stderr);
         return 1;
     }
@@ -161,6 +162,7 @@ int runQuillmere(int argc, char **argv, const RunHooks &hooks)
     // Qt uses the configuration until the application object is gone.
     std::unique_ptr<QtFontConfig> qtFontConfig;
     QApplication app(argc, argv);
+    display.reset(); // Qt has its own connection now
     qtFontConfig = handover.take(interfaceFamilies());
     if (qtFontConfig)
         qtFontConfig->makeCurrent();
