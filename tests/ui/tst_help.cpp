@@ -120,21 +120,29 @@ void TestHelp::manualIsFoundBesideTheProgram_data()
     QTest::addColumn<QString>("program");
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<QString>("found"); // relative to <root>; empty: no manual, no address
+    QTest::addColumn<QString>("open");  // a folder that everyone may write to
     const QString bin = QStringLiteral("bin");
     const QString installed = QStringLiteral("share/quillmere/manual.html");
     const QString beside = QStringLiteral("bin/manual.html");
-    QTest::newRow("installed in the prefix")  << bin << QStringList{installed}         << installed;
-    QTest::newRow("beside the program")       << bin << QStringList{beside}            << beside;
-    QTest::newRow("both: the one beside")     << bin << QStringList{beside, installed} << beside;
+    QTest::newRow("installed in the prefix")  << bin << QStringList{installed}         << installed << QString();
+    QTest::newRow("beside the program")       << bin << QStringList{beside}            << beside    << QString();
+    QTest::newRow("both: the one beside")     << bin << QStringList{beside, installed} << beside    << QString();
     QTest::newRow("unpacked folder: not a prefix's")
-        << QStringLiteral("quillmere-2.0") << QStringList{installed} << QString();
+        << QStringLiteral("quillmere-2.0") << QStringList{installed} << QString() << QString();
     QTest::newRow("unpacked folder, manual beside")
         << QStringLiteral("quillmere-2.0") << QStringList{QStringLiteral("quillmere-2.0/manual.html"), installed}
-        << QStringLiteral("quillmere-2.0/manual.html");
+        << QStringLiteral("quillmere-2.0/manual.html") << QString();
     QTest::newRow("elsewhere: none")          << bin << QStringList{QStringLiteral("share/doc/manual.html")}
-                                              << QString();
+                                              << QString() << QString();
     QTest::newRow("a folder of that name")    << bin << QStringList{installed + QStringLiteral("/index.html")}
-                                              << QString();
+                                              << QString() << QString();
+    // A prefix like /tmp, where anyone may have made the share folder.
+    QTest::newRow("share folder open to all") << bin << QStringList{installed} << QString()
+                                              << QStringLiteral("share");
+    QTest::newRow("manual's folder open to all") << bin << QStringList{installed} << QString()
+                                                 << QStringLiteral("share/quillmere");
+    QTest::newRow("open share, manual beside") << bin << QStringList{beside, installed} << beside
+                                               << QStringLiteral("share");
 }
 
 void TestHelp::manualIsFoundBesideTheProgram()
@@ -142,10 +150,15 @@ void TestHelp::manualIsFoundBesideTheProgram()
     QFETCH(QString, program);
     QFETCH(QStringList, files);
     QFETCH(QString, found);
+    QFETCH(QString, open);
     QTemporaryDir root;
     QDir().mkpath(root.filePath(program));
     for (const QString &file : files)
         QVERIFY(writeFile(root.filePath(file)));
+    if (!open.isEmpty()) {
+        QFile folder(root.filePath(open));
+        QVERIFY(folder.setPermissions(folder.permissions() | QFileDevice::WriteOther | QFileDevice::ExeOther));
+    }
     const QUrl url = links::manualUrl(root.filePath(program));
     if (found.isEmpty())
         QVERIFY2(url.isEmpty(), qPrintable(url.toString()));
