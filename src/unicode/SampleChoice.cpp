@@ -110,21 +110,28 @@ std::vector<BlockShare> blockShares(const CodePointSet &face)
     const UCPMap *blocks = u_getIntPropertyMap(UCHAR_BLOCK, &status);
     if (U_FAILURE(status) || !blocks)
         return shares;
+    // Asking for a block's end scans the block, so it is asked once per
+    // block, not once per range of the face.
+    uint32_t block = 0;
+    char32_t blockFirst = 1, blockLast = 0; // none yet
     std::size_t steps = 0;
     for (const CodePointSet::Range &range : face.ranges()) {
-        for (char32_t c = range.first; c <= range.last; ++steps) {
-            if (steps >= MostBlockSteps)
+        for (char32_t c = range.first; c <= range.last;) {
+            if (++steps > MostBlockSteps)
                 return shares;
-            uint32_t block = 0;
-            const UChar32 end = ucpmap_getRange(blocks, UChar32(c), UCPMAP_RANGE_NORMAL, 0, nullptr, nullptr, &block);
-            if (end < 0)
-                return shares;
-            const char32_t last = std::min(char32_t(end), range.last);
+            if (c < blockFirst || c > blockLast) {
+                const UChar32 end = ucpmap_getRange(blocks, UChar32(c), UCPMAP_RANGE_NORMAL, 0, nullptr, nullptr, &block);
+                if (end < 0)
+                    return shares;
+                blockFirst = c;
+                blockLast = char32_t(end);
+            }
+            const char32_t last = std::min(blockLast, range.last);
             if (block != UBLOCK_NO_BLOCK) {
                 if (!shares.empty() && shares.back().block == block)
                     shares.back().count += std::size_t(last - c) + 1;
                 else
-                    shares.push_back({block, c, char32_t(end), std::size_t(last - c) + 1});
+                    shares.push_back({block, c, blockLast, std::size_t(last - c) + 1});
             }
             if (last >= range.last)
                 break;
