@@ -1,0 +1,195 @@
+#include "unicode/SampleChoice.h"
+
+#include "unicode/LanguageSamples.h"
+#include "views/SampleText.h"
+
+#include <unicode/uchar.h>
+#include <unicode/ucpmap.h>
+
+#include <algorithm>
+
+namespace quillmere {
+
+namespace {
+
+constexpr std::size_t SampleLength = 20;
+// A face's languages are tried up to this many (fontconfig's table has
+// about 250); a language counts when the face has this share of its
+// exemplars, in percent.
+constexpr std::size_t MostLanguages = 256;
+constexpr std::size_t LanguageShare = 90;
+// The block walk stops after this many steps (a step is a face range or a
+// block boundary), and the run's search after this many code points.
+constexpr std::size_t MostBlockSteps = 65536;
+constexpr std::size_t MostScanned = 4096;
+
+bool hasDefaultSample(const CodePointSet &face)
+{
+    return std::ranges::all_of(SampleText, [&](char c) { return c == ' ' || face.contains(char32_t(c)); });
+}
+
+// How many code points of wanted the face has.
+std::size_t sharedCount(const CodePointSet &face, const CodePointSet &wanted)
+{
+    const auto a = face.ranges();
+    const auto b = wanted.ranges();
+    std::size_t count = 0;
+    for (std::size_t i = 0, j = 0; i < a.size() && j < b.size();) {
+        const char32_t first = std::max(a[i].first, b[j].first);
+        const char32_t last = std::min(a[i].last, b[j].last);
+        if (first <= last)
+            count += std::size_t(last - first) + 1;
+        if (a[i].last < b[j].last)
+            ++i;
+        else
+            ++j;
+    }
+    return count;
+}
+
+std::u32string languageRun(const CodePointSet &face, const LanguageSample &language)
+{
+    std::u32string run;
+    for (const LanguageSample::Letter &letter : language.letters) {
+        if (run.size() >= SampleLength)
+            break;
+        if (!face.contains(letter.lower))
+            continue;
+        if (letter.upper != 0 && face.contains(letter.upper)) {
+            if (run.size() + 2 > SampleLength)
+                break;
+            run.push_back(letter.upper);
+        }
+        run.push_back(letter.lower);
+    }
+    if (run.empty())
+        return run;
+    for (const std::u32string &digits : language.digits) {
+        if (std::ranges::all_of(digits, [&](char32_t c) { return face.contains(c); })) {
+            if (face.contains(U' '))
+                run.push_back(U' ');
+            return run + digits;
+        }
+    }
+    return run;
+}
+
+bool drawsAlone(char32_t c)
+{
+    switch (u_charType(UChar32(c))) {
+    case U_UNASSIGNED:
+    case U_CONTROL_CHAR:
+    case U_FORMAT_CHAR:
+    case U_SURROGATE:
+    case U_SPACE_SEPARATOR:
+    case U_LINE_SEPARATOR:
+    case U_PARAGRAPH_SEPARATOR:
+    case U_NON_SPACING_MARK:
+    case U_ENCLOSING_MARK:
+    case U_COMBINING_SPACING_MARK:
+        return false;
+    default:
+        return true;
+    }
+}
+
+struct BlockShare
+{
+    uint32_t block;
+    char32_t first; // the face's first code point in the block
+    char32_t last;  // the block's last code point
+    std::size_t count;
+};
+
+// The face's code points per Unicode block, in code-point order. Blocks are
+// contiguous, so a block's code points come together.
+std::vector<BlockShare> blockShares(const CodePointSet &face)
+{
+    std::vector<BlockShare> shares;
+    UErrorCode status = U_ZERO_ERROR;
+    const UCPMap *blocks = u_getIntPropertyMap(UCHAR_BLOCK, &status);
+    if (U_FAILURE(status) || !blocks)
+        return shares;
+    // Asking for a block's end scans the block, so it is asked once per
+    // block, not once per range of the face.
+    uint32_t block = 0;
+    char32_t blockFirst = 1, blockLast = 0; // none yet
+    std::size_t steps = 0;
+    for (const CodePointSet::Range &range : face.ranges()) {
+        for (char32_t c = range.first; c <= range.last;) {
+            if (++steps > MostBlockSteps)
+                return shares;
+            if (c < blockFirst || c > blockLast) {
+                const UChar32 end = ucpmap_getRange(blocks, UChar32(c), UCPMAP_RANGE_NORMAL, 0, nullptr, nullptr, &block);
+                if (end < 0)
+                    return shares;
+                blockFirst = c;
+                blockLast = char32_t(end);
+            }
+            const char32_t last = std::min(blockLast, range.last);
+            if (block != UBLOCK_NO_BLOCK) {
+                if (!shares.empty() && shares.back().block == block)
+                    shares.back().count += std::size_t(last - c) + 1;
+                else
+                    shares.push_back({block, c, blockLast, std::size_t(last - c) + 1});
+            }
+            if (last >= range.last)
+                break;
+            c = last + 1;
+        }
+    }
+    return shares;
+}
+
+std::u32string blockRun(const CodePointSet &face)
+{
+    std::vector<BlockShare> shares = blockShares(face);
+    std::ranges::stable_sort(shares, std::ranges::greater{}, &BlockShare::count);
+    const auto ranges = face.ranges();
+    std::size_t scanned = 0;
+    for (const BlockShare &share : shares) {
+        std::u32string run;
+        auto range = std::ranges::lower_bound(ranges, share.first, {}, &CodePointSet::Range::last);
+        for (; range != ranges.end() && range->first <= share.last; ++range) {
+            const char32_t last = std::min(range->last, share.last);
+            for (char32_t c = std::max(range->first, share.first); c <= last; ++c) {
+                if (++scanned > MostScanned)
+                    return run;
+                if (drawsAlone(c))
+                    run.push_back(c);
+                if (run.size() >= SampleLength)
+                    return run;
+            }
+        }
+        if (!run.empty())
+            return run;
+    }
+    return {};
+}
+
+} // namespace
+
+std::u32string defaultSample()
+{
+    return std::u32string(SampleText.begin(), SampleText.end());
+}
+
+std::u32string chooseSample(const CodePointSet &face, std::span<const std::string> languages)
+{
+    if (face.empty() || hasDefaultSample(face))
+        return defaultSample();
+    for (const std::string &code : languages.first(std::min(languages.size(), MostLanguages))) {
+        const std::shared_ptr<const LanguageSample> language = languageSample(code);
+        if (!language || language->exemplarCount == 0)
+            continue;
+        if (sharedCount(face, language->exemplars) * 100 < language->exemplarCount * LanguageShare)
+            continue;
+        if (std::u32string run = languageRun(face, *language); !run.empty())
+            return run;
+    }
+    if (std::u32string run = blockRun(face); !run.empty())
+        return run;
+    return defaultSample();
+}
+
+} // namespace quillmere

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "base/CodePointSet.h"
+
+#include <span>
+#include <string>
+
+namespace quillmere {
+
+// The program's sample text as code points.
+[[nodiscard]] std::u32string defaultSample();
+
+// The text a face draws while the person has no sample text of their own,
+// from the characters the face has and the languages fontconfig says it
+// supports (its codes, "th", "zh-cn", in the order to try them):
+// - the default sample when the face has all of its characters (the space
+//   aside: a face without one is rare, and a Latin face's row must not
+//   change), and for a face with no characters at all;
+// - else the letters of the first language whose exemplar characters the
+//   face has, nine in ten of them at least: up to 20 of its letters, upper
+//   case before lower case for cased scripts ("AaBb"), then a space and the
+//   language's digits (its native ones, else its default ones, else 0-9,
+//   the first run the face has all of; none when it has none);
+// - else up to 20 of the face's own characters from the Unicode block it
+//   has the most of (marks alone, controls, spaces, format characters and
+//   unassigned code points left out; the next block when it has none);
+// - else the default sample.
+// Bounded work per face; the languages' data is read once. Thread-safe.
+[[nodiscard]] std::u32string chooseSample(const CodePointSet &face, std::span<const std::string> languages);
+
+} // namespace quillmere

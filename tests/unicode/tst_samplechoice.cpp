@@ -1,0 +1,161 @@
+// The sample a face draws while the person has no text of their own: the
+// default text, its languages' letters and digits, or its own characters.
+// Faces are coverages built here; no font is read.
+#include "unicode/LanguageSamples.h"
+#include "unicode/SampleChoice.h"
+
+#include "TestText.h"
+
+#include <QStringList>
+#include <QTest>
+
+using namespace quillmere;
+using quillmere::test::ucs4;
+
+namespace {
+
+// "20,41-5A" -> U+0020, U+0041..U+005A.
+CodePointSet setOf(const QString &text)
+{
+    std::vector<CodePointSet::Range> ranges;
+    for (const QString &item : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringList ends = item.split(QLatin1Char('-'));
+        const char32_t first = char32_t(ends.front().toUInt(nullptr, 16));
+        ranges.push_back({first, ends.size() > 1 ? char32_t(ends.back().toUInt(nullptr, 16)) : first});
+    }
+    return CodePointSet::fromRanges(std::move(ranges));
+}
+
+// The code points first..last as text.
+QString run(char32_t first, char32_t last)
+{
+    QString text;
+    for (char32_t c = first; c <= last; ++c)
+        text += QString::fromUcs4(&c, 1);
+    return text;
+}
+
+QString textOf(const std::u32string &codes)
+{
+    return QString::fromUcs4(codes.data(), qsizetype(codes.size()));
+}
+
+const QString Latin = QStringLiteral("20-7E");
+const QString ThaiLetters = QStringLiteral("E01-E3A,E40-E4E");
+const QString DefaultSample = QStringLiteral("AaBbCcDdEeFfGgHhIi 1234567890 .,+-:*?!");
+
+} // namespace
+
+class TestSampleChoice : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void choose_data();
+    void choose();
+    void localeNames_data();
+    void localeNames();
+};
+
+void TestSampleChoice::choose_data()
+{
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<QString>("languages"); // codes, comma-separated
+    QTest::addColumn<QString>("sample");
+
+    const QString thaiLetters = run(0x0E01, 0x0E14);
+    const QString latinPairs = QStringLiteral("AaBbCcDdEeFfGgHhIiJj");
+    // clang-format off
+    QTest::newRow("Latin face: the default sample")
+        << Latin << "en,th" << DefaultSample;
+    QTest::newRow("Latin face without a space: still the default")
+        << QStringLiteral("21-7E") << "en" << DefaultSample;
+    QTest::newRow("no characters at all: the default")
+        << QString() << "th" << DefaultSample;
+    QTest::newRow("Thai with its digits")
+        << QStringLiteral("20,") + ThaiLetters + QStringLiteral(",E50-E59") << "th"
+        << thaiLetters + QLatin1Char(' ') + run(0x0E50, 0x0E59);
+    QTest::newRow("Thai with ASCII digits only")
+        << QStringLiteral("20,30-39,") + ThaiLetters << "th"
+        << thaiLetters + QStringLiteral(" 0123456789");
+    QTest::newRow("Thai without a space")
+        << ThaiLetters + QStringLiteral(",E50-E59") << "th"
+        << thaiLetters + run(0x0E50, 0x0E59);
+    QTest::newRow("Arabic: letters with hamza or madda after the bare ones")
+        << QStringLiteral("20,600-6FF") << "ar"
+        << run(0x0621, 0x0621) + run(0x0627, 0x0639) + QLatin1Char(' ') + run(0x0660, 0x0669);
+    QTest::newRow("Latin letters, no digits: pairs, no digits")
+        << QStringLiteral("20,41-5A,61-7A") << "en" << latinPairs;
+    QTest::newRow("Latin letters and digits, no punctuation")
+        << QStringLiteral("20,30-39,41-5A,61-7A") << "en"
+        << latinPairs + QStringLiteral(" 0123456789");
+    QTest::newRow("cased script: bare letters before accented ones")
+        << QStringLiteral("20,370-3FF") << "el"
+        << QStringLiteral("ΑαΒβΓγΔδΕεΖζΗηΘθΙιΚκ");
+    QTest::newRow("languages tried in order")
+        << QStringLiteral("20,370-3FF,400-45F") << "el,ru"
+        << QStringLiteral("ΑαΒβΓγΔδΕεΖζΗηΘθΙιΚκ");
+    QTest::newRow("a language the face lacks is passed over")
+        << QStringLiteral("20,") + ThaiLetters + QStringLiteral(",E50-E59") << "ar,th"
+        << thaiLetters + QLatin1Char(' ') + run(0x0E50, 0x0E59);
+    QTest::newRow("an unknown code is not the default locale")
+        << QStringLiteral("20,41-5A,61-7A,") + ThaiLetters << "qqq,th"
+        << thaiLetters;
+    QTest::newRow("region codes as fontconfig writes them")
+        << QStringLiteral("20,") + ThaiLetters + QStringLiteral(",E50-E59") << "th-th"
+        << thaiLetters + QLatin1Char(' ') + run(0x0E50, 0x0E59);
+    QTest::newRow("half a language is not enough: its block")
+        << QStringLiteral("20,E01-E1A") << "th" << run(0x0E01, 0x0E14);
+    QTest::newRow("Cherokee, no languages: its largest block")
+        << QStringLiteral("20,13A0-13F5,13F8-13FD,AB70-ABBF") << "" << run(0x13A0, 0x13B3);
+    QTest::newRow("music symbols: marks and format characters left out")
+        << QStringLiteral("20,1D165-1D1AF") << ""
+        << run(0x1D16A, 0x1D16C) + run(0x1D183, 0x1D184) + run(0x1D18C, 0x1D19A);
+    QTest::newRow("dingbats beside a few digits")
+        << QStringLiteral("20,30-39,2701-27BF") << "" << run(0x2701, 0x2714);
+    QTest::newRow("a block of marks alone gives way to the next")
+        << QStringLiteral("300-36F,2190-21AF") << "" << run(0x2190, 0x21A3);
+    QTest::newRow("private use only")
+        << QStringLiteral("E000-E0FF") << "" << run(0xE000, 0xE013);
+    QTest::newRow("nothing drawable: the default")
+        << QStringLiteral("0-1F,300-36F") << "" << DefaultSample;
+    // clang-format on
+}
+
+void TestSampleChoice::choose()
+{
+    QFETCH(QString, face);
+    QFETCH(QString, languages);
+    QFETCH(QString, sample);
+    std::vector<std::string> codes;
+    for (const QString &language : languages.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        codes.push_back(language.toStdString());
+    QCOMPARE(textOf(chooseSample(setOf(face), codes)), sample);
+}
+
+void TestSampleChoice::localeNames_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("locale");
+    // clang-format off
+    QTest::newRow("language alone") << "th"    << "th";
+    QTest::newRow("with a region")  << "zh-cn" << "zh_CN";
+    QTest::newRow("three letters")  << "chr"   << "chr";
+    QTest::newRow("long subtag")    << "und-zsye" << "und_zsye";
+    QTest::newRow("empty")          << ""      << "";
+    QTest::newRow("dash first")     << "-cn"   << "";
+    QTest::newRow("dash last")      << "zh-"   << "";
+    QTest::newRow("two dashes")     << "a-b-c" << "";
+    QTest::newRow("not a code")     << "th@x"  << "";
+    // clang-format on
+}
+
+void TestSampleChoice::localeNames()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, locale);
+    QCOMPARE(QString::fromStdString(localeForLanguage(language.toStdString())), locale);
+}
+
+QTEST_GUILESS_MAIN(TestSampleChoice)
+#include "tst_samplechoice.moc"
