@@ -19,7 +19,7 @@
 #include "fontlist/FamilyCatalogue.h"
 #include "fontlist/FontCursor.h"
 #include "ui/TFormDrumo.h"
-#include "views/SampleText.h"
+#include "base/SampleText.h"
 #include "views/ZoomDocument.h"
 
 #include <QAction>

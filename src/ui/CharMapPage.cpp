@@ -9,7 +9,7 @@
 #include "views/FaceNames.h"
 #include "views/RtfClip.h"
 #include "views/SampleStyle.h"
-#include "views/SampleText.h"
+#include "base/SampleText.h"
 
 #include <QAction>
 #include <QClipboard>

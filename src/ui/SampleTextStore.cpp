@@ -2,7 +2,7 @@
 
 #include "platform/AtomicFile.h"
 #include "settings/SampleTextSetting.h"
-#include "views/SampleText.h"
+#include "base/SampleText.h"
 
 namespace quillmere {
 

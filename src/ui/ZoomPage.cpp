@@ -5,7 +5,7 @@
 #include "views/FaceNames.h"
 #include "views/SampleStyle.h"
 #include "ui/SampleTextStore.h"
-#include "views/SampleText.h"
+#include "base/SampleText.h"
 #include "views/ZoomDocument.h"
 #include "views/ZoomPreloader.h"
 

@@ -1,7 +1,7 @@
 #include "unicode/SampleChoice.h"
 
 #include "unicode/LanguageSamples.h"
-#include "views/SampleText.h"
+#include "base/SampleText.h"
 
 #include <unicode/uchar.h>
 #include <unicode/ucpmap.h>

@@ -4,7 +4,7 @@
 #include "views/CharMapRules.h"
 #include "views/FloodFill.h"
 #include "views/SizeSearch.h"
-#include "views/SampleText.h"
+#include "base/SampleText.h"
 
 #include <QFontMetrics>
 #include <QGlyphRun>

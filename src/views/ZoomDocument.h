@@ -1,6 +1,6 @@
 #pragma once
 
-#include "views/SampleText.h"
+#include "base/SampleText.h"
 
 #include <QColor>
 #include <QFont>

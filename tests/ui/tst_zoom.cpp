@@ -4,7 +4,7 @@
 
 #include "platform/FontconfigSource.h"
 #include "settings/TConfigRecord.h"
-#include "views/SampleText.h"
+#include "base/SampleText.h"
 #include "views/ZoomPreloader.h"
 
 #include "FormFixture.h"
