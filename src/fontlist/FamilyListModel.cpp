@@ -32,6 +32,9 @@ QVariant FamilyListModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         return index.column() == FontColumn ? familyDisplayName(index.row()) : m_sampleText;
+    case Qt::ToolTipRole:
+        // The whole name, over either cell: the name column may elide it.
+        return familyDisplayName(index.row());
     case FamilyNameRole:
         return familyName(index.row());
     default:

@@ -150,7 +150,7 @@ void CharacterFilterBar::open(const QString &text)
 
 void CharacterFilterBar::close()
 {
-    m_edit->clear(); // every row again
+    m_edit->clear(); // every row again, unless the sample text narrows them
     hide();
 }
 
@@ -163,7 +163,26 @@ void CharacterFilterBar::textChanged(const QString &text)
         return;
     }
     m_wanted = query.characters;
-    if (m_wanted.empty()) {
+    filterRows();
+}
+
+void CharacterFilterBar::setSampleText(const QString &text)
+{
+    CodePointSet wanted;
+    for (const char32_t code : codePoints(text)) {
+        // A blank draws nothing, whichever font it is in.
+        if (!QChar::isSpace(code))
+            wanted.add(code);
+    }
+    if (wanted == m_sampleWanted)
+        return;
+    m_sampleWanted = std::move(wanted);
+    filterRows();
+}
+
+void CharacterFilterBar::filterRows()
+{
+    if (!isFiltering()) {
         m_message->clear();
         Q_EMIT rowsChanged(nullptr);
         return;
@@ -204,12 +223,17 @@ void CharacterFilterBar::coverageReady(int generation, std::shared_ptr<const Fam
         return; // an older catalogue's; the current one's is on its way
     m_pending = 0;
     m_coverage = std::move(coverage);
-    textChanged(m_edit->text());
+    filterRows();
+    // Text the strip cannot read is still said; the last sound text filters.
+    if (const CharacterQuery query = parseCharacterQuery(codePoints(m_edit->text())); !query.ok())
+        m_message->setText(QString::fromStdString(query.error));
 }
 
 void CharacterFilterBar::apply()
 {
-    std::vector<int> rows = m_coverage->rowsWithAll(m_wanted);
+    CodePointSet wanted = m_wanted;
+    wanted.unite(m_sampleWanted);
+    std::vector<int> rows = m_coverage->rowsWithAll(wanted);
     m_message->setText(rows.empty() ? QStringLiteral("No family has all of them") : QString());
     Q_EMIT rowsChanged(std::make_shared<const ShownRows>(std::move(rows), m_coverage->count()));
 }

@@ -30,8 +30,9 @@ struct CoverageJob
 // characters a family must have ("€", "U+20AC", "αβγ"). It reads the text
 // (CharacterQuery), gathers the families' characters on a worker the first
 // time it is used (nothing at start-up), and hands the rows that have them
-// all to the page (rowsChanged; null with an empty text: every row). Text
-// it cannot read is said next to it, and the list stays as it was.
+// all, and the sample text's when asked, to the page (rowsChanged; null when
+// no character is asked for: every row). Text it cannot read is said next
+// to it, and the list stays as it was.
 class CharacterFilterBar final : public QWidget
 {
     Q_OBJECT
@@ -48,9 +49,13 @@ public:
     // Shows the strip with the focus in its text; text, when given,
     // replaces what is there.
     void open(const QString &text = {});
-    // Empties the text (every row again) and hides the strip.
+    // Empties the text (every row again, unless the sample text narrows
+    // them) and hides the strip.
     void close();
-    [[nodiscard]] bool isFiltering() const { return !m_wanted.empty(); }
+    // The characters of a sample text that the families must have as well
+    // (blanks aside); an empty text asks for none.
+    void setSampleText(const QString &text);
+    [[nodiscard]] bool isFiltering() const { return !m_wanted.empty() || !m_sampleWanted.empty(); }
     [[nodiscard]] QLineEdit *edit() const { return m_edit; }
     // True for the strip's text field: the keypad's + types there.
     [[nodiscard]] static bool isFilterEdit(const QObject *object);
@@ -67,6 +72,8 @@ protected:
 
 private:
     void textChanged(const QString &text);
+    // Hands the rows for the strip's characters and the sample's together.
+    void filterRows();
     void gather();
     void coverageReady(int generation, std::shared_ptr<const FamilyCoverage> coverage);
     void apply();
@@ -76,7 +83,8 @@ private:
     std::function<CoverageJob()> m_source;
     std::shared_ptr<const FamilyCatalogue> m_catalogue;
     std::shared_ptr<const FamilyCoverage> m_coverage; // for m_catalogue once gathered
-    CodePointSet m_wanted;
+    CodePointSet m_wanted;       // the strip's text
+    CodePointSet m_sampleWanted; // the sample text's
     int m_generation = 0; // of the catalogue; a late coverage of an old one is dropped
     int m_pending = 0;    // the generation being gathered, 0 for none
     // What the strip and its workers share; the workers outlive the strip.

@@ -12,9 +12,11 @@
 #include "ui/RowPreloader.h"
 #include "ui/SampleDelegate.h"
 #include "ui/SampleTextField.h"
+#include "ui/SampleTextStore.h"
 #include "views/SampleStyle.h"
 
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -103,6 +105,7 @@ InstalledPage::InstalledPage(InstalledFamiliesModel *model, FaceCache *faces, co
                faces, context)
     , m_model(model)
     , m_characterFilter(new CharacterFilterBar)
+    , m_drawsSample(new QCheckBox(QStringLiteral("Only families that can draw this text")))
     , GroupBoxSearchAll(new QGroupBox(QStringLiteral("Search"), this))
     , Edit1(new QLineEdit(GroupBoxSearchAll))
     , m_finder(std::make_unique<TypeToFind>(nullptr))
@@ -123,6 +126,12 @@ InstalledPage::InstalledPage(InstalledFamiliesModel *model, FaceCache *faces, co
         // A filter that leaves no row still hands the keyboard back.
         m_view->setFocus(Qt::OtherFocusReason);
     });
+    m_drawsSample->setObjectName(QStringLiteral("CheckBoxDrawsSampleText"));
+    m_drawsSample->setAccessibleDescription(
+        QStringLiteral("Lists only the families that have every character of the sample text typed."));
+    sampleField()->addControl(m_drawsSample);
+    connect(m_drawsSample, &QCheckBox::toggled, this, &InstalledPage::filterBySampleText);
+    connect(&context.sampleText, &SampleTextStore::typedChanged, this, &InstalledPage::filterBySampleText);
     m_view->setAccessibleName(QStringLiteral("Installed fonts"));
     m_view->setAccessibleDescription(
         QStringLiteral("Every installed font family, each in its own face. Insert adds it to the selected fonts; "
@@ -236,6 +245,11 @@ void InstalledPage::showQuantity()
     const int count = catalogue ? catalogue->count() : 0;
     m_panels[0]->setText(m_model->shownRows() ? QStringLiteral("%1 of %2 families").arg(m_model->rowCount()).arg(count)
                                               : QStringLiteral("Quantity %1").arg(count));
+}
+
+void InstalledPage::filterBySampleText()
+{
+    m_characterFilter->setSampleText(m_drawsSample->isChecked() ? m_context.sampleText.typed() : QString());
 }
 
 void InstalledPage::shown()

@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 
+class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -57,6 +58,8 @@ protected:
     // Selects the current row unless it is selected already.
     void followCurrentRow();
 
+    [[nodiscard]] SampleTextField *sampleField() const { return m_sampleField; }
+
     std::array<QLabel *, 3> m_panels{};
     FontListView *m_view;
 
@@ -96,9 +99,13 @@ private:
     void closeSearch();
     // "Quantity n", or "n of N families" while the character filter is on.
     void showQuantity();
+    // The typed sample text's characters join the filter's while the switch
+    // is on.
+    void filterBySampleText();
 
     InstalledFamiliesModel *m_model;
     CharacterFilterBar *m_characterFilter;
+    QCheckBox *m_drawsSample;
     QGroupBox *GroupBoxSearchAll;
     QLineEdit *Edit1;
     std::unique_ptr<TypeToFind> m_finder; // over the catalogue the list shows

@@ -29,7 +29,11 @@ void SampleDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
         painter->fillRect(cell, selected ? option.palette.highlight() : QBrush(Qt::white));
         painter->setPen(selected ? option.palette.highlightedText().color() : QColor(Qt::black));
         painter->setFont(m_nameFont);
-        painter->drawText(cell.adjusted(4, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+        // A name too long for the column ends in an ellipsis; the row's
+        // tooltip and the accessible text keep it whole.
+        const QRect area = cell.adjusted(4, 0, -2, 0);
+        const QString shown = painter->fontMetrics().elidedText(text, Qt::ElideRight, area.width());
+        painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
     } else {
         const SampleStyle &style = m_faces->style();
         const QString family = index.siblingAtColumn(FamilyListModel::FontColumn).data(Qt::DisplayRole).toString();

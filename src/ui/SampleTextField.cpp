@@ -57,6 +57,11 @@ SampleTextField::SampleTextField(const QString &editName, SampleTextStore &store
     connect(&store, &SampleTextStore::typedChanged, this, &SampleTextField::showTyped);
 }
 
+void SampleTextField::addControl(QWidget *control)
+{
+    layout()->addWidget(control);
+}
+
 void SampleTextField::focusText()
 {
     m_edit->setFocus(Qt::ShortcutFocusReason);

@@ -21,6 +21,8 @@ public:
     SampleTextField(const QString &editName, SampleTextStore &store, QWidget *parent = nullptr);
 
     [[nodiscard]] QLineEdit *edit() const { return m_edit; }
+    // Puts a control of the list's own at the end of the strip.
+    void addControl(QWidget *control);
     // The short cut's doing: the field takes the focus, its text selected
     // so that typing replaces it.
     void focusText();

@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -114,6 +115,8 @@ QString shownRows(const World &w)
 //   "font:NAME=X"  a font NAME with ASCII and the characters X copied into the fonts
 //   "rebuild"      the installed fonts are taken in again (as on activation)
 //   "find:TEXT"    TEXT typed into the Installed list (type-to-find)
+//   "sample:TEXT"  TEXT pasted as the sample text of the Installed tab
+//   "only"         a click on "Only families that can draw this text"
 void run(World &w, Fonts &fonts, const QString &step)
 {
     QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : w.form.get();
@@ -146,6 +149,13 @@ void run(World &w, Fonts &fonts, const QString &step)
         QVERIFY(fonts.ok);
     } else if (step == QLatin1String("rebuild")) {
         w.form->refreshInstalledFamilies();
+    } else if (step.startsWith(QLatin1String("sample:"))) {
+        child<QLineEdit>(*w.form, "EditSampleTextAll")->setText(argument);
+    } else if (step == QLatin1String("only")) {
+        auto *box = child<QCheckBox>(*w.form, "CheckBoxDrawsSampleText");
+        QVERIFY(box);
+        QCOMPARE(box->text(), QStringLiteral("Only families that can draw this text"));
+        QTest::mouseClick(box, Qt::LeftButton);
     } else if (step.startsWith(QLatin1String("find:"))) {
         QTest::keyClicks(w.all(), argument);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -211,6 +221,15 @@ void TestCharacterFilter::scripts_data()
     QTest::newRow("Selected tab, then back: filter stays")  << "filter:Ж | enter | all:1 | ctrl+e | esc" << "Charlie,Delta" << "Delta" << "2 of 7 families" << "" << "p-" << "Quill Sans";
     QTest::newRow("a rebuild keeps the filter, and runs it again") << "filter:€ | enter | all:1 | font:Golf=€ | rebuild" << "Alpha,Charlie,Echo,Golf" << "Charlie" << "4 of 8 families" << "" << "pn" << "Quill Sans";
     QTest::newRow("a rebuild without a family it showed")   << "filter:Ж | enter | all:1 | font:Zulu=€ | rebuild | close" << "*" << "Delta" << "Quantity 8" << "" << "pn" << "Quill Sans";
+    QTest::newRow("the sample's characters: who draws them") << "sample:Ж | only"                << "Charlie,Delta"      << "Charlie" << "2 of 7 families" << ""  << "-n" << "Quill Sans";
+    QTest::newRow("the switch first, then the text")        << "only | sample:a € a"            << "Alpha,Charlie,Echo" << "Alpha"   << "3 of 7 families" << ""  << "-n" << "Quill Sans";
+    QTest::newRow("the sample and the filter combine")      << "filter:€ | enter | sample:Ж | only" << "Charlie"        << "Charlie" << "1 of 7 families" << ""  << "--" << "Quill Sans";
+    QTest::newRow("switched off: every row again")          << "sample:Ж | only | all:1 | only" << "*"                  << "Delta"   << all               << ""  << "pn" << "Quill Sans";
+    QTest::newRow("switched off: the filter's rows again")  << "filter:€ | enter | sample:Ж | only | only" << "Alpha,Charlie,Echo" << "Charlie" << "3 of 7 families" << "" << "pn" << "Quill Sans";
+    QTest::newRow("no typed text: no narrowing")            << "only"                           << "*"                  << "Alpha"   << all               << ""  << "-n" << "Quill Sans";
+    QTest::newRow("blanks only: no narrowing")              << "sample:   | only"               << "*"                  << "Alpha"   << all               << ""  << "-n" << "Quill Sans";
+    QTest::newRow("the text emptied: every row again")      << "sample:Ж | only | sample:"      << "*"                  << "Charlie" << all               << ""  << "pn" << "Quill Sans";
+    QTest::newRow("closing the strip leaves the switch")    << "filter:€ | enter | sample:Ж | only | close" << "Charlie,Delta" << "Charlie" << "2 of 7 families" << "" << "-n" << "Quill Sans";
     // clang-format on
 }
 
@@ -266,7 +285,7 @@ void TestCharacterFilter::unusedChangesNothing()
         for (const char *step : {"all:2", "tab:2", "next", "tab:0"})
             run(w, fonts, QString::fromLatin1(step));
         if (use) {
-            for (const char *step : {"filter:Ж", "enter", "all:1", "tab:2", "prev", "tab:0", "close"})
+            for (const char *step : {"filter:Ж", "enter", "all:1", "tab:2", "prev", "tab:0", "close", "sample:Ж", "only"})
                 run(w, fonts, QString::fromUtf8(step));
         }
         QCOMPARE(QString::fromStdString(w.form->cursor().CurrentFontName()), use ? QStringLiteral("Charlie") : QStringLiteral("Default"));

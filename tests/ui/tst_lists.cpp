@@ -5,17 +5,25 @@
 #include "fontlist/FamilyCatalogue.h"
 #include "fontlist/FontCursor.h"
 
+#include "FixtureFonts.h"
 #include "FormFixture.h"
+#include "SfntBuilder.h"
+#include "TextRecorder.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
 #include <QFile>
+#include <QHelpEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 #include <QToolButton>
 
 using namespace quillmere;
@@ -27,6 +35,41 @@ QString nameAt(const FamilyCatalogue &catalogue, const QString &row)
 {
     const int i = row == QLatin1String("last") ? catalogue.count() - 1 : row.toInt();
     return QString::fromStdString(catalogue.name(i));
+}
+
+// A family name longer than any name column of its default width.
+const QString LongName = QStringLiteral("Quill Sans Condensed Extra Bold Display Compressed Oblique Wide");
+
+// Two families in a folder of their own, one with a long name.
+struct NameFonts
+{
+    NameFonts()
+    {
+        const std::filesystem::path root = dir.path().toStdString();
+        for (const QString &family : {QStringLiteral("Quill Sans"), LongName}) {
+            const std::string name = family.toStdString();
+            ok = ok && writeFile(root / "fonts" / (name + ".ttf"),
+                                 SfntBuilder::withFamily(name, "Regular").build());
+        }
+        ok = ok && writeFontconfigConf(root / "fonts.conf", {root / "fonts"}, root / "cache");
+        conf = QString::fromStdString((root / "fonts.conf").string());
+    }
+    QTemporaryDir dir;
+    QString conf;
+    bool ok = true;
+};
+
+// The text that the view's delegate paints into a cell.
+QString paintedText(QTableView *view, const QModelIndex &index)
+{
+    TextRecorder recorder(view->viewport());
+    QPainter painter(&recorder);
+    QStyleOptionViewItem option;
+    option.rect = view->visualRect(index);
+    option.palette = view->palette();
+    option.font = view->font();
+    view->itemDelegateForIndex(index)->paint(&painter, option, index);
+    return recorder.text();
 }
 
 } // namespace
@@ -48,6 +91,8 @@ private Q_SLOTS:
     void selectedListIgnoresLetters();
     void copyAndSideKeysDoNothing_data();
     void copyAndSideKeysDoNothing();
+    void longNamesAreElidedAndWholeInTheirTooltip_data();
+    void longNamesAreElidedAndWholeInTheirTooltip();
 };
 
 void TestLists::commands_data()
@@ -277,6 +322,57 @@ void TestLists::copyAndSideKeysDoNothing()
     QCOMPARE(list->currentIndex().column(), 0);
     QCOMPARE(list->currentIndex().row(), 2);
     QCOMPARE(w.form->cursor().CurrentFontName(), current);
+}
+
+void TestLists::longNamesAreElidedAndWholeInTheirTooltip_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("family");
+    QTest::newRow("Installed, long") << 0 << LongName;
+    QTest::newRow("Installed, short") << 0 << QStringLiteral("Quill Sans");
+    QTest::newRow("Selected, long") << 1 << LongName;
+    QTest::newRow("Selected, short") << 1 << QStringLiteral("Quill Sans");
+}
+
+void TestLists::longNamesAreElidedAndWholeInTheirTooltip()
+{
+    QFETCH(int, page);
+    QFETCH(QString, family);
+    NameFonts fonts;
+    QVERIFY(fonts.ok);
+    World w("Quill Sans\r\n" + LongName.toUtf8() + "\r\n", 18, fonts.conf);
+    w.run(QStringLiteral("tab:%1").arg(page));
+    QTableView *list = page == 0 ? w.all() : w.sel();
+    const QModelIndexList found = list->model()->match(list->model()->index(0, 0), Qt::DisplayRole, family, 1,
+                                                       Qt::MatchFixedString);
+    QCOMPARE(found.size(), 1);
+    const QModelIndex name = found.first();
+    const QModelIndex sample = name.siblingAtColumn(1);
+    QCOMPARE(list->columnWidth(0), 200); // the column keeps its width
+
+    const QString painted = paintedText(list, name);
+    if (family == LongName) {
+        // Qt writes "..." where the name's font lacks the ellipsis.
+        const qsizetype dots = painted.endsWith(QChar(0x2026)) ? 1 : painted.endsWith(QLatin1String("...")) ? 3 : 0;
+        QVERIFY2(dots > 0 && painted.size() > dots && family.startsWith(painted.chopped(dots)), qPrintable(painted));
+    } else {
+        QCOMPARE(painted, family);
+    }
+    // The whole name is the row's tooltip and what a screen reader reads.
+    QCOMPARE(name.data(Qt::ToolTipRole).toString(), family);
+    QCOMPARE(sample.data(Qt::ToolTipRole).toString(), family);
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(list);
+    QVERIFY(table && table->tableInterface());
+    QAccessibleInterface *cell = table->tableInterface()->cellAt(name.row(), 0);
+    QVERIFY(cell);
+    QCOMPARE(cell->text(QAccessible::Name), family);
+
+    list->scrollTo(name);
+    const QRect rect = list->visualRect(name);
+    QHelpEvent help(QEvent::ToolTip, rect.center(), list->viewport()->mapToGlobal(rect.center()));
+    QApplication::sendEvent(list->viewport(), &help);
+    QTRY_COMPARE(QToolTip::text(), family);
+    QToolTip::hideText();
 }
 
 QTEST_MAIN(TestLists)
