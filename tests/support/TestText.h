@@ -1,7 +1,10 @@
 #pragma once
 
+#include "base/CodePointSet.h"
+
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <string>
 
@@ -14,6 +17,18 @@ inline std::u32string ucs4(const QString &text)
     for (const char32_t c : text.toUcs4())
         codes.push_back(c);
     return codes;
+}
+
+// "41-43,61" -> U+0041..U+0043, U+0061: hexadecimal ranges and codes.
+inline CodePointSet setOf(const QString &text)
+{
+    std::vector<CodePointSet::Range> ranges;
+    for (const QString &item : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringList ends = item.split(QLatin1Char('-'));
+        const char32_t first = char32_t(ends.front().toUInt(nullptr, 16));
+        ranges.push_back({first, ends.size() > 1 ? char32_t(ends.back().toUInt(nullptr, 16)) : first});
+    }
+    return CodePointSet::fromRanges(std::move(ranges));
 }
 
 } // namespace quillmere::test

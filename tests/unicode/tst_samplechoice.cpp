@@ -10,21 +10,10 @@
 #include <QTest>
 
 using namespace quillmere;
+using quillmere::test::setOf;
 using quillmere::test::ucs4;
 
 namespace {
-
-// "20,41-5A" -> U+0020, U+0041..U+005A.
-CodePointSet setOf(const QString &text)
-{
-    std::vector<CodePointSet::Range> ranges;
-    for (const QString &item : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        const QStringList ends = item.split(QLatin1Char('-'));
-        const char32_t first = char32_t(ends.front().toUInt(nullptr, 16));
-        ranges.push_back({first, ends.size() > 1 ? char32_t(ends.back().toUInt(nullptr, 16)) : first});
-    }
-    return CodePointSet::fromRanges(std::move(ranges));
-}
 
 // The code points first..last as text.
 QString run(char32_t first, char32_t last)
