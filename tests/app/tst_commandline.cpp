@@ -180,7 +180,7 @@ void TestCommandLine::relativeXdgFoldersAreIgnored()
     environment.insert(QStringLiteral("HOME"), home);
     environment.insert(QStringLiteral("FONTCONFIG_FILE"), conf);
     for (const char *name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
-        environment.insert(QString::fromLatin1(name), QStringLiteral("shared"));
+        environment.insert(QString::fromLatin1(name), QStringLiteral("here"));
 
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedChannels);

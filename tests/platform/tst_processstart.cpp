@@ -58,7 +58,7 @@ void TestProcessStart::foldersIgnoreRelativeXdgHomes_data()
     const QString home = QDir::homePath();
     QTest::newRow("absolute") << QByteArray("/srv/cfg") << QByteArray("/srv/cache")
                               << "/srv/cfg/Quillmere/" << "/srv/cache/quillmere/";
-    QTest::newRow("relative") << QByteArray("shared/cfg") << QByteArray("shared/cache")
+    QTest::newRow("relative") << QByteArray("here/cfg") << QByteArray("here/cache")
                               << home + QStringLiteral("/.config/Quillmere/") << home + QStringLiteral("/.cache/quillmere/");
     QTest::newRow("dot") << QByteArray(".") << QByteArray("./cache")
                          << home + QStringLiteral("/.config/Quillmere/") << home + QStringLiteral("/.cache/quillmere/");
@@ -83,7 +83,7 @@ void TestProcessStart::relativeXdgHomesLeaveTheEnvironment_data()
     QTest::addColumn<bool>("kept");
     for (const char *variable : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"}) {
         QTest::addRow("%s absolute", variable) << QByteArray(variable) << QByteArray("/srv/x") << true;
-        QTest::addRow("%s relative", variable) << QByteArray(variable) << QByteArray("shared/x") << false;
+        QTest::addRow("%s relative", variable) << QByteArray(variable) << QByteArray("here/x") << false;
     }
 }
 
