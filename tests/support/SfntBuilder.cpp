@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <set>
-#include <system_error>
 
 namespace quillmere::test {
 namespace {
@@ -390,22 +388,6 @@ FontBytes SfntBuilder::buildCollection(const std::vector<SfntBuilder> &fonts, ui
     for (const std::string &part : parts)
         out.raw(part);
     return toBytes(out.str());
-}
-
-bool writeFile(const std::filesystem::path &path, std::string_view bytes)
-{
-    std::error_code error;
-    if (path.has_parent_path())
-        std::filesystem::create_directories(path.parent_path(), error);
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    return static_cast<bool>(file);
-}
-
-bool writeFile(const std::filesystem::path &path, std::span<const std::byte> bytes)
-{
-    return writeFile(path, std::string_view(reinterpret_cast<const char *>(bytes.data()), bytes.size()));
 }
 
 } // namespace quillmere::test

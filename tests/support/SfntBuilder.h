@@ -4,6 +4,8 @@
 // test carries exactly the naming records its case needs. Standard library
 // only: the std-only libraries' tests and the fuzzer's seed writer use it too.
 
+#include "TestFiles.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -139,9 +141,5 @@ private:
     std::map<std::string, std::string> m_rawTables;
     std::vector<std::string> m_omitted;
 };
-
-// Writes bytes to path (creating missing parent folders); false on any failure.
-[[nodiscard]] bool writeFile(const std::filesystem::path &path, std::span<const std::byte> bytes);
-[[nodiscard]] bool writeFile(const std::filesystem::path &path, std::string_view bytes);
 
 } // namespace quillmere::test
