@@ -1,5 +1,6 @@
 #include "fontlist/FamilyListModel.h"
 
+#include "base/SampleText.h"
 #include "fontlist/FamilyCatalogue.h"
 #include "fontlist/SelectedList.h"
 #include "fontlist/ShownRows.h"
@@ -9,9 +10,20 @@
 
 namespace quillmere {
 
+namespace {
+
+// Any text but the program's own sample is the person's.
+bool isOwnText(const QString &text)
+{
+    return text != QLatin1StringView(SampleText.data(), qsizetype(SampleText.size()));
+}
+
+} // namespace
+
 FamilyListModel::FamilyListModel(QString sampleText, QObject *parent)
     : QAbstractTableModel(parent)
     , m_sampleText(std::move(sampleText))
+    , m_ownText(isOwnText(m_sampleText))
 {
 }
 
@@ -31,7 +43,11 @@ QVariant FamilyListModel::data(const QModelIndex &index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return index.column() == FontColumn ? familyDisplayName(index.row()) : m_sampleText;
+        if (index.column() == FontColumn)
+            return familyDisplayName(index.row());
+        if (m_ownText || !m_faceSample)
+            return m_sampleText;
+        return m_faceSample(familyDisplayName(index.row()));
     case Qt::ToolTipRole:
         // The whole name, over either cell: the name column may elide it.
         return familyDisplayName(index.row());
@@ -58,6 +74,14 @@ void FamilyListModel::reload()
 void FamilyListModel::setSampleText(QString text)
 {
     m_sampleText = std::move(text);
+    m_ownText = isOwnText(m_sampleText);
+    if (rowCount() > 0)
+        Q_EMIT dataChanged(index(0, TextColumn), index(rowCount() - 1, TextColumn));
+}
+
+void FamilyListModel::setFaceSample(FaceSample sample)
+{
+    m_faceSample = std::move(sample);
     if (rowCount() > 0)
         Q_EMIT dataChanged(index(0, TextColumn), index(rowCount() - 1, TextColumn));
 }

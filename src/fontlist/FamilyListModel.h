@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,7 +15,10 @@ class ShownRows;
 
 // A list of families as two columns, "Font" (the name) and "Text" (the
 // sample). Rows are answered on demand from the list behind the model;
-// nothing is stored per row.
+// nothing is stored per row. While the sample text is the program's own,
+// each row's text is the sample its family's face can draw (the face
+// sample), so that a face without Latin letters shows its own script; the
+// person's own text is every row's text as typed.
 class FamilyListModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -33,6 +37,9 @@ public:
     // The list behind the model changed as a whole.
     void reload();
     void setSampleText(QString text);
+    // The text a family's face can draw (kept by the caller).
+    using FaceSample = std::function<QString(const QString &family)>;
+    void setFaceSample(FaceSample sample);
 
 protected:
     [[nodiscard]] virtual int familyCount() const = 0;
@@ -41,6 +48,8 @@ protected:
 
 private:
     QString m_sampleText;
+    FaceSample m_faceSample;
+    bool m_ownText = false;
 };
 
 class InstalledFamiliesModel final : public FamilyListModel

@@ -77,4 +77,41 @@ std::function<std::vector<FamilyCharacters>()> FontconfigSource::familyCoverage(
     };
 }
 
+namespace {
+
+std::vector<std::string> codesOf(FcStrSet *codes)
+{
+    std::vector<std::string> out;
+    FcStrList *list = codes ? FcStrListCreate(codes) : nullptr;
+    while (const FcChar8 *code = list ? FcStrListNext(list) : nullptr)
+        out.emplace_back(reinterpret_cast<const char *>(code));
+    if (list)
+        FcStrListDone(list);
+    if (codes)
+        FcStrSetDestroy(codes);
+    return out;
+}
+
+} // namespace
+
+std::vector<std::string> FontconfigSource::knownLanguages()
+{
+    return codesOf(FcGetLangs());
+}
+
+FaceCharacters FontconfigSource::faceCharacters(const std::string &family, bool bold, bool italic) const
+{
+    FaceCharacters face;
+    auto *pattern = static_cast<FcPattern *>(matchedPattern(family, bold, italic));
+    if (!pattern)
+        return face;
+    if (FcCharSet *charset = nullptr; FcPatternGetCharSet(pattern, FC_CHARSET, 0, &charset) == FcResultMatch)
+        face.characters = rangesOf(charset);
+    FcLangSet *languages = nullptr;
+    if (FcPatternGetLangSet(pattern, FC_LANG, 0, &languages) != FcResultMatch)
+        return face;
+    face.languages = codesOf(FcLangSetGetLangs(languages));
+    return face;
+}
+
 } // namespace quillmere

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace quillmere {
@@ -187,6 +188,35 @@ FaceInfo FontconfigSource::matchFace(const std::string &family, bool bold, bool 
     FcPatternGetInteger(pattern, FC_INDEX, 0, &face.faceIndex);
     face.englishFamily = englishLegacyFamily(pattern);
     return face;
+}
+
+std::string FontconfigSource::aliasStyle(const std::string &family, bool bold, bool italic) const
+{
+    auto *pattern = static_cast<FcPattern *>(matchedPattern(family, bold, italic));
+    if (!pattern)
+        return {};
+    const auto text = [pattern](const char *object, int n) {
+        FcChar8 *value = nullptr;
+        return FcPatternGetString(pattern, object, n, &value) == FcResultMatch
+                   ? std::optional<std::string>(reinterpret_cast<const char *>(value))
+                   : std::nullopt;
+    };
+    const std::string folded = foldedFamily(family);
+    int n = 0;
+    for (std::optional<std::string> name; (name = text(FC_FAMILY, n)); ++n) {
+        if (foldedFamily(*name) == folded)
+            break;
+    }
+    if (n == 0 || !text(FC_FAMILY, n))
+        return {};
+    // Qt takes a further name as a family of its own only when it comes with
+    // a style name of its own in the first name's language; any other is an
+    // alias of the first family.
+    const std::optional<std::string> style = text(FC_STYLE, 0);
+    const std::optional<std::string> ownStyle = text(FC_STYLE, n);
+    if (ownStyle && ownStyle != style && text(FC_FAMILYLANG, n) == text(FC_FAMILYLANG, 0))
+        return {};
+    return style.value_or(std::string());
 }
 
 } // namespace quillmere

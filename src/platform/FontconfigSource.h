@@ -24,6 +24,14 @@ struct FaceInfo
     std::string englishFamily; // the English legacy family name (name ID 1)
 };
 
+// What fontconfig says a face can draw: its character set and the languages
+// it supports (fontconfig's codes, "th", "zh-cn", in fontconfig's order).
+struct FaceCharacters
+{
+    CodePointSet characters;
+    std::vector<std::string> languages;
+};
+
 // A private fontconfig configuration (never the default one, which Qt uses
 // and never reinitialises) serving the catalogue and the font-file scan.
 // No fontconfig type leaks out of this class.
@@ -73,6 +81,21 @@ public:
     // every installed face costs milliseconds and could pick another family).
     // Empty path when no face carries the name.
     [[nodiscard]] FaceInfo matchFace(const std::string &family, bool bold, bool italic) const;
+
+    // The characters and languages of that face (none when no face carries
+    // the name). Read from fontconfig's cache: no font file is opened.
+    // In FontconfigCoverage.cpp.
+    [[nodiscard]] FaceCharacters faceCharacters(const std::string &family, bool bold, bool italic) const;
+
+    // Every language code fontconfig knows, in its order.
+    [[nodiscard]] static std::vector<std::string> knownLanguages();
+
+    // The style name that picks that face where Qt knows the family only as
+    // another name of a face whose first family name is another: Qt draws
+    // such a name in the first family's own regular face ("DejaVu Sans
+    // Light", a second name of "DejaVu Sans" ExtraLight, would be drawn in
+    // DejaVu Sans Book). Empty where Qt knows the family as its own.
+    [[nodiscard]] std::string aliasStyle(const std::string &family, bool bold, bool italic) const;
 
     // A family name as fontconfig compares it: ASCII case and spaces ignored.
     [[nodiscard]] static std::string foldedFamily(std::string_view name);

@@ -81,6 +81,7 @@ CharMapScene CharMapPage::scene() const
     }
     scene.family = names.family(cursor.CurrentFontName());
     scene.symbol = names.symbolCodes(cursor.CurrentFontName());
+    scene.styleName = names.styleName(cursor.CurrentFontName(), config.FontStyle() & 1, config.FontStyle() & 2);
     scene.labelFamily = names.design("Times New Roman");
     scene.style = config.FontStyle();
     scene.numberMode = config.NumberMode();

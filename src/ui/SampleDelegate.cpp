@@ -20,7 +20,6 @@ SampleDelegate::SampleDelegate(FaceCache *faces, QObject *parent)
 
 void SampleDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    const QString text = index.data(Qt::DisplayRole).toString();
     const bool selected = option.state & QStyle::State_Selected;
     const QRect cell = option.rect;
     painter->save();
@@ -32,16 +31,19 @@ void SampleDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
         // A name too long for the column ends in an ellipsis; the row's
         // tooltip and the accessible text keep it whole.
         const QRect area = cell.adjusted(4, 0, -2, 0);
+        const QString text = index.data(Qt::DisplayRole).toString();
         const QString shown = painter->fontMetrics().elidedText(text, Qt::ElideRight, area.width());
         painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
     } else {
         const SampleStyle &style = m_faces->style();
         const QString family = index.siblingAtColumn(FamilyListModel::FontColumn).data(Qt::DisplayRole).toString();
         painter->fillRect(cell, selected ? option.palette.highlight() : QBrush(SampleStyle::colour(style.backColor)));
+        // A deferred row's sample is not even chosen.
         if (!deferSample(family)) {
             painter->setPen(selected ? option.palette.highlightedText().color() : SampleStyle::colour(style.textColor));
             painter->setFont(m_faces->font(family));
-            painter->drawText(cell.adjusted(2, 0, -2, 0), int(style.alignment()) | Qt::TextSingleLine, text);
+            painter->drawText(cell.adjusted(2, 0, -2, 0), int(style.alignment()) | Qt::TextSingleLine,
+                              index.data(Qt::DisplayRole).toString());
         }
     }
     painter->restore();

@@ -174,6 +174,23 @@ void TFormDrumo::FormCreate()
     m_faceNames.setLookups([source = m_fontconfig.get()](const std::string &name) { return source->matchFamily(name); },
                            [source = m_fontconfig.get()](const std::string &name) { return source->symbolCodes(name); },
                            [this](const QString &family) { m_faceRegistry.ensureAllStyles({family}); });
+    m_faceSamples.setSource(m_fontconfig.get());
+    m_faceNames.setFaceLookups(
+        [source = m_fontconfig.get()](const std::string &family, bool bold, bool italic) {
+            return source->aliasStyle(family, bold, italic);
+        },
+        [this](const std::string &family, bool bold, bool italic) { return m_faceSamples.sample(family, bold, italic); });
+    // Each row draws the face fontconfig lists under its name, and the
+    // sample that face can draw while the person has typed no text.
+    m_faces.setStyleNames([this](const QString &family, bool bold, bool italic) {
+        return m_faceNames.styleName(family.toStdString(), bold, italic);
+    });
+    const auto faceSample = [this](const QString &family) {
+        const std::uint8_t flags = m_faces.style().flags;
+        return m_faceNames.sample(family.toStdString(), flags & 1, flags & 2);
+    };
+    m_installedModel->setFaceSample(faceSample);
+    m_selectedModel->setFaceSample(faceSample);
     m_faces.setHooks([this](const QString &family) { return m_faceNames.listFace(family.toStdString()); },
                      [this](const QStringList &needed, const QStringList &ahead, bool bold, bool italic) {
                          m_faceRegistry.ensure(needed, ahead, bold, italic);
@@ -228,6 +245,8 @@ void TFormDrumo::showAtStart()
     if (m_restorePending)
         RestoreMainForm();
     QMetaObject::invokeMethod(m_installedPage, &ListPage::prepareRows, Qt::QueuedConnection);
+    // After the first paint: the languages' letters for the rows drawn later.
+    QTimer::singleShot(0, this, [this] { m_faceSamples.readAhead(); });
 }
 
 void TFormDrumo::checkInterfaceFonts(QtFontsHandover &handover)

@@ -6,6 +6,7 @@
 #include "platform/FontconfigSource.h"
 #include "platform/QtFonts.h"
 #include "ui/ActionList.h"
+#include "ui/FaceSamples.h"
 #include "views/FaceCache.h"
 #include "views/FaceNames.h"
 #include "views/SampleStyle.h"
@@ -204,6 +205,7 @@ private:
     FaceCache m_faces;
     FaceRegistry m_faceRegistry;
     FaceNames m_faceNames;
+    FaceSamples m_faceSamples;
     FileState m_settingsState = FileState::Normal;
     FileState m_selectedState = FileState::Normal;
     SampleTextStore *m_sampleText = nullptr;

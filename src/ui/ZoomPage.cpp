@@ -48,14 +48,23 @@ void ZoomPage::takeFocus()
 ZoomSource ZoomPage::sourceFor(const std::string &family, bool hasFont) const
 {
     FaceNames &names = m_context.faceNames;
+    const std::uint8_t flags = m_context.config.FontStyle();
+    const bool bold = flags & 1, italic = flags & 2;
+    // The program's own sample gives way to one the face can draw; the
+    // person's own text is drawn as typed.
+    QString sample = m_context.sampleText.sample();
+    if (hasFont && sample == SampleTextStore::defaultSample())
+        if (QString own = names.sample(family, bold, italic); !own.isEmpty())
+            sample = std::move(own);
     return ZoomSource{
         .hasFont = hasFont,
         .family = hasFont ? names.family(family) : QString(),
+        .styleName = hasFont ? names.styleName(family, bold, italic) : QString(),
         .labelFamily = names.design("Arial"),
         .uiFamily = names.ui(),
-        .flags = m_context.config.FontStyle(),
+        .flags = flags,
         .textColor = m_context.config.TextColor(),
-        .sampleText = m_context.sampleText.sample(),
+        .sampleText = sample,
     };
 }
 

@@ -151,13 +151,19 @@ std::shared_ptr<const LanguageSample> languageSample(std::string_view language)
 {
     static std::mutex mutex;
     static std::map<std::string, std::shared_ptr<const LanguageSample>, std::less<>> kept;
-    const std::lock_guard lock(mutex);
-    if (const auto found = kept.find(language); found != kept.end())
-        return found->second;
+    {
+        const std::lock_guard lock(mutex);
+        if (const auto found = kept.find(language); found != kept.end())
+            return found->second;
+    }
+    // Read without the lock: a thread reading ahead never holds up one that
+    // wants a language already kept. Two threads reading the same language
+    // keep the first one's.
     std::shared_ptr<const LanguageSample> sample = readSample(language);
-    if (kept.size() < MostKeptLanguages)
-        kept.emplace(std::string(language), sample);
-    return sample;
+    const std::lock_guard lock(mutex);
+    if (kept.size() >= MostKeptLanguages)
+        return sample;
+    return kept.emplace(std::string(language), std::move(sample)).first->second;
 }
 
 } // namespace quillmere

@@ -7,6 +7,8 @@
 #include <unicode/ucpmap.h>
 
 #include <algorithm>
+#include <cctype>
+#include <string_view>
 
 namespace quillmere {
 
@@ -190,6 +192,31 @@ std::u32string chooseSample(const CodePointSet &face, std::span<const std::strin
     if (std::u32string run = blockRun(face); !run.empty())
         return run;
     return defaultSample();
+}
+
+std::vector<std::string> languagesToTry(std::vector<std::string> face, std::span<const std::string> own)
+{
+    // Fontconfig's form: lower case, "-" between the parts.
+    const auto fontconfigForm = [](std::string code) {
+        for (char &c : code)
+            c = c == '_' ? '-' : char(std::tolower(static_cast<unsigned char>(c)));
+        return code;
+    };
+    const auto primary = [](std::string_view code) { return code.substr(0, code.find('-')); };
+    std::vector<std::string> wanted;
+    for (const std::string &code : own.first(std::min(own.size(), MostLanguages)))
+        wanted.push_back(fontconfigForm(code));
+    const auto rank = [&](const std::string &code) {
+        for (std::size_t i = 0; i < wanted.size(); ++i) {
+            if (wanted[i] == code)
+                return 2 * i;
+            if (primary(wanted[i]) == primary(code))
+                return 2 * i + 1;
+        }
+        return 2 * wanted.size();
+    };
+    std::ranges::stable_sort(face, std::ranges::less{}, rank);
+    return face;
 }
 
 } // namespace quillmere

@@ -4,6 +4,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 namespace quillmere {
 
@@ -27,5 +28,11 @@ namespace quillmere {
 // - else the default sample.
 // Bounded work per face; the languages' data is read once. Thread-safe.
 [[nodiscard]] std::u32string chooseSample(const CodePointSet &face, std::span<const std::string> languages);
+
+// A face's languages in the order to try them: those of the person's own
+// languages first (as the desktop lists them: "en-US", "pt_BR"), a language
+// that is the person's exactly before one of the same primary language
+// ("pt" for "pt-BR"), then the others in the order given.
+[[nodiscard]] std::vector<std::string> languagesToTry(std::vector<std::string> face, std::span<const std::string> own);
 
 } // namespace quillmere

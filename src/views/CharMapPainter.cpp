@@ -26,7 +26,7 @@ constexpr int ReferenceSize = 100;
 constexpr int RememberedSizes = 4096;
 const QColor Silver(192, 192, 192);
 
-QFont faceFont(const QString &family, int pointSize, int style)
+QFont faceFont(const QString &family, int pointSize, int style, const QString &styleName = {})
 {
     QFont font;
     font.setFamilies({family}); // no substitute list merged in
@@ -36,6 +36,8 @@ QFont faceFont(const QString &family, int pointSize, int style)
     font.setUnderline(style & 4);
     font.setStrikeOut(style & 8);
     font.setStyleStrategy(QFont::NoFontMerging); // the face's own glyphs only
+    if (!styleName.isEmpty())
+        font.setStyleName(styleName);
     return font;
 }
 
@@ -120,8 +122,9 @@ CharMapSizes CharMapPainter::sizes(const CharMapScene &scene)
     if (m_measure.devicePixelRatio() != scene.devicePixelRatio)
         m_measure.setDevicePixelRatio(scene.devicePixelRatio);
     const int width = scene.size.width(), height = scene.size.height();
-    auto metrics = [this](const QString &family, int size, int style) {
-        return QFontMetrics(faceFont(family, size, style), &m_measure);
+    auto metrics = [this, &scene](const QString &family, int size, int style) {
+        return QFontMetrics(faceFont(family, size, style, family == scene.family ? scene.styleName : QString()),
+                            &m_measure);
     };
     // How much larger than the reference size the text may grow before one
     // of its extents passes its bound.
@@ -157,7 +160,7 @@ CharMapSizes CharMapPainter::sizes(const CharMapScene &scene)
             widest = std::max(widest, m.horizontalAdvance(CharMapRules::character(code, scene.symbol).at(0)));
         return widest;
     };
-    sizes.cell = search(key({QStringLiteral("cell"), scene.family, keyOf(scene.symbol), box}), 7, 1,
+    sizes.cell = search(key({QStringLiteral("cell"), scene.family, scene.styleName, keyOf(scene.symbol), box}), 7, 1,
                         [&] {
                             const QFontMetrics reference = metrics(scene.family, ReferenceSize, 0);
                             const double byHeight = guess(cellHeight, reference.height());
@@ -180,7 +183,7 @@ CharMapSizes CharMapPainter::sizes(const CharMapScene &scene)
         const QString text = CharMapRules::character(code, scene.symbol);
         const int style = scene.numberMode == 0 ? scene.style : 0;
         sizes.enlarged = search(
-            key({QStringLiteral("enlarged"), scene.family, keyOf(scene.symbol), QString::number(code),
+            key({QStringLiteral("enlarged"), scene.family, scene.styleName, keyOf(scene.symbol), QString::number(code),
                  QString::number(style), box}),
             32, 2,
             [&] {
@@ -237,7 +240,7 @@ QImage CharMapPainter::paint(const CharMapScene &scene)
     for (int i = 1; i < CharGrid::Rows; ++i)
         painter.fillRect(QRect(0, grid.horizontalLine(i), width, 1), Silver);
 
-    const QFont cellFont = faceFont(scene.family, sizes.cell, scene.style);
+    const QFont cellFont = faceFont(scene.family, sizes.cell, scene.style, scene.styleName);
     painter.setFont(cellFont);
     const QFontMetrics metrics = painter.fontMetrics();
     for (int code = CharGrid::FirstCode; code <= CharGrid::LastCode; ++code) {
@@ -280,7 +283,7 @@ QImage CharMapPainter::paint(const CharMapScene &scene)
 
     if (selected >= 0) {
         const QString text = CharMapRules::character(selected, scene.symbol);
-        painter.setFont(faceFont(scene.family, sizes.enlarged, scene.style));
+        painter.setFont(faceFont(scene.family, sizes.enlarged, scene.style, scene.styleName));
         const QFontMetrics metrics = painter.fontMetrics();
         const QPoint at(int(width / 2.0 - advanceOf(metrics, text) / 2.0),
                         int(height / 2.0 - metrics.height() / 2.0));

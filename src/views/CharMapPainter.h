@@ -17,6 +17,7 @@ struct CharMapScene
     qreal devicePixelRatio = 1; // the image has size * ratio pixels
     bool empty = false;         // the Selected list is the source and has no entries
     QString family;             // the face of the cells, as Qt knows it
+    QString styleName;          // picks that face where Qt knows the family only as another name
     SymbolCodes symbol;         // a symbol font: where it keeps the codes' glyphs
     QString labelFamily;        // the numbering's face
     QString noticeFamily;       // the face of the empty-list notice

@@ -12,6 +12,12 @@ void FaceCache::setHooks(Resolve resolve, Prepare prepare)
     m_fonts.clear();
 }
 
+void FaceCache::setStyleNames(StyleName styleName)
+{
+    m_styleName = std::move(styleName);
+    m_fonts.clear();
+}
+
 QString FaceCache::resolved(const QString &family) const
 {
     return m_resolve ? m_resolve(family) : family;
@@ -47,7 +53,8 @@ const QFont &FaceCache::font(const QString &family)
     if (it == m_fonts.end()) {
         if (m_fonts.size() >= m_capacity)
             m_fonts.clear();
-        it = m_fonts.insert(family, m_style.font(resolved(family)));
+        const bool bold = m_style.flags & 1, italic = m_style.flags & 2;
+        it = m_fonts.insert(family, m_style.font(resolved(family), m_styleName ? m_styleName(family, bold, italic) : QString()));
     }
     return *it;
 }

@@ -25,9 +25,14 @@ public:
     // batch; when any is new to Qt, the families ahead go in the same batch.
     using Prepare = std::function<void(const QStringList &needed, const QStringList &ahead, bool bold, bool italic)>;
 
+    // The style name that picks a family's own face in a style (empty for
+    // nearly every family: see FaceNames::styleName).
+    using StyleName = std::function<QString(const QString &family, bool bold, bool italic)>;
+
     explicit FaceCache(int capacity = 4096) : m_capacity(capacity) {}
 
     void setHooks(Resolve resolve, Prepare prepare);
+    void setStyleNames(StyleName styleName);
     void setStyle(const SampleStyle &style);
     // The installed fonts changed: fonts are made anew.
     void clear() { m_fonts.clear(); }
@@ -49,6 +54,7 @@ private:
     int m_capacity;
     Resolve m_resolve;
     Prepare m_prepare;
+    StyleName m_styleName;
 };
 
 } // namespace quillmere

@@ -12,8 +12,17 @@ void FaceNames::setLookups(Matcher match, SymbolTest symbol, Prepare prepare)
     clear();
 }
 
+void FaceNames::setFaceLookups(AliasStyle aliasStyle, FaceSample sample)
+{
+    m_aliasStyle = std::move(aliasStyle);
+    m_sample = std::move(sample);
+    clear();
+}
+
 void FaceNames::clear()
 {
+    m_styleNames.clear();
+    m_samples.clear();
     m_resolved.clear();
     m_symbol.clear();
 }
@@ -51,6 +60,36 @@ QString FaceNames::family(const std::string &name)
 QString FaceNames::ui()
 {
     return design(QFontDatabase::systemFont(QFontDatabase::GeneralFont).family().toStdString());
+}
+
+QString FaceNames::kept(QHash<QString, QString> &cache, const std::string &name, bool bold, bool italic,
+                        const std::function<QString(const std::string &)> &find)
+{
+    const QString family = listFace(name);
+    const QString key = QChar(u'0' + (bold ? 1 : 0) + (italic ? 2 : 0)) + family;
+    if (const auto found = cache.constFind(key); found != cache.cend())
+        return *found;
+    // A list of 10,000 families scrolled through keeps 10,000 short texts.
+    if (cache.size() >= MostKept)
+        cache.clear();
+    return *cache.insert(key, find(family.toStdString()));
+}
+
+QString FaceNames::styleName(const std::string &name, bool bold, bool italic)
+{
+    if (!m_aliasStyle)
+        return {};
+    return kept(m_styleNames, name, bold, italic, [&](const std::string &family) {
+        return QString::fromStdString(m_aliasStyle(family, bold, italic));
+    });
+}
+
+QString FaceNames::sample(const std::string &name, bool bold, bool italic)
+{
+    if (!m_sample)
+        return {};
+    return kept(m_samples, name, bold, italic,
+                [&](const std::string &family) { return m_sample(family, bold, italic); });
 }
 
 SymbolCodes FaceNames::symbolCodes(const std::string &name)

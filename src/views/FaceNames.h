@@ -30,8 +30,17 @@ public:
     // Makes Qt able to draw an installed family in every style.
     using Prepare = std::function<void(const QString &)>;
 
+    // The style name that picks a family's face in a style where Qt knows
+    // the family only as another name of a face (empty elsewhere).
+    using AliasStyle = std::function<std::string(const std::string &family, bool bold, bool italic)>;
+
+    // The text an installed family's face in a style can draw (see
+    // chooseSample).
+    using FaceSample = std::function<QString(const std::string &family, bool bold, bool italic)>;
+
     FaceNames() = default;
     void setLookups(Matcher match, SymbolTest symbol, Prepare prepare = {});
+    void setFaceLookups(AliasStyle aliasStyle, FaceSample sample);
     // The installed fonts changed: names are resolved anew.
     void clear();
 
@@ -44,18 +53,32 @@ public:
     [[nodiscard]] QString listFace(const std::string &name);
     // The desktop's UI font family (where the design says "MS Sans Serif").
     [[nodiscard]] QString ui();
+    // The style name that draws a family of the lists in its own face in a
+    // style (see AliasStyle): empty for nearly every family.
+    [[nodiscard]] QString styleName(const std::string &name, bool bold, bool italic);
+    // The sample a family of the lists draws in a style while the person has
+    // typed no text of their own: chosen when first asked, then kept.
+    [[nodiscard]] QString sample(const std::string &name, bool bold, bool italic);
     // Whether a family of the lists is a symbol font (a cmap of platform 3,
     // encoding 0), and which codes it keeps at U+F000 + code.
     [[nodiscard]] SymbolCodes symbolCodes(const std::string &name);
 
 private:
     [[nodiscard]] QString prepared(QString family);
+    // A value per family and style, found once and kept.
+    [[nodiscard]] QString kept(QHash<QString, QString> &cache, const std::string &name, bool bold, bool italic,
+                               const std::function<QString(const std::string &)> &find);
+    static constexpr int MostKept = 65536;
 
     QHash<QString, QString> m_resolved;
     QHash<QString, SymbolCodes> m_symbol;
+    QHash<QString, QString> m_styleNames; // by style digit and family
+    QHash<QString, QString> m_samples;    // the same
     Matcher m_match;
     SymbolTest m_isSymbol;
     Prepare m_prepare;
+    AliasStyle m_aliasStyle;
+    FaceSample m_sample;
 };
 
 } // namespace quillmere

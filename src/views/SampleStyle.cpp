@@ -31,7 +31,7 @@ Qt::Alignment SampleStyle::alignment() const
     }
 }
 
-QFont SampleStyle::font(const QString &family) const
+QFont SampleStyle::font(const QString &family, const QString &styleName) const
 {
     QFont font;
     // Set the family list explicitly so that no substitute list is merged in.
@@ -42,6 +42,8 @@ QFont SampleStyle::font(const QString &family) const
     font.setUnderline(flags & 4);
     font.setStrikeOut(flags & 8);
     font.setStyleStrategy(QFont::NoFontMerging);
+    if (!styleName.isEmpty())
+        font.setStyleName(styleName);
     return font;
 }
 

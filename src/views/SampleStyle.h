@@ -30,8 +30,9 @@ struct SampleStyle
     [[nodiscard]] static int drawableSize(int pointSize);
     [[nodiscard]] Qt::Alignment alignment() const;
     // The row's family in this style, with no fallback to other fonts for
-    // glyphs the family lacks.
-    [[nodiscard]] QFont font(const QString &family) const;
+    // glyphs the family lacks. A style name, where given, picks the face
+    // itself (a family Qt knows only as another name of a face).
+    [[nodiscard]] QFont font(const QString &family, const QString &styleName = {}) const;
 };
 
 } // namespace quillmere

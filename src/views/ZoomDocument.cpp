@@ -16,10 +16,11 @@ constexpr std::uint8_t Bold = 1;
 
 // A character format in the family at the size with the style flags: never
 // a glyph from another font, so a family's gaps show as its own.
-QTextCharFormat formatOf(const QString &family, int pointSize, std::uint8_t flags, const QColor &colour)
+QTextCharFormat formatOf(const QString &family, int pointSize, std::uint8_t flags, const QColor &colour,
+                         const QString &styleName = {})
 {
     QTextCharFormat format;
-    format.setFont(SampleStyle{.pointSize = pointSize, .flags = flags}.font(family));
+    format.setFont(SampleStyle{.pointSize = pointSize, .flags = flags}.font(family, styleName));
     format.setForeground(colour);
     return format;
 }
@@ -35,7 +36,7 @@ QFont ZoomDocument::viewFont() const
 {
     if (!m_source.hasFont)
         return SampleStyle{.pointSize = ViewSize}.font(m_source.uiFamily);
-    return SampleStyle{.pointSize = ViewSize, .flags = m_source.flags}.font(m_source.family);
+    return SampleStyle{.pointSize = ViewSize, .flags = m_source.flags}.font(m_source.family, m_source.styleName);
 }
 
 void ZoomDocument::build(QTextDocument &document) const
@@ -67,12 +68,13 @@ void ZoomDocument::AppendZoomLine(QTextCursor &cursor, const QString &line, cons
     cursor.insertText(line.left(3), formatOf(m_source.labelFamily, LabelSize, 0, SampleStyle::colour(m_source.textColor)));
     // The fourth character keeps the view's own format.
     cursor.insertText(line.mid(3, 1), QTextCharFormat());
-    cursor.insertText(line.mid(4), formatOf(m_source.family, size, m_source.flags, colour));
+    cursor.insertText(line.mid(4), formatOf(m_source.family, size, m_source.flags, colour, m_source.styleName));
 }
 
 QTextCharFormat ZoomDocument::sampleFormat(int pointSize) const
 {
-    return formatOf(m_source.family, pointSize, m_source.flags, SampleStyle::colour(m_source.textColor));
+    return formatOf(m_source.family, pointSize, m_source.flags, SampleStyle::colour(m_source.textColor),
+                    m_source.styleName);
 }
 
 } // namespace quillmere

@@ -28,6 +28,7 @@ struct ZoomSource
 {
     bool hasFont = true;     // false: the empty-Selected-list notice instead
     QString family;          // the current family
+    QString styleName;       // picks its face where Qt knows the family only as another name
     QString labelFamily;     // the size labels' face (the design's "Arial")
     QString uiFamily;        // the desktop's UI family (the design's "MS Sans Serif")
     std::uint8_t flags = 0;  // style: bit 0 bold, 1 italic, 2 underline, 3 strike-out

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QTest>
 
+#include <numeric>
+
 using namespace quillmere;
 using quillmere::test::setOf;
 using quillmere::test::ucs4;
@@ -44,6 +46,8 @@ private Q_SLOTS:
     void choose();
     void localeNames_data();
     void localeNames();
+    void languageOrder_data();
+    void languageOrder();
 };
 
 void TestSampleChoice::choose_data()
@@ -144,6 +148,44 @@ void TestSampleChoice::localeNames()
     QFETCH(QString, language);
     QFETCH(QString, locale);
     QCOMPARE(QString::fromStdString(localeForLanguage(language.toStdString())), locale);
+}
+
+void TestSampleChoice::languageOrder_data()
+{
+    QTest::addColumn<QString>("face"); // fontconfig's codes, comma-separated
+    QTest::addColumn<QString>("own");  // the desktop's languages
+    QTest::addColumn<QString>("order");
+    // clang-format off
+    QTest::newRow("none of the person's: as given")
+        << "ar,fa,ur" << "en-US,en" << "ar,fa,ur";
+    QTest::newRow("the person's language first")
+        << "bh,bho,hi,mr" << "hi-IN" << "hi,bh,bho,mr";
+    QTest::newRow("exact region before the bare language")
+        << "zh-cn,zh-hk,zh-tw" << "zh_TW" << "zh-tw,zh-cn,zh-hk";
+    QTest::newRow("the person's order, not the face's")
+        << "de,fr,it" << "it,fr" << "it,fr,de";
+    QTest::newRow("no own languages")
+        << "th" << "" << "th";
+    // clang-format on
+}
+
+void TestSampleChoice::languageOrder()
+{
+    QFETCH(QString, face);
+    QFETCH(QString, own);
+    QFETCH(QString, order);
+    const auto codes = [](const QString &list) {
+        std::vector<std::string> out;
+        for (const QString &code : list.split(QLatin1Char(','), Qt::SkipEmptyParts))
+            out.push_back(code.toStdString());
+        return out;
+    };
+    const std::vector<std::string> tried = languagesToTry(codes(face), codes(own));
+    QCOMPARE(QString::fromStdString(std::accumulate(tried.begin(), tried.end(), std::string(),
+                                                    [](std::string all, const std::string &code) {
+                                                        return all.empty() ? code : all + ',' + code;
+                                                    })),
+             order);
 }
 
 QTEST_GUILESS_MAIN(TestSampleChoice)

@@ -1,0 +1,41 @@
+#include "ui/FaceSamples.h"
+
+#include "platform/FontconfigSource.h"
+#include "unicode/LanguageSamples.h"
+#include "unicode/SampleChoice.h"
+
+#include <QLocale>
+
+namespace quillmere {
+
+FaceSamples::FaceSamples()
+{
+    for (const QString &language : QLocale::system().uiLanguages())
+        m_ownLanguages.push_back(language.toStdString());
+}
+
+FaceSamples::~FaceSamples() = default; // the reader stops and is joined
+
+QString FaceSamples::sample(const std::string &family, bool bold, bool italic) const
+{
+    if (!m_source)
+        return QString::fromStdU32String(defaultSample());
+    FaceCharacters face = m_source->faceCharacters(family, bold, italic);
+    const std::u32string text = chooseSample(face.characters, languagesToTry(std::move(face.languages), m_ownLanguages));
+    return QString::fromStdU32String(text);
+}
+
+void FaceSamples::readAhead()
+{
+    if (m_reader.joinable())
+        return;
+    m_reader = std::jthread([languages = FontconfigSource::knownLanguages()](std::stop_token stop) {
+        for (const std::string &language : languages) {
+            if (stop.stop_requested())
+                return;
+            (void)languageSample(language);
+        }
+    });
+}
+
+} // namespace quillmere
