@@ -61,12 +61,14 @@ int main(int argc, char **argv)
     quillmere::TFormDrumo &form = *bench.form;
     auto *view = form.findChild<QTableView *>(QStringLiteral("ListView1"));
     const int rowHeight = view->verticalHeader()->defaultSectionSize();
-    form.show();
+    // As the program starts: the first screen, then the rows ahead and the
+    // languages' letters prepared while the person looks.
+    form.showAtStart();
     // A viewport exactly `rows` rows high.
     form.resize(form.width(), form.height() - view->viewport()->height() + rows * rowHeight);
     if (!QTest::qWaitForWindowExposed(&form))
         return 1;
-    QTest::qWait(200);
+    QTest::qWait(1000);
 
     const int count = view->model()->rowCount();
     Stats cold, warm;
