@@ -19,6 +19,15 @@ inline std::u32string ucs4(const QString &text)
     return codes;
 }
 
+// The code points first..last as text.
+inline QString codeRun(char32_t first, char32_t last)
+{
+    QString text;
+    for (char32_t c = first; c <= last; ++c)
+        text += QString::fromUcs4(&c, 1);
+    return text;
+}
+
 // "41-43,61" -> U+0041..U+0043, U+0061: hexadecimal ranges and codes.
 inline CodePointSet setOf(const QString &text)
 {

@@ -3,9 +3,12 @@
 // A paint device for tests that keeps the text painted on it, and nothing
 // else: what a delegate wrote into a cell, whatever the fonts' glyphs look like.
 
+#include <QAbstractItemView>
 #include <QPaintDevice>
 #include <QPaintEngine>
+#include <QPainter>
 #include <QString>
+#include <QStyleOptionViewItem>
 #include <QWidget>
 
 namespace quillmere::test {
@@ -50,5 +53,18 @@ private:
     const QWidget *m_like;
     mutable Engine m_engine;
 };
+
+// The text that a view's delegate paints into a cell.
+inline QString paintedText(QAbstractItemView *view, const QModelIndex &index)
+{
+    TextRecorder recorder(view->viewport());
+    QPainter painter(&recorder);
+    QStyleOptionViewItem option;
+    option.rect = view->visualRect(index);
+    option.palette = view->palette();
+    option.font = view->font();
+    view->itemDelegateForIndex(index)->paint(&painter, option, index);
+    return recorder.text();
+}
 
 } // namespace quillmere::test

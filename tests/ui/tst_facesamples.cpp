@@ -11,6 +11,7 @@
 #include "FormFixture.h"
 #include "SfntBuilder.h"
 #include "TestFiles.h"
+#include "TestText.h"
 #include "TextRecorder.h"
 
 #include <QAccessible>
@@ -32,13 +33,7 @@ using namespace quillmere::test;
 
 namespace {
 
-QString run(char32_t first, char32_t last)
-{
-    QString text;
-    for (char32_t c = first; c <= last; ++c)
-        text += QString::fromUcs4(&c, 1);
-    return text;
-}
+constexpr auto run = codeRun;
 
 std::string utf8(const QString &text)
 {
@@ -99,18 +94,6 @@ QModelIndex sampleOf(QTableView *list, const QString &family)
     const QModelIndexList found =
         list->model()->match(list->model()->index(0, 0), Qt::DisplayRole, family, 1, Qt::MatchFixedString);
     return found.size() == 1 ? found.first().siblingAtColumn(FamilyListModel::TextColumn) : QModelIndex();
-}
-
-// The text the delegate paints into a cell.
-QString paintedText(QTableView *view, const QModelIndex &index)
-{
-    TextRecorder recorder(view->viewport());
-    QPainter painter(&recorder);
-    QStyleOptionViewItem option;
-    option.rect = view->visualRect(index);
-    option.palette = view->palette();
-    view->itemDelegateForIndex(index)->paint(&painter, option, index);
-    return recorder.text();
 }
 
 // What a screen reader reads from a cell.

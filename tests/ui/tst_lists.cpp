@@ -59,19 +59,6 @@ struct NameFonts
     bool ok = true;
 };
 
-// The text that the view's delegate paints into a cell.
-QString paintedText(QTableView *view, const QModelIndex &index)
-{
-    TextRecorder recorder(view->viewport());
-    QPainter painter(&recorder);
-    QStyleOptionViewItem option;
-    option.rect = view->visualRect(index);
-    option.palette = view->palette();
-    option.font = view->font();
-    view->itemDelegateForIndex(index)->paint(&painter, option, index);
-    return recorder.text();
-}
-
 } // namespace
 
 class TestLists : public QObject

@@ -14,17 +14,9 @@
 using namespace quillmere;
 using quillmere::test::setOf;
 using quillmere::test::ucs4;
+constexpr auto run = quillmere::test::codeRun;
 
 namespace {
-
-// The code points first..last as text.
-QString run(char32_t first, char32_t last)
-{
-    QString text;
-    for (char32_t c = first; c <= last; ++c)
-        text += QString::fromUcs4(&c, 1);
-    return text;
-}
 
 QString textOf(const std::u32string &codes)
 {
