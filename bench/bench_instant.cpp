@@ -256,6 +256,9 @@ int runProgram(int argc, char **argv, bool fullPaint)
     std::unique_ptr<PaintWatch> watch;
     hooks.started = [&](QWidget &window) {
         probe.start(qApp);
+        // The probe posts to the application: it stops before that goes,
+        // however the run ends.
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [&probe] { probe.stop(); });
         auto *view = window.findChild<QTableView *>(QStringLiteral("ListView1"));
         watch = std::make_unique<PaintWatch>(&window, view->viewport(), figures);
         afterStart(2000, [&, view, window = &window] {
