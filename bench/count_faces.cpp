@@ -2,12 +2,15 @@
 // than the one fontconfig lists under the family's name: drawn by name
 // alone, as before, and with the style name that picks the face. The face
 // Qt draws is told from the one fontconfig names by their naming tables.
+// Then the rows (regular style) whose face lacks a character of the text
+// drawn: the program's own sample for every row, and each face's own.
 //
 //   count_faces          (the fonts FONTCONFIG_FILE selects)
 #include "fontinfo/SfntFile.h"
 #include "fontinfo/SourceWindow.h"
 #include "platform/FontconfigSource.h"
 #include "platform/PreadSource.h"
+#include "unicode/SampleChoice.h"
 #include "views/SampleStyle.h"
 
 #include <QGuiApplication>
@@ -68,6 +71,28 @@ int main(int argc, char **argv)
                             wrongAfter ? "another face" : "its face");
         }
     }
+    int boxesBefore = 0, boxesAfter = 0;
+    for (const std::string &family : source.familyNames()) {
+        const QString name = QString::fromStdString(family);
+        const QRawFont drawn = QRawFont::fromFont(SampleStyle{}.font(
+            name, QString::fromStdString(source.aliasStyle(family, false, false))));
+        const auto lacks = [&drawn](const QString &text) {
+            for (const char32_t c : text.toUcs4())
+                if (c != U' ' && !drawn.supportsCharacter(c))
+                    return true;
+            return false;
+        };
+        FaceCharacters face = source.faceCharacters(family, false, false);
+        const std::u32string own = chooseSample(face.characters, face.languages);
+        boxesBefore += lacks(QString::fromStdU32String(defaultSample()));
+        if (lacks(QString::fromStdU32String(own))) {
+            ++boxesAfter;
+            std::printf("%-40s lacks a character of its own sample\n", family.c_str());
+        }
+    }
+    std::printf("rows whose face lacks a character of the text drawn: %d with the program's sample, %d with "
+                "each face's own\n",
+                boxesBefore, boxesAfter);
     std::printf("families %d; family-styles drawn in another face: %d by name alone, %d with the style name"
                 " (%d not comparable: Qt's face has no naming table)\n",
                 families, before, after, unknown);
