@@ -54,7 +54,8 @@ const QFont &FaceCache::font(const QString &family)
         if (m_fonts.size() >= m_capacity)
             m_fonts.clear();
         const bool bold = m_style.flags & 1, italic = m_style.flags & 2;
-        it = m_fonts.insert(family, m_style.font(resolved(family), m_styleName ? m_styleName(family, bold, italic) : QString()));
+        const QString styleName = m_styleName ? m_styleName(family, bold, italic) : QString();
+        it = m_fonts.insert(family, m_style.font(resolved(family), styleName));
     }
     return *it;
 }
