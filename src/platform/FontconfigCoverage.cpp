@@ -1,11 +1,13 @@
 // The characters of the installed families, from fontconfig's character
-// sets of their faces (FontconfigSource::familyCoverage).
+// sets of their faces (FontconfigSource::familyCoverage), and the languages
+// and characters of one face (FontconfigSource::faceCoverage).
 #include "platform/FontconfigSource.h"
 
 #include "platform/FontconfigNames.h"
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <unordered_map>
@@ -75,6 +77,49 @@ std::function<std::vector<FamilyCharacters>()> FontconfigSource::familyCoverage(
         }
         return families;
     };
+}
+
+FaceCoverage FontconfigSource::faceCoverage(const std::string &path, int faceIndex) const
+{
+    FaceCoverage coverage;
+    FcFontSet *set = m_config ? FcConfigGetFonts(fontconfig_names::fc(m_config), FcSetSystem) : nullptr;
+    if (!set)
+        return coverage;
+    FcPattern *found = nullptr;
+    for (int i = 0; i < set->nfont; ++i) {
+        FcPattern *pattern = set->fonts[i];
+        FcChar8 *file = nullptr;
+        int index = 0;
+        if (FcPatternGetString(pattern, FC_FILE, 0, &file) != FcResultMatch
+            || FcPatternGetInteger(pattern, FC_INDEX, 0, &index) != FcResultMatch
+            || (index & 0xFFFF) != faceIndex || path != reinterpret_cast<const char *>(file))
+            continue;
+        // The named instances of a variable font share its coverage; the
+        // default instance (no instance bits) is the face itself.
+        if (!found || (index >> 16) == 0)
+            found = pattern;
+        if ((index >> 16) == 0)
+            break;
+    }
+    if (!found)
+        return coverage;
+    coverage.known = true;
+    FcLangSet *langs = nullptr;
+    if (FcPatternGetLangSet(found, FC_LANG, 0, &langs) == FcResultMatch && langs) {
+        FcStrSet *codes = FcLangSetGetLangs(langs);
+        if (FcStrList *list = codes ? FcStrListCreate(codes) : nullptr) {
+            while (FcChar8 *code = FcStrListNext(list))
+                coverage.languages.emplace_back(reinterpret_cast<const char *>(code));
+            FcStrListDone(list);
+        }
+        if (codes)
+            FcStrSetDestroy(codes);
+    }
+    std::sort(coverage.languages.begin(), coverage.languages.end());
+    FcCharSet *charset = nullptr;
+    if (FcPatternGetCharSet(found, FC_CHARSET, 0, &charset) == FcResultMatch)
+        coverage.characters = rangesOf(charset);
+    return coverage;
 }
 
 } // namespace quillmere

@@ -24,6 +24,15 @@ struct FaceInfo
     std::string englishFamily; // the English legacy family name (name ID 1)
 };
 
+// What fontconfig says a face covers: its languages (fontconfig's codes,
+// "en", "zh-tw", in byte order) and its characters.
+struct FaceCoverage
+{
+    bool known = false; // fontconfig lists the face
+    std::vector<std::string> languages;
+    CodePointSet characters;
+};
+
 // A private fontconfig configuration (never the default one, which Qt uses
 // and never reinitialises) serving the catalogue and the font-file scan.
 // No fontconfig type leaks out of this class.
@@ -67,6 +76,10 @@ public:
     // now, safe to run on another thread, which keeps that configuration
     // alive. In FontconfigCoverage.cpp.
     [[nodiscard]] std::function<std::vector<FamilyCharacters>()> familyCoverage() const;
+    // The languages and characters of one face of a file (its number in
+    // the file, as the font file index gives it; a variable font's default
+    // instance). In FontconfigCoverage.cpp.
+    [[nodiscard]] FaceCoverage faceCoverage(const std::string &path, int faceIndex) const;
 
     // The face fontconfig draws for an installed family in a style: its own
     // match, made among the faces that carry the family's name (a match over

@@ -26,6 +26,18 @@ struct BlockTable
     std::vector<std::string> names;  // by block value
 };
 
+// ICU's long name as the Unicode charts write it: "Greek_And_Coptic" ->
+// "Greek and Coptic".
+std::string readableName(std::string name)
+{
+    std::replace(name.begin(), name.end(), '_', ' ');
+    for (const char *word : {" And ", " For ", " Of "}) {
+        for (std::size_t at = name.find(word); at != std::string::npos; at = name.find(word, at + 1))
+            name[at + 1] = char(name[at + 1] | 0x20);
+    }
+    return name;
+}
+
 // The blocks as ranges, read once from ICU's block map: a few hundred
 // ranges, so a font's character set is counted range by range rather than
 // code point by code point.
@@ -40,9 +52,7 @@ const BlockTable &blocks()
         const int32_t count = u_getIntPropertyMaxValue(UCHAR_BLOCK) + 1;
         for (int32_t value = 0; value < count; ++value) {
             const char *name = u_getPropertyValueName(UCHAR_BLOCK, value, U_LONG_PROPERTY_NAME);
-            std::string text = name ? name : "";
-            std::replace(text.begin(), text.end(), '_', ' ');
-            t.names.push_back(std::move(text));
+            t.names.push_back(readableName(name ? name : ""));
         }
         UChar32 start = 0;
         uint32_t value = 0;
