@@ -5,6 +5,7 @@
 
 #ifdef QUILLMERE_HAVE_DBUS
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #endif
@@ -16,25 +17,22 @@ QUrl folderOf(const QString &path)
     return QUrl::fromLocalFile(QFileInfo(path).absolutePath());
 }
 
-#ifdef QUILLMERE_HAVE_DBUS
-QDBusMessage showItemsRequest(const QString &path)
+QStringList showItemsUris(const QString &path)
 {
-    QDBusMessage request
-        = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"),
-                                         QStringLiteral("/org/freedesktop/FileManager1"),
-                                         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
-    // The URIs, then the startup notification id (none).
-    request << QStringList{QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)} << QString();
-    return request;
+    return {QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)};
 }
-#endif
 
 void showFile(const QString &path)
 {
 #ifdef QUILLMERE_HAVE_DBUS
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (bus.isConnected()) {
-        auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(showItemsRequest(path)));
+        QDBusMessage request = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+            QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+        // The URIs, then the startup notification id (none).
+        request << showItemsUris(path) << QString();
+        auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(request));
         QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [path](QDBusPendingCallWatcher *call) {
             if (call->isError())
                 QDesktopServices::openUrl(folderOf(path));

@@ -79,26 +79,32 @@ std::function<std::vector<FamilyCharacters>()> FontconfigSource::familyCoverage(
     };
 }
 
-FaceCoverage FontconfigSource::faceCoverage(const std::string &path, int faceIndex) const
+FaceCoverage FontconfigSource::faceCoverage(const std::string &family, const std::string &path, int faceIndex) const
 {
     FaceCoverage coverage;
-    FcFontSet *set = m_config ? FcConfigGetFonts(fontconfig_names::fc(m_config), FcSetSystem) : nullptr;
-    if (!set)
+    if (!m_config)
         return coverage;
+    // The face itself, or failing that one of its named instances (they
+    // share its coverage).
     FcPattern *found = nullptr;
-    for (int i = 0; i < set->nfont; ++i) {
-        FcPattern *pattern = set->fonts[i];
+    const auto look = [&](FcPattern *pattern) {
         FcChar8 *file = nullptr;
         int index = 0;
         if (FcPatternGetString(pattern, FC_FILE, 0, &file) != FcResultMatch
             || FcPatternGetInteger(pattern, FC_INDEX, 0, &index) != FcResultMatch
             || (index & 0xFFFF) != faceIndex || path != reinterpret_cast<const char *>(file))
-            continue;
-        // The named instances of a variable font share its coverage; the
-        // default instance (no instance bits) is the face itself.
+            return false;
         if (!found || (index >> 16) == 0)
             found = pattern;
-        if ((index >> 16) == 0)
+        return (index >> 16) == 0;
+    };
+    for (void *face : facesNamed(family)) {
+        if (look(static_cast<FcPattern *>(face)))
+            break;
+    }
+    FcFontSet *set = found ? nullptr : FcConfigGetFonts(fontconfig_names::fc(m_config), FcSetSystem);
+    for (int i = 0; set && i < set->nfont; ++i) {
+        if (look(set->fonts[i]))
             break;
     }
     if (!found)

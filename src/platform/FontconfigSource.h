@@ -78,8 +78,9 @@ public:
     [[nodiscard]] std::function<std::vector<FamilyCharacters>()> familyCoverage() const;
     // The languages and characters of one face of a file (its number in
     // the file, as the font file index gives it; a variable font's default
-    // instance). In FontconfigCoverage.cpp.
-    [[nodiscard]] FaceCoverage faceCoverage(const std::string &path, int faceIndex) const;
+    // instance), looked for first among the faces named family (a look at
+    // every installed face costs milliseconds). In FontconfigCoverage.cpp.
+    [[nodiscard]] FaceCoverage faceCoverage(const std::string &family, const std::string &path, int faceIndex) const;
 
     // The face fontconfig draws for an installed family in a style: its own
     // match, made among the faces that carry the family's name (a match over

@@ -115,7 +115,7 @@ InfoPage::InfoPage(const PageContext &context,
     followCurrentFont();
 }
 
-void InfoPage::setFaceCoverage(std::function<FaceCoverage(const std::string &, int)> coverage)
+void InfoPage::setFaceCoverage(std::function<FaceCoverage(const std::string &, const std::string &, int)> coverage)
 {
     m_coverage = std::move(coverage);
 }
@@ -172,8 +172,8 @@ void InfoPage::shown()
         if (m_showsFacts) {
             FactsReport::FaceExtras extras;
             if (m_coverage) {
-                extras = [this](const FontFileEntry &entry) {
-                    return coverageLines(m_coverage(entry.path, int(entry.faceIndex)));
+                extras = [this, &family](const FontFileEntry &entry) {
+                    return coverageLines(m_coverage(family, entry.path, int(entry.faceIndex)));
                 };
             }
             const InfoLines facts = FactsReport::forFamily(family, index, &PreadSource::open, extras);

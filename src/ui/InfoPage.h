@@ -34,7 +34,8 @@ public:
 
     // What fontconfig says of a face (FontconfigSource::faceCoverage); while
     // unset, the sections have no languages and Unicode blocks.
-    void setFaceCoverage(std::function<FaceCoverage(const std::string &path, int faceIndex)> coverage);
+    void setFaceCoverage(
+        std::function<FaceCoverage(const std::string &family, const std::string &path, int faceIndex)> coverage);
     // How a file is shown in the file manager (FileManager::showFile unless replaced).
     void setFileShower(std::function<void(const QString &path)> show);
     // Off: the report alone, without the faces' sections.
@@ -51,7 +52,7 @@ protected:
 private:
     QTextEdit *m_view;
     std::function<std::vector<FaceInfo>(const std::string &)> m_facesOfFamily;
-    std::function<FaceCoverage(const std::string &, int)> m_coverage;
+    std::function<FaceCoverage(const std::string &, const std::string &, int)> m_coverage;
     std::function<void(const QString &)> m_showFileIn;
     QAction *m_showFile;
     QAction *m_copyPath;
