@@ -10,7 +10,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev libfontconfig-dev fontconfig libicu-dev
   xvfb xauth xdotool openbox trayer x11-utils xclip
   clang libclang-rt-14-dev
-  lintian dpkg-dev
+  lintian dpkg-dev python3-fonttools
   librsvg2-bin desktop-file-utils appstream
 )
 

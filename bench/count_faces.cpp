@@ -82,7 +82,7 @@ int main(int argc, char **argv)
                     return true;
             return false;
         };
-        FaceCharacters face = source.faceCharacters(family, false, false);
+        FaceCoverage face = source.matchedCoverage(family, false, false);
         const std::u32string own = chooseSample(face.characters, face.languages);
         boxesBefore += lacks(QString::fromStdU32String(defaultSample()));
         if (lacks(QString::fromStdU32String(own))) {

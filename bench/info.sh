@@ -4,7 +4,8 @@
 # file (what it read before) and a floor (open the family's files, read
 # their naming tables); warm, and cold (page cache dropped before each run:
 # needs root). Then showing the tab in the real window (offscreen) against a
-# plain text view given the same report, and the catalogue's face list from
+# plain text view given the same report, the tab with the faces' sections
+# against the report alone, and the catalogue's face list from
 # fontconfig's font sets against the FcFontList listing it replaced, and
 # whether every installed family's report over its files is the report over
 # every file (about a minute at 10,000 families). Over
@@ -20,6 +21,7 @@ FAMILY=${3:-DejaVu Sans}
 BIGSET=${BIGSET_DIR:-/tmp/quillmere-bigset}
 REPORT=$(bench_binary bench_info) || exit 1
 TAB=$(bench_binary bench_infotab) || exit 1
+FACTS=$(bench_binary bench_infofacts) || exit 1
 bench_binary make_families >/dev/null || exit 1
 can_drop() { [ "$(id -u)" -eq 0 ] && (echo 1 >/proc/sys/vm/drop_caches) 2>/dev/null; }
 
@@ -32,9 +34,11 @@ run() { # label, family...
   for family in "$@"; do
     "$REPORT" report "$family" "$WARM" | sed 's/^/  /'
     "$TAB" --family "$family" --runs "$WARM" | sed 's/^/  /'
+    "$FACTS" --family "$family" --runs "$WARM" | sed 's/^/  /'
     if can_drop; then
       "$REPORT" report "$family" "$COLD" --cold | sed 's/^/  /'
       "$TAB" --family "$family" --runs "$COLD" --cold | sed 's/^/  /'
+      "$FACTS" --family "$family" --runs "$COLD" --cold | sed 's/^/  /'
     else
       echo "  cold runs skipped: dropping the page cache needs root"
     fi

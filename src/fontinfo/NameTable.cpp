@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <set>
 
 namespace quillmere {
 
@@ -165,6 +166,24 @@ ReportNames ReadReportNames(SourceWindow &window, std::uint32_t faceIndex, Repor
         result.entries.push_back({record.nameId, NameLabel(record.nameId), std::move(text)});
     }
     return result;
+}
+
+std::map<std::uint16_t, std::string> ReadNamesById(SourceWindow &window, std::uint32_t faceIndex,
+                                                   std::span<const std::uint16_t> ids)
+{
+    std::map<std::uint16_t, std::string> names;
+    const auto location = ids.empty() ? std::nullopt : LocateNameTable(window, faceIndex);
+    if (!location)
+        return names;
+    const std::set<std::uint16_t> wanted(ids.begin(), ids.end());
+    std::map<std::uint16_t, Record> first;
+    forEachEnglishRecord(window, *location, [&](const Record &record) {
+        if (wanted.contains(record.nameId))
+            first.emplace(record.nameId, record);
+    });
+    for (const auto &[nameId, record] : first)
+        names.emplace(nameId, readString(window, record, kIndexStringBuffer));
+    return names;
 }
 
 ReportNames ReadReportNames(RandomAccessSource &source, std::uint32_t faceIndex, ReportLimits limits)

@@ -22,6 +22,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -90,5 +91,11 @@ struct ReportNames
                                           ReportLimits limits = {});
 [[nodiscard]] ReportNames ReadReportNames(RandomAccessSource &source, std::uint32_t faceIndex = 0,
                                           ReportLimits limits = {});
+
+// Platform 3, language 0x0409, the decoded text of the first record of
+// each of ids (IDs with no such record are left out): the names that fvar
+// axes and instances and stylistic sets refer to.
+[[nodiscard]] std::map<std::uint16_t, std::string> ReadNamesById(SourceWindow &window, std::uint32_t faceIndex,
+                                                                std::span<const std::uint16_t> ids);
 
 } // namespace quillmere

@@ -1,11 +1,13 @@
 // The characters of the installed families, from fontconfig's character
-// sets of their faces (FontconfigSource::familyCoverage).
+// sets of their faces (FontconfigSource::familyCoverage), and the languages
+// and characters of one face (FontconfigSource::faceCoverage).
 #include "platform/FontconfigSource.h"
 
 #include "platform/FontconfigNames.h"
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <unordered_map>
@@ -99,12 +101,13 @@ std::vector<std::string> FontconfigSource::knownLanguages()
     return codesOf(FcGetLangs());
 }
 
-FaceCharacters FontconfigSource::faceCharacters(const std::string &family, bool bold, bool italic) const
+FaceCoverage FontconfigSource::matchedCoverage(const std::string &family, bool bold, bool italic) const
 {
-    FaceCharacters face;
+    FaceCoverage face;
     auto *pattern = static_cast<FcPattern *>(matchedPattern(family, bold, italic));
     if (!pattern)
         return face;
+    face.known = true;
     if (FcCharSet *charset = nullptr; FcPatternGetCharSet(pattern, FC_CHARSET, 0, &charset) == FcResultMatch)
         face.characters = rangesOf(charset);
     FcLangSet *languages = nullptr;
@@ -112,6 +115,47 @@ FaceCharacters FontconfigSource::faceCharacters(const std::string &family, bool 
         return face;
     face.languages = codesOf(FcLangSetGetLangs(languages));
     return face;
+}
+
+FaceCoverage FontconfigSource::faceCoverage(const std::string &family, const std::string &path, int faceIndex) const
+{
+    FaceCoverage coverage;
+    if (!m_config)
+        return coverage;
+    // The face itself, or failing that one of its named instances (they
+    // share its coverage).
+    FcPattern *found = nullptr;
+    const auto look = [&](FcPattern *pattern) {
+        FcChar8 *file = nullptr;
+        int index = 0;
+        if (FcPatternGetString(pattern, FC_FILE, 0, &file) != FcResultMatch
+            || FcPatternGetInteger(pattern, FC_INDEX, 0, &index) != FcResultMatch
+            || (index & 0xFFFF) != faceIndex || path != reinterpret_cast<const char *>(file))
+            return false;
+        if (!found || (index >> 16) == 0)
+            found = pattern;
+        return (index >> 16) == 0;
+    };
+    for (void *face : facesNamed(family)) {
+        if (look(static_cast<FcPattern *>(face)))
+            break;
+    }
+    FcFontSet *set = found ? nullptr : FcConfigGetFonts(fontconfig_names::fc(m_config), FcSetSystem);
+    for (int i = 0; set && i < set->nfont; ++i) {
+        if (look(set->fonts[i]))
+            break;
+    }
+    if (!found)
+        return coverage;
+    coverage.known = true;
+    FcLangSet *langs = nullptr;
+    if (FcPatternGetLangSet(found, FC_LANG, 0, &langs) == FcResultMatch && langs)
+        coverage.languages = codesOf(FcLangSetGetLangs(langs));
+    std::sort(coverage.languages.begin(), coverage.languages.end());
+    FcCharSet *charset = nullptr;
+    if (FcPatternGetCharSet(found, FC_CHARSET, 0, &charset) == FcResultMatch)
+        coverage.characters = rangesOf(charset);
+    return coverage;
 }
 
 } // namespace quillmere

@@ -24,12 +24,13 @@ struct FaceInfo
     std::string englishFamily; // the English legacy family name (name ID 1)
 };
 
-// What fontconfig says a face can draw: its character set and the languages
-// it supports (fontconfig's codes, "th", "zh-cn", in fontconfig's order).
-struct FaceCharacters
+// What fontconfig says a face covers: its characters and the languages it
+// supports (fontconfig's codes, "th", "zh-cn").
+struct FaceCoverage
 {
-    CodePointSet characters;
+    bool known = false; // fontconfig lists the face
     std::vector<std::string> languages;
+    CodePointSet characters;
 };
 
 // A private fontconfig configuration (never the default one, which Qt uses
@@ -75,6 +76,11 @@ public:
     // now, safe to run on another thread, which keeps that configuration
     // alive. In FontconfigCoverage.cpp.
     [[nodiscard]] std::function<std::vector<FamilyCharacters>()> familyCoverage() const;
+    // The languages and characters of one face of a file (its number in
+    // the file, as the font file index gives it; a variable font's default
+    // instance), looked for first among the faces named family (a look at
+    // every installed face costs milliseconds). In FontconfigCoverage.cpp.
+    [[nodiscard]] FaceCoverage faceCoverage(const std::string &family, const std::string &path, int faceIndex) const;
 
     // The face fontconfig draws for an installed family in a style: its own
     // match, made among the faces that carry the family's name (a match over
@@ -85,7 +91,7 @@ public:
     // The characters and languages of that face (none when no face carries
     // the name). Read from fontconfig's cache: no font file is opened.
     // In FontconfigCoverage.cpp.
-    [[nodiscard]] FaceCharacters faceCharacters(const std::string &family, bool bold, bool italic) const;
+    [[nodiscard]] FaceCoverage matchedCoverage(const std::string &family, bool bold, bool italic) const;
 
     // Every language code fontconfig knows, in its order.
     [[nodiscard]] static std::vector<std::string> knownLanguages();

@@ -20,7 +20,7 @@ QString FaceSamples::sample(const std::string &family, bool bold, bool italic) c
 {
     if (!m_source)
         return QString::fromStdU32String(defaultSample());
-    FaceCharacters face = m_source->faceCharacters(family, bold, italic);
+    FaceCoverage face = m_source->matchedCoverage(family, bold, italic);
     const std::u32string text = chooseSample(face.characters, languagesToTry(std::move(face.languages), m_ownLanguages));
     return QString::fromStdU32String(text);
 }

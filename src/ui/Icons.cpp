@@ -56,6 +56,9 @@ void drawPicture(QPainter &painter, const QString &name, const QColor &colour)
     } else if (name == QLatin1String("{clear}")) {
         for (const int x : {11, 21})
             painter.drawLine(x, 11, 32 - x, 21);
+    } else if (name == QLatin1String("{folder}")) {
+        painter.drawPolygon(QPolygonF({QPointF(6, 10), QPointF(13, 10), QPointF(15, 12), QPointF(26, 12),
+                                       QPointF(26, 24), QPointF(6, 24)}));
     } else if (name == QLatin1String("{number}")) {
         for (int x : {13, 19})
             painter.drawLine(x, 7, x - 2, 25);

@@ -1,18 +1,31 @@
 #include "ui/InfoPage.h"
 
+#include "fontinfo/FactsReport.h"
 #include "fontinfo/FontFileIndex.h"
 #include "fontinfo/InfoReport.h"
 #include "fontlist/FontCursor.h"
+#include "platform/FileManager.h"
 #include "platform/FontconfigSource.h"
 #include "platform/PreadSource.h"
+#include "ui/Icons.h"
+#include "unicode/UnicodeFacts.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextEdit>
 
+#include <algorithm>
+#include <set>
+
 namespace quillmere {
 
 namespace {
+
+// Blocks listed by name before the rest are only counted.
+constexpr std::size_t kListedBlocks = 5;
 
 QTextCharFormat formatOf(InfoStyle style)
 {
@@ -40,6 +53,33 @@ void writeLines(QTextEdit *view, const InfoLines &lines)
     cursor.endEditBlock();
 }
 
+// The languages by name and the largest Unicode blocks of one face.
+InfoLines coverageLines(const FaceCoverage &coverage)
+{
+    InfoLines lines;
+    lines.push_back({"Languages", InfoStyle::HeadingBlack});
+    std::set<std::string> names;
+    for (const std::string &code : coverage.languages)
+        names.insert(languageName(code));
+    std::string text;
+    for (const std::string &name : names)
+        text += (text.empty() ? "" : ", ") + name;
+    if (!coverage.known)
+        text = "Not listed by fontconfig";
+    lines.push_back({text.empty() ? "None" : text, InfoStyle::Plain});
+    lines.push_back({});
+    lines.push_back({"Unicode blocks", InfoStyle::HeadingBlack});
+    const std::vector<BlockCount> blocks = blockCounts(coverage.characters);
+    for (std::size_t i = 0; i < blocks.size() && i < kListedBlocks; ++i)
+        lines.push_back({blocks[i].name + " - " + std::to_string(blocks[i].count), InfoStyle::Plain});
+    if (blocks.size() > kListedBlocks)
+        lines.push_back({"and " + std::to_string(blocks.size() - kListedBlocks) + " more", InfoStyle::Plain});
+    if (blocks.empty())
+        lines.push_back({"None", InfoStyle::Plain});
+    lines.push_back({});
+    return lines;
+}
+
 } // namespace
 
 InfoPage::InfoPage(const PageContext &context,
@@ -47,14 +87,42 @@ InfoPage::InfoPage(const PageContext &context,
     : Page(QStringLiteral("TabSheetInfo"), context, PageCommands{.band = 2, .info = false})
     , m_view(makeTextView(QStringLiteral("RichEditInfo")))
     , m_facesOfFamily(std::move(facesOfFamily))
+    , m_showFileIn(&FileManager::showFile)
+    , m_showFile(new QAction(glyphIcon(QStringLiteral("{folder}")), QStringLiteral("Show in File Manager"), this))
+    , m_copyPath(new QAction(glyphIcon(QStringLiteral("{copy}")), QStringLiteral("Copy Path"), this))
 {
     // The report draws navy and black headings: they assume a white page,
     // whatever the desktop's theme.
     setOwnColours(m_view, Qt::white, Qt::black);
     m_view->setAccessibleName(QStringLiteral("Font information"));
-    m_view->setAccessibleDescription(QStringLiteral("The naming records of the current family's font files."));
+    m_view->setAccessibleDescription(
+        QStringLiteral("The naming records of the current family's font files, then what each font is."));
+    m_showFile->setObjectName(QStringLiteral("ShowFileInFileManager"));
+    m_showFile->setToolTip(QStringLiteral("Show the file in the file manager"));
+    m_copyPath->setObjectName(QStringLiteral("CopyFilePath"));
+    m_copyPath->setToolTip(QStringLiteral("Copy the file's path"));
+    for (QAction *action : {m_showFile, m_copyPath})
+        action->setEnabled(false);
+    connect(m_showFile, &QAction::triggered, this, [this] {
+        if (const QString path = currentFilePath(); !path.isEmpty())
+            m_showFileIn(path);
+    });
+    connect(m_copyPath, &QAction::triggered, this, [this] {
+        if (const QString path = currentFilePath(); !path.isEmpty())
+            QGuiApplication::clipboard()->setText(path);
+    });
     setContent({m_view});
     followCurrentFont();
+}
+
+void InfoPage::setFaceCoverage(std::function<FaceCoverage(const std::string &, const std::string &, int)> coverage)
+{
+    m_coverage = std::move(coverage);
+}
+
+void InfoPage::setFileShower(std::function<void(const QString &)> show)
+{
+    m_showFileIn = std::move(show);
 }
 
 void InfoPage::takeFocus()
@@ -62,11 +130,23 @@ void InfoPage::takeFocus()
     m_view->setFocus();
 }
 
+QString InfoPage::currentFilePath() const
+{
+    if (m_fileAt.empty())
+        return {};
+    const int block = m_view->textCursor().blockNumber();
+    auto after = std::upper_bound(m_fileAt.begin(), m_fileAt.end(), block,
+                                  [](int b, const std::pair<int, QString> &start) { return b < start.first; });
+    return after == m_fileAt.begin() ? m_fileAt.front().second : std::prev(after)->second;
+}
+
 void InfoPage::shown()
 {
     m_view->setUpdatesEnabled(false);
     m_view->clear();
+    m_fileAt.clear();
     InfoLines lines;
+    std::vector<QString> paths;
     const FontCursor &cursor = m_context.cursor;
     // Bringing the installed fonts up to date may move the current font:
     // the page is then rebuilt for the new one.
@@ -85,7 +165,30 @@ void InfoPage::shown()
             files.push_back(FontFileRef{std::move(face.path), face.faceIndex, std::nullopt, std::move(face.englishFamily)});
         const FontFileIndex index = ScanFontFolder(files, &PreadSource::open);
         lines = InfoReport::forFamily(family, index, &PreadSource::open);
+        if (!family.empty()) {
+            for (const std::size_t i : index.FilesOfFamily(family))
+                paths.push_back(QString::fromStdString(index[i].path));
+        }
+        if (m_showsFacts) {
+            FactsReport::FaceExtras extras;
+            if (m_coverage) {
+                extras = [this, &family](const FontFileEntry &entry) {
+                    return coverageLines(m_coverage(family, entry.path, int(entry.faceIndex)));
+                };
+            }
+            const InfoLines facts = FactsReport::forFamily(family, index, &PreadSource::open, extras);
+            lines.insert(lines.end(), facts.begin(), facts.end());
+        }
     }
+    // After the summary's heading, each navy heading opens a file's block
+    // (the naming records), then its section, both in the family's order.
+    int navy = 0;
+    for (std::size_t line = 0; line < lines.size() && !paths.empty(); ++line) {
+        if (lines[line].style == InfoStyle::HeadingNavy && navy++ > 0)
+            m_fileAt.emplace_back(int(line), paths[std::size_t(navy - 2) % paths.size()]);
+    }
+    for (QAction *action : {m_showFile, m_copyPath})
+        action->setEnabled(!m_fileAt.empty());
     writeLines(m_view, lines);
     m_view->setUpdatesEnabled(true);
     m_view->moveCursor(QTextCursor::Start);

@@ -4,16 +4,22 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+class QAction;
 class QTextEdit;
 
 namespace quillmere {
 
+struct FaceCoverage;
 struct FaceInfo;
 
 // The Info tab: the naming records of the current family's font files,
-// reported anew each time the tab is shown.
+// then what each face is (format, figures, axes, layout, languages and
+// Unicode blocks), reported anew each time the tab is shown. Its tool bar
+// shows the file under the view's caret in the file manager or copies its
+// path (the first file's while the caret is in the summary).
 class InfoPage final : public Page
 {
     Q_OBJECT
@@ -26,12 +32,34 @@ public:
     InfoPage(const PageContext &context, std::function<std::vector<FaceInfo>(const std::string &)> facesOfFamily);
     void takeFocus() override;
 
+    // What fontconfig says of a face (FontconfigSource::faceCoverage); while
+    // unset, the sections have no languages and Unicode blocks.
+    void setFaceCoverage(
+        std::function<FaceCoverage(const std::string &family, const std::string &path, int faceIndex)> coverage);
+    // How a file is shown in the file manager (FileManager::showFile unless replaced).
+    void setFileShower(std::function<void(const QString &path)> show);
+    // Off: the report alone, without the faces' sections.
+    void setShowsFaceFacts(bool on) { m_showsFacts = on; }
+
+    [[nodiscard]] QAction *showFileAction() const { return m_showFile; }
+    [[nodiscard]] QAction *copyPathAction() const { return m_copyPath; }
+    // The file the tool bar's commands act on; empty when the report names none.
+    [[nodiscard]] QString currentFilePath() const;
+
 protected:
     void shown() override;
 
 private:
     QTextEdit *m_view;
     std::function<std::vector<FaceInfo>(const std::string &)> m_facesOfFamily;
+    std::function<FaceCoverage(const std::string &, const std::string &, int)> m_coverage;
+    std::function<void(const QString &)> m_showFileIn;
+    QAction *m_showFile;
+    QAction *m_copyPath;
+    bool m_showsFacts = true;
+    // Where each file's block or section starts (block number of the view),
+    // ascending, with the file's path.
+    std::vector<std::pair<int, QString>> m_fileAt;
 };
 
 } // namespace quillmere

@@ -108,6 +108,9 @@ void TFormDrumo::buildUi()
         refreshInstalledFamilies();
         return m_fontconfig ? m_fontconfig->facesOfFamily(family) : std::vector<FaceInfo>();
     });
+    m_infoPage->setFaceCoverage([this](const std::string &family, const std::string &path, int faceIndex) {
+        return m_fontconfig ? m_fontconfig->faceCoverage(family, path, faceIndex) : FaceCoverage();
+    });
     m_pages = {m_installedPage, m_selectedPage, m_zoomPage, m_charMapPage, m_infoPage};
 
     PageControl1 = new PageControl;

@@ -4,6 +4,7 @@
 #include "ui/CharMapPage.h"
 #include "ui/FontListView.h"
 #include "ui/Icons.h"
+#include "ui/InfoPage.h"
 #include "ui/ListPage.h"
 #include "ui/TrayController.h"
 
@@ -117,7 +118,9 @@ void TFormDrumo::buildCommands()
                                             {"ToolButtonPreviousFont2", a.PreviousFont},
                                             {"ToolButtonNextFont2", a.NextFont},
                                             {"ToolButtonHelp2", a.Help}}));
-    coolBarLayout->addWidget(addToolBar(2, {{"ToolButtonHelp3", a.Help}}));
+    coolBarLayout->addWidget(addToolBar(2, {{"ToolButtonShowFile", m_infoPage->showFileAction()},
+                                            {"ToolButtonCopyPath", m_infoPage->copyPathAction()},
+                                            {"ToolButtonHelp3", a.Help}}));
     coolBarLayout->addWidget(addToolBar(3, {{"ToolButtonBold4", a.Bold},
                                             {"ToolButtonItalic4", a.Italic},
                                             {"ToolButtonUnderLine4", a.UnderLine},

@@ -77,6 +77,7 @@ private Q_SLOTS:
     void readFont_data();
     void readFont();
     void collectionFaces();
+    void namesById();
     void hostileTableIsBounded();
 };
 
@@ -251,6 +252,27 @@ void TestNameTable::collectionFaces()
     MemorySource single(ttf);
     QVERIFY(LocateNameTable(single, 0).has_value());
     QVERIFY(!LocateNameTable(single, 1).has_value());
+}
+
+void TestNameTable::namesById()
+{
+    // Names that fvar and stylistic sets refer to: the first English
+    // Windows record of each ID, whatever its encoding; other platforms and
+    // languages, and IDs not asked for, are passed over.
+    SfntBuilder font = SfntBuilder::withFamily("Flex");
+    font.addRawName(record(1, 0, 0, 256, "Mac weight"))
+        .addRawName(record(3, 1, 0x0407, 256, "Gewicht"))
+        .addName(256, "Weight").addName(256, "Second weight")
+        .addRawName(record(3, 10, 0x0409, 257, "Width"))
+        .addName(258, "Not asked for");
+    const FontBytes bytes = font.build();
+    MemorySource source(bytes);
+    SourceWindow window(source);
+    const std::uint16_t ids[] = {257, 256, 259, 256};
+    const std::map<std::uint16_t, std::string> expected{{256, "Weight"}, {257, "Width"}};
+    QCOMPARE(ReadNamesById(window, 0, ids), expected);
+    QVERIFY(ReadNamesById(window, 0, {}).empty());
+    QVERIFY(ReadNamesById(window, 1, ids).empty()); // no such face
 }
 
 void TestNameTable::hostileTableIsBounded()

@@ -2,8 +2,10 @@
 // texts, and a file it cannot read named on standard error with exit code 1
 // after the other files are printed.
 
+#include "OpenTypeTables.h"
 #include "SfntBuilder.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -46,7 +48,7 @@ private Q_SLOTS:
 
 private:
     QTemporaryDir m_dir;
-    QString m_font, m_collection, m_missing, m_text;
+    QString m_font, m_collection, m_missing, m_text, m_flex, m_flexSize;
 };
 
 void TestQuillmereNames::initTestCase()
@@ -65,13 +67,23 @@ void TestQuillmereNames::initTestCase()
     // Text whose bytes, read as a table directory, hold the tag "name" at
     // the first record: only a font's own version word makes it a font.
     QVERIFY(writeFile(m_text.toStdString(), std::string_view("<?xml v=1.0 name=\"no font\"?>\n")));
+    m_flex = m_dir.filePath(QStringLiteral("flex.ttf"));
+    SfntBuilder flex = SfntBuilder::withFamily("Flex");
+    flex.setCharacters("ab").setFsType(0x0008).setVendor("ABCD").setFontRevision(0x00018000);
+    flex.addName(256, "Weight").addName(257, "Thin").addName(258, "Alt\ta");
+    flex.setRawTable("fvar", fvarTable({{"wght", 100, 400, 900.5, 256}}, {{257, {100}}, {300, {900}}}));
+    flex.setRawTable("GSUB", layoutTable({"latn", "DFLT"}, {{"liga"}, {"ss01", 258}}).bytes);
+    flex.setRawTable("GPOS", std::string(4, '\0'));
+    const FontBytes flexBytes = flex.build();
+    m_flexSize = QString::number(flexBytes.size());
+    QVERIFY(writeFile(m_flex.toStdString(), flexBytes));
 }
 
 void TestQuillmereNames::output_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("exitCode");
-    QTest::addColumn<QStringList>("out"); // "@font", "@pair", "@missing", "@text" stand for the paths
+    QTest::addColumn<QStringList>("out"); // "@font", "@pair", "@missing", "@text", "@flex" stand for the paths
     QTest::addColumn<QStringList>("err");
 
     const auto l = [](std::initializer_list<const char *> items) {
@@ -95,8 +107,27 @@ void TestQuillmereNames::output_data()
         << l({"@font\t0\tNames\tBold\tNames Bold"})
         << l({"quillmere-names: @missing: No such file or directory",
               "quillmere-names: @text: no naming table (not a TrueType or OpenType font)"});
+    QTest::newRow("facts: a variable font with a damaged GPOS")
+        << l({"--facts", "@flex"}) << 0
+        << l({"@flex\t0\toutlines\tTrueType", "@flex\t0\tfaces\t1", "@flex\t0\tsize\t@size",
+              "@flex\t0\tglyphs\t3", "@flex\t0\tunitsPerEm\t1000", "@flex\t0\trevision\t1.500",
+              "@flex\t0\tvendor\tABCD", "@flex\t0\tfsType\t8", "@flex\t0\tfvar\tread",
+              "@flex\t0\taxis\twght\t100\t400\t900.5\tWeight", "@flex\t0\tinstance\t257\tThin",
+              "@flex\t0\tinstance\t300\t", "@flex\t0\tGSUB\tread", "@flex\t0\tGSUB.scripts\tDFLT,latn",
+              "@flex\t0\tGSUB.features\tliga,ss01", "@flex\t0\tGSUB.name\tss01\tAlt\\ta",
+              "@flex\t0\tGPOS\tdamaged"})
+        << QStringList();
+    QTest::newRow("facts: every font of a collection; a file that is no font")
+        << l({"--facts", "@text", "@pair"}) << 1
+        << l({"@pair\t0\toutlines\tTrueType", "@pair\t0\tfaces\t2", "@pair\t0\tsize\t@pairsize",
+              "@pair\t0\tglyphs\t96", "@pair\t0\tunitsPerEm\t1000", "@pair\t0\trevision\t1.000",
+              "@pair\t0\tvendor\tQLMR", "@pair\t0\tfsType\t0",
+              "@pair\t1\toutlines\tTrueType", "@pair\t1\tfaces\t2", "@pair\t1\tsize\t@pairsize",
+              "@pair\t1\tglyphs\t96", "@pair\t1\tunitsPerEm\t1000", "@pair\t1\trevision\t1.000",
+              "@pair\t1\tvendor\tQLMR", "@pair\t1\tfsType\t0"})
+        << l({"quillmere-names: @text: no font tables (not a TrueType or OpenType font)"});
     QTest::newRow("no file") << QStringList() << 2 << QStringList()
-                             << l({"usage: quillmere-names [--index] FILE..."});
+                             << l({"usage: quillmere-names [--index | --facts] FILE..."});
 }
 
 void TestQuillmereNames::output()
@@ -106,10 +137,13 @@ void TestQuillmereNames::output()
     QFETCH(QStringList, out);
     QFETCH(QStringList, err);
     auto paths = [&](QStringList list) {
+        list.replaceInStrings(QStringLiteral("@pairsize"), QString::number(QFileInfo(m_collection).size()));
+        list.replaceInStrings(QStringLiteral("@size"), m_flexSize);
         list.replaceInStrings(QStringLiteral("@font"), m_font);
         list.replaceInStrings(QStringLiteral("@pair"), m_collection);
         list.replaceInStrings(QStringLiteral("@missing"), m_missing);
         list.replaceInStrings(QStringLiteral("@text"), m_text);
+        list.replaceInStrings(QStringLiteral("@flex"), m_flex);
         return list;
     };
     const Run result = run(paths(arguments));

@@ -1,9 +1,12 @@
 // Feeds arbitrary bytes to the font readers: the sfnt directory, both
-// naming-table profiles, the font file index and the Info report. Each face
-// is read twice, from memory in place and through small buffered windows
-// (the path that files take), and both readings must agree.
+// naming-table profiles, the font file index, the Info report and each
+// face's facts (head, maxp, OS/2, fvar, GSUB, GPOS). Each face is read
+// twice, from memory in place and through small buffered windows (the path
+// that files take), and both readings must agree.
 
 #include "base/RandomAccessSource.h"
+#include "fontinfo/FaceFacts.h"
+#include "fontinfo/FactsReport.h"
 #include "fontinfo/FontFileIndex.h"
 #include "fontinfo/InfoReport.h"
 #include "fontinfo/NameTable.h"
@@ -59,6 +62,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const ReportNames b = ReadReportNames(windowed, face, limits);
         require(a.entries == b.entries && a.truncated == b.truncated);
         require(a.entries.size() <= limits.maxEntries);
+
+        const FaceFacts facts = ReadFaceFacts(inPlace, face);
+        require(facts == ReadFaceFacts(windowed, face));
+        // A table that could not be read yields no figures.
+        require(facts.variations.state == TableState::Read
+                || (facts.variations.axes.empty() && facts.variations.instances.empty()));
+        for (const LayoutFacts *layout : {&facts.gsub, &facts.gpos})
+            require(layout->state == TableState::Read || (layout->scripts.empty() && layout->features.empty()));
+        const FontFileEntry entry{"/fuzz/input.ttc", "input.ttc", face, true, {}, {}, {}, size, {}};
+        const FactsReport::Limits factLimits{16};
+        require(FactsReport::forFace(entry, facts, factLimits).size() <= 64 + 2 * factLimits.maxItems);
     }
 
     // The index and the report over this one file, as two faces of it.
@@ -74,6 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string family = size % 2 == 0 ? index[0].family : std::string("Listed");
     const InfoLines lines = InfoReport::forFamily(family, index, open, reportLimits);
     require(lines.size() <= 16 + 2 * (10 + 256 + 1));
+    const InfoLines facts = FactsReport::forFamily(family, index, open);
+    require(facts.size() <= 2 * (64 + 2 * FactsReport::Limits{}.maxItems));
 
     // Decoding alone, with a length that may exceed the bytes.
     if (size >= 2)

@@ -74,6 +74,8 @@ private Q_SLOTS:
     void familiesWithCharacters();
     void gatheredOnAnotherThreadAfterARebuild();
     void namesAreTheCatalogues();
+    void oneFace_data();
+    void oneFace();
 };
 
 void TestFontconfigCoverage::familiesWithCharacters_data()
@@ -151,6 +153,51 @@ void TestFontconfigCoverage::namesAreTheCatalogues()
         covered.insert(family.family);
     const std::vector<std::string> names = source.familyNames();
     QCOMPARE(covered, std::set<std::string>(names.begin(), names.end()));
+}
+
+void TestFontconfigCoverage::oneFace_data()
+{
+    QTest::addColumn<QString>("family"); // where the face is looked for first
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("face");
+    QTest::addColumn<bool>("known");
+    // clang-format off
+    QTest::newRow("among the family's faces")   << "Cyril Serif" << "cyril.ttf"   << 0 << true;
+    QTest::newRow("under another family's name") << "Plain Face" << "cyril.ttf"   << 0 << true;
+    QTest::newRow("a face the file lacks")      << "Cyril Serif" << "cyril.ttf"   << 1 << false;
+    QTest::newRow("a file fontconfig lacks")    << "Cyril Serif" << "missing.ttf" << 0 << false;
+    // clang-format on
+}
+
+void TestFontconfigCoverage::oneFace()
+{
+    QFETCH(QString, family);
+    QFETCH(QString, file);
+    QFETCH(int, face);
+    QFETCH(bool, known);
+    Fonts fonts;
+    QVERIFY(fonts.ok);
+    FontconfigSource source(fonts.conf());
+    QVERIFY(source.isValid());
+    const std::string path = (fonts.root / "fonts" / file.toStdString()).string();
+    const FaceCoverage coverage = source.faceCoverage(family.toStdString(), path, face);
+    QCOMPARE(coverage.known, known);
+    if (!known) {
+        QVERIFY(coverage.languages.empty() && coverage.characters.empty());
+        return;
+    }
+    // ASCII and А..я: Latin of Interlingua, the Cyrillic of Bulgarian, not of
+    // Russian (no Ё); languages in byte order.
+    QVERIFY(coverage.characters.containsAll(CodePointSet::fromRanges({{0x21, 0x7E}, {0x410, 0x44F}})));
+    QVERIFY(!coverage.characters.contains(0x401));
+    QVERIFY(std::is_sorted(coverage.languages.begin(), coverage.languages.end()));
+    const auto has = [&](const char *code) {
+        return std::find(coverage.languages.begin(), coverage.languages.end(), code) != coverage.languages.end();
+    };
+    std::string codes;
+    for (const std::string &code : coverage.languages)
+        codes += code + ' ';
+    QVERIFY2(has("bg") && has("ia") && !has("ru") && !has("el"), codes.c_str());
 }
 
 QTEST_GUILESS_MAIN(TestFontconfigCoverage)

@@ -247,7 +247,7 @@ std::vector<SfntBuilder::Table> SfntBuilder::tables() const
     loca.u32(glyf.size());
 
     Out head;
-    head.u32(0x00010000); head.u32(0x00010000); // version, fontRevision
+    head.u32(0x00010000); head.u32(m_fontRevision); // version, fontRevision
     head.u32(0); // checkSumAdjustment, set once the file is laid out
     head.u32(0x5F0F3CF5); head.u16(0x000B); head.u16(kUnitsPerEm);
     head.u32(0); head.u32(kTimestamp); head.u32(0); head.u32(kTimestamp);
@@ -294,13 +294,13 @@ std::vector<SfntBuilder::Table> SfntBuilder::tables() const
     uint32_t unicodeRange1 = 0;
     for (const char32_t c : m_characters)
         unicodeRange1 |= c < 0x80 ? 1u : c < 0x100 ? 2u : 0u;
-    os2.u16(4); os2.i16(500); os2.u16(m_weight); os2.u16(5); os2.u16(0); // fsType 0: installable
+    os2.u16(4); os2.i16(500); os2.u16(m_weight); os2.u16(5); os2.u16(m_fsType);
     for (const int v : {650, 600, 0, 75, 650, 600, 0, 350, 50, 250})
         os2.i16(v); // sub/superscript sizes and offsets, strikeout
     os2.i16(0); // sFamilyClass
     os2.zeros(10); // PANOSE: any
     os2.u32(m_symbol ? 0 : unicodeRange1); os2.u32(0); os2.u32(0); os2.u32(0);
-    os2.raw("QLMR");
+    os2.raw(tag4(m_vendor));
     os2.u16((m_italic ? 0x01 : 0) | (m_weight >= 700 ? 0x20 : 0) | (!m_italic && m_weight < 700 ? 0x40 : 0));
     os2.u16(codes.empty() ? 0 : codes.front()); os2.u16(codes.empty() ? 0 : codes.back());
     os2.i16(kAscender); os2.i16(kDescender); os2.i16(0); os2.u16(kAscender); os2.u16(-kDescender);

@@ -87,6 +87,12 @@ public:
     // OS/2 fsSelection and head.macStyle.
     SfntBuilder &setWeight(uint16_t weightClass) { m_weight = weightClass; return *this; }
     SfntBuilder &setItalic(bool italic) { m_italic = italic; return *this; }
+    // OS/2 fsType (default 0, installable) and achVendID (default "QLMR";
+    // cut or padded with spaces to four bytes); head.fontRevision as 16.16
+    // (default 1.0).
+    SfntBuilder &setFsType(uint16_t fsType) { m_fsType = fsType; return *this; }
+    SfntBuilder &setVendor(std::string vendor) { m_vendor = std::move(vendor); return *this; }
+    SfntBuilder &setFontRevision(uint32_t fixed) { m_fontRevision = fixed; return *this; }
 
     // Hostile-file knobs. The name table's directory record goes last
     // instead of in tag order; numTables in the header becomes a lie; a
@@ -135,6 +141,9 @@ private:
     int16_t m_glyphHeight = 700;
     uint16_t m_weight = 400;
     bool m_italic = false;
+    uint16_t m_fsType = 0;
+    std::string m_vendor = "QLMR";
+    uint32_t m_fontRevision = 0x00010000;
     bool m_nameLast = false;
     std::optional<uint16_t> m_numTables;
     std::map<std::string, uint32_t> m_offsets;

@@ -1,17 +1,28 @@
 // quillmere-names: the naming records of font files, tab-separated.
 //
-//   quillmere-names [--index] FILE...
+//   quillmere-names [--index | --facts] FILE...
 //
 // For every font of every file (each font of a collection), one line per
 // English (United States) naming record that the Info report shows:
 //   path <TAB> font number <TAB> name ID <TAB> label <TAB> text
 // With --index, one line per font with the names the font file index uses:
 //   path <TAB> font number <TAB> family <TAB> subfamily <TAB> full name
+// With --facts, what each font is, one fact per line:
+//   path <TAB> font number <TAB> key <TAB> value...
+// keys: outlines (TrueType, CFF, CFF2, bitmap, none), faces, size, glyphs,
+// unitsPerEm, revision, vendor, fsType; then per table present of fvar,
+// GSUB and GPOS its state (read or damaged), and for fvar one "axis" line
+// per axis (tag, minimum, default, maximum, name) and one "instance" line
+// per named instance (name ID, name); for GSUB and GPOS "<tag>.scripts",
+// "<tag>.features" (comma-separated tags) and one "<tag>.name" line per
+// named stylistic set or character variant (tag, name). A figure of a
+// table that could not be read is "damaged".
 // In the texts, backslash, tab, line feed, carriage return and NUL are
 // written as \\ \t \n \r \0. A file that cannot be read, or holds no naming
 // table, is named on standard error with the reason; the exit code is then
 // 1, after the other files are done.
 
+#include "fontinfo/FaceFacts.h"
 #include "fontinfo/NameTable.h"
 #include "fontinfo/SfntFile.h"
 #include "fontinfo/SourceWindow.h"
@@ -46,8 +57,77 @@ void failure(const std::string &path, std::string_view reason)
                  reason.data());
 }
 
+enum class Profile { Report, Index, Facts };
+
+void putFact(std::string &out, const std::string &prefix, std::string_view key,
+             std::initializer_list<std::string_view> values)
+{
+    out += prefix;
+    out += key;
+    for (const std::string_view value : values) {
+        out += '\t';
+        putEscaped(out, value);
+    }
+    out += '\n';
+}
+
+std::string figure(TableState state, std::uint64_t value)
+{
+    return state == TableState::Read ? std::to_string(value) : std::string("damaged");
+}
+
+void printFacts(SourceWindow &window, std::uint32_t face, const std::string &prefix, std::string &out)
+{
+    const FaceFacts facts = ReadFaceFacts(window, face);
+    static constexpr std::string_view kOutlines[] = {"TrueType", "CFF", "CFF2", "bitmap", "none"};
+    putFact(out, prefix, "outlines", {kOutlines[static_cast<int>(facts.outlines)]});
+    putFact(out, prefix, "faces", {std::to_string(facts.faceCount)});
+    putFact(out, prefix, "size", {std::to_string(facts.fileSize)});
+    if (facts.maxp != TableState::Absent)
+        putFact(out, prefix, "glyphs", {figure(facts.maxp, facts.glyphCount)});
+    if (facts.head != TableState::Absent) {
+        putFact(out, prefix, "unitsPerEm", {figure(facts.head, facts.unitsPerEm)});
+        putFact(out, prefix, "revision",
+                {facts.head == TableState::Read ? FactText::revision(facts.fontRevision) : "damaged"});
+    }
+    if (facts.os2 != TableState::Absent) {
+        putFact(out, prefix, "vendor", {facts.os2 == TableState::Read ? facts.vendorId : "damaged"});
+        putFact(out, prefix, "fsType", {figure(facts.os2, facts.fsType)});
+    }
+    const auto state = [](TableState s) { return s == TableState::Read ? "read" : "damaged"; };
+    if (facts.variations.state != TableState::Absent) {
+        putFact(out, prefix, "fvar", {state(facts.variations.state)});
+        for (const VariationAxis &axis : facts.variations.axes) {
+            putFact(out, prefix, "axis",
+                    {axis.tag, FactText::axisValue(axis.minimum), FactText::axisValue(axis.defaultValue),
+                     FactText::axisValue(axis.maximum), axis.name});
+        }
+        for (const NamedInstance &instance : facts.variations.instances)
+            putFact(out, prefix, "instance", {std::to_string(instance.nameId), instance.name});
+    }
+    for (const auto &[tag, layout] : {std::pair{"GSUB", &facts.gsub}, std::pair{"GPOS", &facts.gpos}}) {
+        if (layout->state == TableState::Absent)
+            continue;
+        const std::string key(tag);
+        putFact(out, prefix, key, {state(layout->state)});
+        if (layout->state != TableState::Read)
+            continue;
+        std::string scripts, features;
+        for (const std::string &script : layout->scripts)
+            scripts += (scripts.empty() ? "" : ",") + script;
+        for (const LayoutFeature &feature : layout->features)
+            features += (features.empty() ? "" : ",") + feature.tag;
+        putFact(out, prefix, key + ".scripts", {scripts});
+        putFact(out, prefix, key + ".features", {features});
+        for (const LayoutFeature &feature : layout->features) {
+            if (!feature.name.empty())
+                putFact(out, prefix, key + ".name", {feature.tag, feature.name});
+        }
+    }
+}
+
 // Prints the file's lines; false (after saying why) when it cannot be read.
-bool printFile(const std::string &path, bool indexProfile, std::string &out)
+bool printFile(const std::string &path, Profile profile, std::string &out)
 {
     OpenResult opened = PreadSource::open(path);
     if (!opened.source) {
@@ -58,11 +138,20 @@ bool printFile(const std::string &path, bool indexProfile, std::string &out)
     const std::uint32_t faces = SfntFile::faceCount(window);
     bool anyTable = false;
     for (std::uint32_t face = 0; face < faces; ++face) {
+        const std::string prefix = path + '\t' + std::to_string(face) + '\t';
+        if (profile == Profile::Facts) {
+            // A font without a naming table still has facts to print.
+            if (SfntFile::findTable(window, face, "head") || SfntFile::findTable(window, face, "maxp")
+                || LocateNameTable(window, face)) {
+                anyTable = true;
+                printFacts(window, face, prefix, out);
+            }
+            continue;
+        }
         if (!LocateNameTable(window, face))
             continue;
         anyTable = true;
-        const std::string prefix = path + '\t' + std::to_string(face) + '\t';
-        if (indexProfile) {
+        if (profile == Profile::Index) {
             const IndexNames names = ReadIndexNames(window, face);
             out += prefix;
             putEscaped(out, names.family);
@@ -89,7 +178,8 @@ bool printFile(const std::string &path, bool indexProfile, std::string &out)
         return false;
     }
     if (!anyTable) {
-        failure(path, "no naming table (not a TrueType or OpenType font)");
+        failure(path, profile == Profile::Facts ? "no font tables (not a TrueType or OpenType font)"
+                                                : "no naming table (not a TrueType or OpenType font)");
         return false;
     }
     return true;
@@ -99,7 +189,7 @@ bool printFile(const std::string &path, bool indexProfile, std::string &out)
 
 int main(int argc, char **argv)
 {
-    bool indexProfile = false;
+    Profile profile = Profile::Report;
     std::vector<std::string> files;
     bool options = true;
     for (int i = 1; i < argc; ++i) {
@@ -107,12 +197,15 @@ int main(int argc, char **argv)
         if (options && arg == "--") {
             options = false;
         } else if (options && arg == "--index") {
-            indexProfile = true;
+            profile = Profile::Index;
+        } else if (options && arg == "--facts") {
+            profile = Profile::Facts;
         } else if (options && (arg == "--help" || arg == "-h")) {
-            std::printf("usage: quillmere-names [--index] FILE...\n"
+            std::printf("usage: quillmere-names [--index | --facts] FILE...\n"
                         "Prints the English naming records of each font, tab-separated:\n"
                         "  path, font number, name ID, label, text\n"
-                        "--index: one line per font: path, font number, family, subfamily, full name\n");
+                        "--index: one line per font: path, font number, family, subfamily, full name\n"
+                        "--facts: what each font is, one line per fact: path, font number, key, values\n");
             return 0;
         } else if (options && arg.size() > 1 && arg[0] == '-') {
             std::fprintf(stderr, "quillmere-names: unknown option %s (try --help)\n", argv[i]);
@@ -122,13 +215,13 @@ int main(int argc, char **argv)
         }
     }
     if (files.empty()) {
-        std::fprintf(stderr, "usage: quillmere-names [--index] FILE...\n");
+        std::fprintf(stderr, "usage: quillmere-names [--index | --facts] FILE...\n");
         return 2;
     }
     int status = 0;
     std::string out;
     for (const std::string &path : files) {
-        if (!printFile(path, indexProfile, out))
+        if (!printFile(path, profile, out))
             status = 1;
         std::fwrite(out.data(), 1, out.size(), stdout);
         out.clear();

@@ -1,0 +1,172 @@
+#include "fontinfo/FactsReport.h"
+
+namespace quillmere::FactsReport {
+
+namespace {
+
+constexpr char kQuote = '"';
+
+void add(InfoLines &lines, std::string text, InfoStyle style = InfoStyle::Plain)
+{
+    lines.push_back({std::move(text), style});
+}
+
+void field(InfoLines &lines, std::string label, std::string text)
+{
+    add(lines, std::move(label), InfoStyle::HeadingBlack);
+    add(lines, std::move(text));
+    add(lines, {});
+}
+
+std::string unreadable(std::string_view table)
+{
+    return "The " + std::string(table) + " table could not be read.";
+}
+
+std::string quoted(std::string_view text)
+{
+    return kQuote + std::string(text) + kQuote;
+}
+
+// "a, b, c" with at most limit items, then "and n more".
+template<typename Item, typename Text>
+std::string joined(const std::vector<Item> &items, std::size_t limit, Text text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < items.size() && i < limit; ++i)
+        out += (i == 0 ? "" : ", ") + text(items[i]);
+    if (items.size() > limit)
+        out += " and " + std::to_string(items.size() - limit) + " more";
+    return out.empty() ? "None" : out;
+}
+
+std::string axisText(const VariationAxis &axis)
+{
+    std::string text = axis.tag;
+    if (!axis.name.empty())
+        text += " " + quoted(axis.name);
+    text += ": " + FactText::axisValue(axis.minimum) + " to " + FactText::axisValue(axis.maximum) + ", default "
+            + FactText::axisValue(axis.defaultValue);
+    return axis.hidden ? text + ", hidden" : text;
+}
+
+void addVariations(InfoLines &lines, const Variations &variations, const Limits &limits)
+{
+    if (variations.state == TableState::Absent)
+        return;
+    add(lines, "Variation axes", InfoStyle::HeadingBlack);
+    if (variations.state == TableState::Damaged) {
+        add(lines, unreadable("fvar"));
+        add(lines, {});
+        return;
+    }
+    if (variations.axes.empty())
+        add(lines, "None");
+    for (std::size_t i = 0; i < variations.axes.size() && i < limits.maxItems; ++i)
+        add(lines, axisText(variations.axes[i]));
+    if (variations.axes.size() > limits.maxItems)
+        add(lines, "and " + std::to_string(variations.axes.size() - limits.maxItems) + " more");
+    add(lines, {});
+    add(lines, "Named instances", InfoStyle::HeadingBlack);
+    if (variations.instances.empty())
+        add(lines, "None");
+    for (std::size_t i = 0; i < variations.instances.size() && i < limits.maxItems; ++i) {
+        const NamedInstance &instance = variations.instances[i];
+        add(lines, instance.name.empty() ? "Unnamed (name ID " + std::to_string(instance.nameId) + ")" : instance.name);
+    }
+    if (variations.instances.size() > limits.maxItems)
+        add(lines, "and " + std::to_string(variations.instances.size() - limits.maxItems) + " more");
+    add(lines, {});
+}
+
+void addLayout(InfoLines &lines, std::string_view tag, const LayoutFacts &layout, const Limits &limits)
+{
+    add(lines, "OpenType layout (" + std::string(tag) + ")", InfoStyle::HeadingBlack);
+    if (layout.state == TableState::Absent) {
+        add(lines, "No " + std::string(tag) + " table");
+    } else if (layout.state == TableState::Damaged) {
+        add(lines, unreadable(tag));
+    } else {
+        add(lines, "Scripts: " + joined(layout.scripts, limits.maxItems, [](const std::string &s) { return s; }));
+        add(lines, "Features: " + joined(layout.features, limits.maxItems, [](const LayoutFeature &feature) {
+                       return feature.name.empty() ? feature.tag : feature.tag + " " + quoted(feature.name);
+                   }));
+    }
+    add(lines, {});
+}
+
+std::string hex4(std::uint16_t value)
+{
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string text = "0x";
+    for (int shift = 12; shift >= 0; shift -= 4)
+        text.push_back(kDigits[(value >> shift) & 0xF]);
+    return text;
+}
+
+InfoLines sectionHead(const FontFileEntry &entry)
+{
+    InfoLines lines;
+    add(lines, {});
+    add(lines, {});
+    add(lines, "Font file - " + InfoReport::fileLabel(entry), InfoStyle::HeadingNavy);
+    add(lines, {});
+    field(lines, "Path", entry.path);
+    return lines;
+}
+
+} // namespace
+
+InfoLines forFace(const FontFileEntry &entry, const FaceFacts &facts, const Limits &limits)
+{
+    InfoLines lines = sectionHead(entry);
+    if (!facts.hasTables) {
+        field(lines, "Format", "Not a TrueType or OpenType font");
+        return lines;
+    }
+    field(lines, "Format", FactText::format(facts));
+    field(lines, "Size", std::to_string(facts.fileSize) + " bytes");
+
+    const auto figure = [&](TableState state, std::string_view table, std::string text) {
+        return state == TableState::Read      ? text
+               : state == TableState::Damaged ? unreadable(table)
+                                              : "No " + std::string(table) + " table";
+    };
+    field(lines, "Glyphs", figure(facts.maxp, "maxp", std::to_string(facts.glyphCount)));
+    field(lines, "Units per em", figure(facts.head, "head", std::to_string(facts.unitsPerEm)));
+    field(lines, "Font revision", figure(facts.head, "head", FactText::revision(facts.fontRevision)));
+    field(lines, "Vendor ID", figure(facts.os2, "OS/2", facts.vendorId.empty() ? "None" : facts.vendorId));
+    field(lines, "Embedding",
+          figure(facts.os2, "OS/2", FactText::embedding(facts.fsType) + " (fsType " + hex4(facts.fsType) + ")"));
+    addVariations(lines, facts.variations, limits);
+    addLayout(lines, "GSUB", facts.gsub, limits);
+    addLayout(lines, "GPOS", facts.gpos, limits);
+    return lines;
+}
+
+InfoLines forFamily(std::string_view family, const FontFileIndex &index, const SourceOpener &open,
+                    const FaceExtras &extras, const Limits &limits)
+{
+    InfoLines lines;
+    if (family.empty())
+        return lines;
+    for (const std::size_t i : index.FilesOfFamily(family)) {
+        const FontFileEntry &entry = index[i];
+        const OpenResult opened = open ? open(entry.path) : OpenResult{};
+        InfoLines section;
+        if (opened.source) {
+            section = forFace(entry, ReadFaceFacts(*opened.source, entry.faceIndex), limits);
+        } else {
+            section = sectionHead(entry);
+            field(section, "Format", "The file could not be read: " + opened.error.reason);
+        }
+        lines.insert(lines.end(), section.begin(), section.end());
+        if (extras) {
+            const InfoLines more = extras(entry);
+            lines.insert(lines.end(), more.begin(), more.end());
+        }
+    }
+    return lines;
+}
+
+} // namespace quillmere::FactsReport
