@@ -1,11 +1,13 @@
 // The characters of the installed families, from fontconfig's character
-// sets of their faces (FontconfigSource::familyCoverage).
+// sets of their faces (FontconfigSource::familyCoverage), with the languages
+// and spacing fontconfig gives them; the characters of one face.
 #include "platform/FontconfigSource.h"
 
 #include "platform/FontconfigNames.h"
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <unordered_map>
@@ -42,7 +44,58 @@ CodePointSet rangesOf(const FcCharSet *charset)
     return set;
 }
 
+// A face is monospaced when fontconfig says its spacing is mono, dual
+// (double-width ideographs beside single-width letters) or a character cell.
+bool isMonospaced(const FcPattern *pattern)
+{
+    int spacing = FC_PROPORTIONAL;
+    return FcPatternGetInteger(pattern, FC_SPACING, 0, &spacing) == FcResultMatch && spacing >= FC_DUAL;
+}
+
+std::vector<std::string> languagesOf(const FcPattern *pattern)
+{
+    std::vector<std::string> codes;
+    FcLangSet *langs = nullptr;
+    if (FcPatternGetLangSet(pattern, FC_LANG, 0, &langs) != FcResultMatch || !langs)
+        return codes;
+    FcStrSet *set = FcLangSetGetLangs(langs);
+    if (!set)
+        return codes;
+    if (FcStrList *list = FcStrListCreate(set)) {
+        for (FcChar8 *code = FcStrListNext(list); code; code = FcStrListNext(list))
+            codes.emplace_back(reinterpret_cast<const char *>(code));
+        FcStrListDone(list);
+    }
+    FcStrSetDestroy(set);
+    return codes;
+}
+
 } // namespace
+
+CodePointSet FontconfigSource::faceCharacters(const std::string &family, bool bold, bool italic) const
+{
+    const auto *pattern = static_cast<const FcPattern *>(matchedPattern(family, bold, italic));
+    FcCharSet *charset = nullptr;
+    if (!pattern || FcPatternGetCharSet(pattern, FC_CHARSET, 0, &charset) != FcResultMatch || !charset)
+        return {};
+    return rangesOf(charset);
+}
+
+std::vector<std::string> FontconfigSource::languageCodes()
+{
+    std::vector<std::string> codes;
+    FcStrSet *set = FcGetLangs();
+    if (!set)
+        return codes;
+    if (FcStrList *list = FcStrListCreate(set)) {
+        for (FcChar8 *code = FcStrListNext(list); code; code = FcStrListNext(list))
+            codes.emplace_back(reinterpret_cast<const char *>(code));
+        FcStrListDone(list);
+    }
+    FcStrSetDestroy(set);
+    std::ranges::sort(codes);
+    return codes;
+}
 
 std::function<std::vector<FamilyCharacters>()> FontconfigSource::familyCoverage() const
 {
@@ -68,10 +121,15 @@ std::function<std::vector<FamilyCharacters>()> FontconfigSource::familyCoverage(
             if (family.empty() || FcPatternGetCharSet(pattern, FC_CHARSET, 0, &charset) != FcResultMatch)
                 continue;
             const auto [it, added] = index.emplace(family, families.size());
-            if (added)
-                families.push_back({std::move(family), rangesOf(charset)});
-            else
-                families[it->second].characters.unite(rangesOf(charset));
+            if (added) {
+                families.push_back({std::move(family), rangesOf(charset), languagesOf(pattern), isMonospaced(pattern)});
+            } else {
+                FamilyCharacters &known = families[it->second];
+                known.characters.unite(rangesOf(charset));
+                for (std::string &code : languagesOf(pattern))
+                    known.languages.push_back(std::move(code));
+                known.monospaced = known.monospaced && isMonospaced(pattern);
+            }
         }
         return families;
     };

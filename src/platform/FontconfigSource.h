@@ -67,6 +67,12 @@ public:
     // now, safe to run on another thread, which keeps that configuration
     // alive. In FontconfigCoverage.cpp.
     [[nodiscard]] std::function<std::vector<FamilyCharacters>()> familyCoverage() const;
+    // The characters of the face fontconfig draws for an installed family in
+    // a style (matchFace's), from its character set; empty when no face
+    // carries the name. In FontconfigCoverage.cpp.
+    [[nodiscard]] CodePointSet faceCharacters(const std::string &family, bool bold, bool italic) const;
+    // Every language code fontconfig knows ("hu", "zh-cn"), sorted.
+    [[nodiscard]] static std::vector<std::string> languageCodes();
 
     // The face fontconfig draws for an installed family in a style: its own
     // match, made among the faces that carry the family's name (a match over
