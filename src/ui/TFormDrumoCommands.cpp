@@ -7,6 +7,7 @@
 #include "ui/CharacterFilterBar.h"
 #include "ui/InfoPage.h"
 #include "ui/ListPage.h"
+#include "ui/RepertoirePage.h"
 #include "ui/SampleTextField.h"
 #include "ui/TOptionsForm.h"
 #include "ui/ZoomPage.h"
@@ -67,6 +68,8 @@ void TFormDrumo::FontReSize(int change)
     if (auto *list = qobject_cast<ListPage *>(currentPage())) {
         list->refresh();
         list->focusCurrentRow();
+    } else if (currentPage() == m_repertoirePage) {
+        m_repertoirePage->refresh(); // the cells follow the list size
     }
 }
 
@@ -97,7 +100,9 @@ void TFormDrumo::TextRefreshExecute()
 
 void TFormDrumo::FilterCharactersExecute()
 {
-    const QString text = currentPage() == m_charMapPage ? m_charMapPage->filterText() : QString();
+    const QString text = currentPage() == m_charMapPage      ? m_charMapPage->filterText()
+                         : currentPage() == m_repertoirePage ? m_repertoirePage->filterText()
+                                                             : QString();
     PageControl1->setCurrentIndex(AllPage);
     m_installedPage->characterFilter()->open(text);
 }
