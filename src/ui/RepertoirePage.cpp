@@ -114,6 +114,12 @@ RepertoirePage::RepertoirePage(const PageContext &context, FaceCharacters faceCh
     setContent({fields, splitter, m_details,
                 makeStatusBar(QStringLiteral("StatusBarRepertoire"), m_panels, {75, 50}, {"Source list", "Current font"})});
     showCurrentFontIn(m_panels[0], m_panels[1]);
+    // Installed fonts taken in again: the face's characters are read anew
+    // (connected before the rebuild that follows the current font).
+    connect(&context.cursor, &FontCursor::changed, this, [this](FontCursor::Change change) {
+        if (change == FontCursor::Change::Catalogue)
+            m_family.clear();
+    });
     followCurrentFont();
 
     connect(m_view, &RepertoireView::selectionChanged, this, &RepertoirePage::selectionChanged);
@@ -331,6 +337,13 @@ void RepertoirePage::blockChosen(int row)
         m_view->scrollToSection(int(section));
         return;
     }
+}
+
+bool RepertoirePage::isTextField(const QObject *object)
+{
+    return object && (object->objectName() == QLatin1String("EditGoTo")
+                      || object->objectName() == QLatin1String("EditFindName"))
+           && object->parent() && object->parent()->objectName() == QLatin1String("PanelRepertoireFields");
 }
 
 std::optional<char32_t> RepertoirePage::selected() const

@@ -46,6 +46,8 @@ public:
     [[nodiscard]] QString filterText() const;
     [[nodiscard]] std::optional<char32_t> selected() const;
     [[nodiscard]] RepertoireView *view() const { return m_view; }
+    // True for the go-to and name fields: the keypad's + and - type there.
+    [[nodiscard]] static bool isTextField(const QObject *object);
 
 protected:
     void shown() override;

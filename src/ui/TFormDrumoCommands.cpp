@@ -115,6 +115,9 @@ bool TFormDrumo::FormKeyDown(QKeyEvent *event)
     // In the sample text field the keypad's + and - are typed.
     if ((event->modifiers() & Qt::KeypadModifier) && SampleTextField::isSampleTextEdit(focusWidget()))
         return false;
+    // So they are in the Characters tab's go-to and name fields ("U+20AC").
+    if ((event->modifiers() & Qt::KeypadModifier) && RepertoirePage::isTextField(focusWidget()))
+        return false;
     // Keypad plus and minus, with or without Ctrl: Qt never matches a
     // short cut carrying the keypad modifier.
     if (event->modifiers() & Qt::KeypadModifier) {

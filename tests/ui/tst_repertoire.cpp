@@ -23,6 +23,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <ctime>
+
 using namespace quillmere;
 using namespace quillmere::test;
 
@@ -119,9 +121,11 @@ private Q_SLOTS:
     void goTo();
     void findByName_data();
     void findByName();
+    void keypadTypesInTheFields();
     void copyAndFilter();
     void reachedFromTheCharacterMap();
     void cellsFollowTheListSize();
+    void fontsTakenInAgain();
 };
 
 void TestRepertoire::blocks_data()
@@ -316,6 +320,28 @@ void TestRepertoire::findByName()
         QCOMPARE(selectedCode(w), cells.section(QLatin1Char(' '), 0, 0));
 }
 
+void TestRepertoire::keypadTypesInTheFields()
+{
+    // The keypad's + and - change the cell size on this tab, except in its
+    // fields, where they are typed.
+    Fonts fonts;
+    QVERIFY(fonts.ok);
+    World w("", 12, fonts.conf());
+    open(w, 0);
+    for (const char *name : {"EditGoTo", "EditFindName"}) {
+        auto *edit = child<QLineEdit>(*w.form, name);
+        edit->setFocus();
+        QTest::keyClicks(edit, QStringLiteral("U"));
+        QTest::keyClick(edit, '+', Qt::KeypadModifier);
+        QTest::keyClick(edit, '-', Qt::KeypadModifier);
+        QCOMPARE(edit->text(), QStringLiteral("U+-"));
+        QCOMPARE(int(w.form->config().FontSize()), 12);
+    }
+    view(w)->setFocus();
+    QTest::keyClick(view(w), '+', Qt::KeypadModifier);
+    QCOMPARE(int(w.form->config().FontSize()), 14);
+}
+
 void TestRepertoire::copyAndFilter()
 {
     Fonts fonts;
@@ -372,6 +398,30 @@ void TestRepertoire::cellsFollowTheListSize()
     QVERIFY(view(w)->cellSize() > before);
     QTest::keyClick(view(w), Qt::Key_Less, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(view(w)->cellSize(), before);
+}
+
+void TestRepertoire::fontsTakenInAgain()
+{
+    // A face replaced while the tab is shown: its characters are read anew.
+    Fonts fonts;
+    QVERIFY(fonts.ok);
+    World w("", 12, fonts.conf());
+    open(w, 0);
+    auto *list = child<QListWidget>(*w.form, "ListBlocks");
+    QCOMPARE(list->count(), 4);
+    // Fontconfig sees a folder change by its time, to the second.
+    const std::time_t before = std::time(nullptr);
+    while (std::time(nullptr) == before)
+        QTest::qWait(20);
+    std::filesystem::remove(fonts.root / "fonts" / "arrows.ttf");
+    fonts.add("arrows-cyrillic.ttf", "Arrows Sans", utf8(0x20, 0x7E) + utf8(0x400, 0x4FF));
+    QVERIFY(fonts.ok);
+    w.form->refreshInstalledFamilies();
+    QCOMPARE(QString::fromStdString(w.form->cursor().CurrentFontName()), QStringLiteral("Arrows Sans"));
+    QStringList shown;
+    for (int i = 0; i < list->count(); ++i)
+        shown << list->item(i)->text();
+    QCOMPARE(shown.join(QLatin1Char('|')), QStringLiteral("Basic Latin 95 of 128|Cyrillic 256 of 256"));
 }
 
 QTEST_MAIN(TestRepertoire)
