@@ -126,6 +126,7 @@ private Q_SLOTS:
     void reachedFromTheCharacterMap();
     void cellsFollowTheListSize();
     void fontsTakenInAgain();
+    void sharpAtRatioTwo();
 };
 
 void TestRepertoire::blocks_data()
@@ -422,6 +423,32 @@ void TestRepertoire::fontsTakenInAgain()
     for (int i = 0; i < list->count(); ++i)
         shown << list->item(i)->text();
     QCOMPARE(shown.join(QLatin1Char('|')), QStringLiteral("Basic Latin 95 of 128|Cyrillic 256 of 256"));
+}
+
+void TestRepertoire::sharpAtRatioTwo()
+{
+    // At device pixel ratio 2 the cells are drawn at the device's pixels,
+    // not as a picture of ratio 1 enlarged.
+    Fonts fonts;
+    QVERIFY(fonts.ok);
+    World w("", 12, fonts.conf());
+    open(w, 0);
+    w.form->config().setBackColor(0x00FFFFFF);
+    QWidget *viewport = view(w)->viewport();
+    const auto rendered = [&](qreal ratio) {
+        QImage image(viewport->size() * ratio, QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::white);
+        viewport->render(&image);
+        return image;
+    };
+    const QImage one = rendered(1);
+    const QImage two = rendered(2);
+    const QRect cell = view(w)->cellRect(U'A');
+    const QImage enlarged = one.copy(cell).scaled(cell.size() * 2);
+    const QImage drawn = two.copy(QRect(cell.topLeft() * 2, cell.size() * 2));
+    QVERIFY(!drawn.isNull());
+    QVERIFY(drawn != enlarged);
 }
 
 QTEST_MAIN(TestRepertoire)
