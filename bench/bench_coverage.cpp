@@ -130,6 +130,63 @@ CodePointSet generatedSet(std::mt19937 &random)
     return set;
 }
 
+// The language filter and "Monospaced only" over a generated catalogue whose
+// families support a few dozen to a few hundred of fontconfig's languages,
+// against a bare loop that compares each family's codes as strings.
+void timeLanguages(int generated)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < generated; ++i)
+        names.push_back("Family " + std::to_string(100000 + i));
+    const auto catalogue = FamilyCatalogue::build(names, QCollator());
+    const std::vector<std::string> codes = FontconfigSource::languageCodes();
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> count(10, 200), pick(0, int(codes.size()) - 1), coin(0, 9);
+    std::vector<FamilyCharacters> families;
+    for (int row = 0; row < catalogue->count(); ++row) {
+        FamilyCharacters family{catalogue->name(row), generatedSet(random)};
+        for (int i = count(random); i > 0; --i)
+            family.languages.push_back(codes[std::size_t(pick(random))]);
+        family.monospaced = coin(random) == 0;
+        families.push_back(std::move(family));
+    }
+    const auto coverage = FamilyCoverage::fromFamilies(catalogue, families);
+    std::printf("Language filter: %d generated families, %zu languages known, %.1f KiB\n", coverage->count(),
+                codes.size(), double(coverage->bytes()) / 1024);
+    std::printf("  %8s %12s %12s %8s  %s\n", "families", "filter ms", "bare ms", "ratio", "asked for");
+    struct Ask { const char *language; bool mono; const char *text; };
+    const Ask asks[] = {{"hu", false, ""}, {"zh", false, ""}, {"ja", true, ""}, {"ru", false, "Ж"}, {"", true, ""}};
+    std::vector<double> every;
+    for (const Ask &ask : asks) {
+        const FamilyFilter filter{parseCharacterQuery(ucs4(ask.text)).characters, ask.language, ask.mono};
+        std::vector<double> timed, bare;
+        std::size_t rows = 0;
+        volatile std::size_t sink = 0;
+        for (int round = 0; round < 21; ++round) {
+            auto start = Clock::now();
+            rows = coverage->rowsMatching(filter).size();
+            timed.push_back(msSince(start));
+            start = Clock::now();
+            std::size_t found = 0;
+            for (const FamilyCharacters &family : families) {
+                if (ask.mono && !family.monospaced)
+                    continue;
+                found += ask.language[0] == 0
+                         || std::find(family.languages.begin(), family.languages.end(), ask.language)
+                                != family.languages.end();
+            }
+            sink = sink + found;
+            bare.push_back(msSince(start));
+        }
+        every.insert(every.end(), timed.begin(), timed.end());
+        std::printf("  %8zu %12.3f %12.3f %8.2f  %s%s%s\n", rows, median(timed), median(bare),
+                    median(timed) / median(bare), ask.language, ask.mono ? " monospaced" : "", ask.text);
+    }
+    std::sort(every.begin(), every.end());
+    std::printf("  every run: 90%% within %.3f ms, slowest %.3f ms (target: under 10 ms)\n",
+                every[every.size() * 9 / 10], every.back());
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -178,5 +235,6 @@ int main(int argc, char **argv)
                     double(ranges) / coverage->count(), double(coverage->bytes()) / 1024);
         timeFilter(*coverage);
     }
+    timeLanguages(generated);
     return 0;
 }

@@ -54,11 +54,15 @@ private:
 };
 
 // The characters one family's faces have glyphs for, together, under the
-// family's name (UTF-8) as the catalogue lists it.
+// family's name (UTF-8) as the catalogue lists it; the languages fontconfig
+// says its faces support (codes such as "hu", "zh-cn"; any order, repeats
+// allowed), and whether every face is monospaced.
 struct FamilyCharacters
 {
     std::string family;
     CodePointSet characters;
+    std::vector<std::string> languages = {};
+    bool monospaced = false;
 };
 
 } // namespace quillmere

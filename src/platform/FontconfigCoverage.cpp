@@ -1,6 +1,7 @@
 // The characters of the installed families, from fontconfig's character
-// sets of their faces (FontconfigSource::familyCoverage), and the languages
-// and characters of one face (FontconfigSource::faceCoverage).
+// sets of their faces (FontconfigSource::familyCoverage), with the languages
+// and spacing fontconfig gives them; the languages and characters of one
+// face (faceCoverage, matchedCoverage).
 #include "platform/FontconfigSource.h"
 
 #include "platform/FontconfigNames.h"
@@ -44,7 +45,44 @@ CodePointSet rangesOf(const FcCharSet *charset)
     return set;
 }
 
+// A face is monospaced when fontconfig says its spacing is mono, dual
+// (double-width ideographs beside single-width letters) or a character cell.
+bool isMonospaced(const FcPattern *pattern)
+{
+    int spacing = FC_PROPORTIONAL;
+    return FcPatternGetInteger(pattern, FC_SPACING, 0, &spacing) == FcResultMatch && spacing >= FC_DUAL;
+}
+
+// A string set's texts, in its order; the set is destroyed.
+std::vector<std::string> codesOf(FcStrSet *codes)
+{
+    std::vector<std::string> out;
+    FcStrList *list = codes ? FcStrListCreate(codes) : nullptr;
+    while (const FcChar8 *code = list ? FcStrListNext(list) : nullptr)
+        out.emplace_back(reinterpret_cast<const char *>(code));
+    if (list)
+        FcStrListDone(list);
+    if (codes)
+        FcStrSetDestroy(codes);
+    return out;
+}
+
+std::vector<std::string> languagesOf(const FcPattern *pattern)
+{
+    FcLangSet *langs = nullptr;
+    if (FcPatternGetLangSet(pattern, FC_LANG, 0, &langs) != FcResultMatch || !langs)
+        return {};
+    return codesOf(FcLangSetGetLangs(langs));
+}
+
 } // namespace
+
+std::vector<std::string> FontconfigSource::languageCodes()
+{
+    std::vector<std::string> codes = codesOf(FcGetLangs());
+    std::ranges::sort(codes);
+    return codes;
+}
 
 std::function<std::vector<FamilyCharacters>()> FontconfigSource::familyCoverage() const
 {
@@ -70,35 +108,18 @@ std::function<std::vector<FamilyCharacters>()> FontconfigSource::familyCoverage(
             if (family.empty() || FcPatternGetCharSet(pattern, FC_CHARSET, 0, &charset) != FcResultMatch)
                 continue;
             const auto [it, added] = index.emplace(family, families.size());
-            if (added)
-                families.push_back({std::move(family), rangesOf(charset)});
-            else
-                families[it->second].characters.unite(rangesOf(charset));
+            if (added) {
+                families.push_back({std::move(family), rangesOf(charset), languagesOf(pattern), isMonospaced(pattern)});
+            } else {
+                FamilyCharacters &known = families[it->second];
+                known.characters.unite(rangesOf(charset));
+                for (std::string &code : languagesOf(pattern))
+                    known.languages.push_back(std::move(code));
+                known.monospaced = known.monospaced && isMonospaced(pattern);
+            }
         }
         return families;
     };
-}
-
-namespace {
-
-std::vector<std::string> codesOf(FcStrSet *codes)
-{
-    std::vector<std::string> out;
-    FcStrList *list = codes ? FcStrListCreate(codes) : nullptr;
-    while (const FcChar8 *code = list ? FcStrListNext(list) : nullptr)
-        out.emplace_back(reinterpret_cast<const char *>(code));
-    if (list)
-        FcStrListDone(list);
-    if (codes)
-        FcStrSetDestroy(codes);
-    return out;
-}
-
-} // namespace
-
-std::vector<std::string> FontconfigSource::knownLanguages()
-{
-    return codesOf(FcGetLangs());
 }
 
 FaceCoverage FontconfigSource::matchedCoverage(const std::string &family, bool bold, bool italic) const
@@ -110,10 +131,7 @@ FaceCoverage FontconfigSource::matchedCoverage(const std::string &family, bool b
     face.known = true;
     if (FcCharSet *charset = nullptr; FcPatternGetCharSet(pattern, FC_CHARSET, 0, &charset) == FcResultMatch)
         face.characters = rangesOf(charset);
-    FcLangSet *languages = nullptr;
-    if (FcPatternGetLangSet(pattern, FC_LANG, 0, &languages) != FcResultMatch)
-        return face;
-    face.languages = codesOf(FcLangSetGetLangs(languages));
+    face.languages = languagesOf(pattern);
     return face;
 }
 
@@ -148,9 +166,7 @@ FaceCoverage FontconfigSource::faceCoverage(const std::string &family, const std
     if (!found)
         return coverage;
     coverage.known = true;
-    FcLangSet *langs = nullptr;
-    if (FcPatternGetLangSet(found, FC_LANG, 0, &langs) == FcResultMatch && langs)
-        coverage.languages = codesOf(FcLangSetGetLangs(langs));
+    coverage.languages = languagesOf(found);
     std::sort(coverage.languages.begin(), coverage.languages.end());
     FcCharSet *charset = nullptr;
     if (FcPatternGetCharSet(found, FC_CHARSET, 0, &charset) == FcResultMatch)

@@ -81,6 +81,8 @@ public:
     // instance), looked for first among the faces named family (a look at
     // every installed face costs milliseconds). In FontconfigCoverage.cpp.
     [[nodiscard]] FaceCoverage faceCoverage(const std::string &family, const std::string &path, int faceIndex) const;
+    // Every language code fontconfig knows ("hu", "zh-cn"), sorted.
+    [[nodiscard]] static std::vector<std::string> languageCodes();
 
     // The face fontconfig draws for an installed family in a style: its own
     // match, made among the faces that carry the family's name (a match over
@@ -93,8 +95,6 @@ public:
     // In FontconfigCoverage.cpp.
     [[nodiscard]] FaceCoverage matchedCoverage(const std::string &family, bool bold, bool italic) const;
 
-    // Every language code fontconfig knows, in its order.
-    [[nodiscard]] static std::vector<std::string> knownLanguages();
 
     // The style name that picks that face where Qt knows the family only as
     // another name of a face whose first family name is another: Qt draws

@@ -58,6 +58,8 @@ void ActionList1::create(QWidget *window)
         {&ActionList1::ShowCharMap, "ShowCharMap", "Tabs", "Character Map", "", nullptr, {K(Qt::CTRL | Qt::Key_M)}},
         {&ActionList1::ShowInfo, "ShowInfo", "Tabs", "Info", "", nullptr,
          {K(Qt::ALT | Qt::Key_Return), K(Qt::ALT | Qt::Key_Enter)}},
+        {&ActionList1::ShowRepertoire, "ShowRepertoire", "Tabs", "All characters", "Every character of the font",
+         "\u03A9", {K(Qt::CTRL | Qt::SHIFT | Qt::Key_M)}},
         {&ActionList1::LeftChar, "LeftChar", "CharMap", "LeftChar", "", nullptr, {K(Qt::Key_Left)}},
         {&ActionList1::RightChar, "RightChar", "CharMap", "RightChar", "", nullptr, {K(Qt::Key_Right)}},
         {&ActionList1::UpChar, "UpChar", "CharMap", "UpChar", "", nullptr, {K(Qt::Key_Up)}},

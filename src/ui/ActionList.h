@@ -33,6 +33,7 @@ struct ActionList1
     QAction *ShowZoom = nullptr;
     QAction *ShowCharMap = nullptr;
     QAction *ShowInfo = nullptr;
+    QAction *ShowRepertoire = nullptr; // every character of the current face
     QAction *LeftChar = nullptr;
     QAction *RightChar = nullptr;
     QAction *UpChar = nullptr;

@@ -3,7 +3,14 @@
 #include "base/CharacterQuery.h"
 #include "fontlist/FamilyCoverage.h"
 #include "fontlist/ShownRows.h"
+#include "platform/FontconfigSource.h"
+#include "unicode/LanguageNames.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCompleter>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -11,6 +18,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <mutex>
 #include <thread>
@@ -76,6 +84,8 @@ CharacterFilterBar::CharacterFilterBar(QWidget *parent)
     : QWidget(parent)
     , m_edit(new QLineEdit)
     , m_message(new MessageLabel)
+    , m_languageBox(new QComboBox)
+    , m_monospaced(new QCheckBox(QStringLiteral("&Monospaced only")))
     , m_workers(std::make_shared<Workers>())
 {
     m_workers->bar = this;
@@ -92,6 +102,23 @@ CharacterFilterBar::CharacterFilterBar(QWidget *parent)
                        "for a character; blanks and commas separate. Enter or Escape returns to the list."));
     m_message->setObjectName(QStringLiteral("LabelCharactersMessage"));
     m_message->setAccessibleName(QStringLiteral("Character filter message"));
+    auto *languageLabel = new QLabel(QStringLiteral("&Language:"));
+    languageLabel->setObjectName(QStringLiteral("LabelLanguage"));
+    languageLabel->setBuddy(m_languageBox);
+    m_languageBox->setObjectName(QStringLiteral("ComboLanguage"));
+    m_languageBox->setEditable(true);
+    m_languageBox->setInsertPolicy(QComboBox::NoInsert);
+    m_languageBox->setMinimumContentsLength(12);
+    m_languageBox->lineEdit()->setPlaceholderText(QStringLiteral("Any"));
+    m_languageBox->setAccessibleName(QStringLiteral("Language the fonts must support"));
+    m_languageBox->setAccessibleDescription(
+        QStringLiteral("Lists only the families that fontconfig says support the language: choose it, or type its "
+                       "name or code (hu, ru, hi, ja)."));
+    m_languageBox->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    m_languageBox->completer()->setFilterMode(Qt::MatchContains);
+    m_languageBox->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+    m_monospaced->setObjectName(QStringLiteral("CheckMonospaced"));
+    m_monospaced->setAccessibleDescription(QStringLiteral("Lists only the families whose faces are all monospaced"));
     auto *closeButton = new QToolButton;
     closeButton->setObjectName(QStringLiteral("ButtonCharactersClose"));
     closeButton->setText(QStringLiteral("×"));
@@ -102,15 +129,33 @@ CharacterFilterBar::CharacterFilterBar(QWidget *parent)
         Q_EMIT finished();
     });
 
-    auto *layout = new QHBoxLayout(this);
+    // The characters and the message take the first line, the language and
+    // the spacing the second: the message keeps the room it needs.
+    auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 2, 4, 2);
-    layout->addWidget(label);
-    layout->addWidget(m_edit, 1);
-    layout->addWidget(m_message, 2);
-    layout->addWidget(closeButton);
+    layout->setSpacing(2);
+    auto *first = new QHBoxLayout;
+    first->addWidget(label);
+    first->addWidget(m_edit, 1);
+    first->addWidget(m_message, 2);
+    first->addWidget(closeButton);
+    auto *second = new QHBoxLayout;
+    second->addWidget(languageLabel);
+    second->addWidget(m_languageBox);
+    second->addWidget(m_monospaced);
+    second->addStretch(1);
+    layout->addLayout(first);
+    layout->addLayout(second);
 
     connect(m_edit, &QLineEdit::textChanged, this, &CharacterFilterBar::textChanged);
-    m_edit->installEventFilter(this);
+    connect(m_languageBox, &QComboBox::editTextChanged, this, &CharacterFilterBar::languageChanged);
+    connect(m_monospaced, &QCheckBox::toggled, this, [this](bool on) {
+        m_monospacedOnly = on;
+        filterRows();
+    });
+    for (QWidget *field : {static_cast<QWidget *>(m_edit), static_cast<QWidget *>(m_languageBox->lineEdit()),
+                           static_cast<QWidget *>(m_monospaced)})
+        field->installEventFilter(this);
     hide();
 }
 
@@ -140,6 +185,7 @@ void CharacterFilterBar::setCatalogue(std::shared_ptr<const FamilyCatalogue> cat
 
 void CharacterFilterBar::open(const QString &text)
 {
+    fillLanguages();
     show();
     if (!text.isNull())
         m_edit->setText(text);
@@ -150,8 +196,65 @@ void CharacterFilterBar::open(const QString &text)
 
 void CharacterFilterBar::close()
 {
-    m_edit->clear(); // every row again, unless the sample text narrows them
+    // Every row again, unless the sample text narrows them.
+    const QSignalBlocker language(m_languageBox);
+    const QSignalBlocker monospaced(m_monospaced);
+    m_languageBox->setEditText(QString());
+    m_languageBox->setCurrentIndex(-1);
+    m_languageBox->setEditText(QString());
+    m_monospaced->setChecked(false);
+    m_language.clear();
+    m_monospacedOnly = false;
+    if (m_edit->text().isEmpty())
+        filterRows();
+    else
+        m_edit->clear();
     hide();
+}
+
+void CharacterFilterBar::fillLanguages()
+{
+    if (m_languageBox->count() > 0)
+        return;
+    const QSignalBlocker blocker(m_languageBox);
+    for (const LanguageChoice &choice : languageChoices(FontconfigSource::languageCodes()))
+        m_languageBox->addItem(QString::fromStdString(choiceLabel(choice)), QString::fromStdString(choice.code));
+    m_languageBox->setCurrentIndex(-1);
+    m_languageBox->setEditText(QString());
+}
+
+void CharacterFilterBar::languageChanged(const QString &text)
+{
+    if (text.trimmed().isEmpty()) {
+        m_language.clear();
+        filterRows();
+        return;
+    }
+    std::vector<LanguageChoice> choices;
+    choices.reserve(std::size_t(m_languageBox->count()));
+    for (int i = 0; i < m_languageBox->count(); ++i)
+        choices.push_back({m_languageBox->itemData(i).toString().toStdString(), m_languageBox->itemText(i).toStdString()});
+    // The list shows "Name (code)"; a name alone or a code is read too.
+    for (LanguageChoice &choice : choices) {
+        const std::string suffix = " (" + choice.code + ")";
+        if (choice.name.ends_with(suffix))
+            choice.name.resize(choice.name.size() - suffix.size());
+    }
+    const std::string code = findLanguage(text.toStdString(), choices);
+    if (code.empty()) {
+        // The list stays as the last language it knew made it.
+        m_message->setText(QStringLiteral("No language \u201C%1\u201D: choose one from the list or type its code")
+                               .arg(text.trimmed().left(40)));
+        return;
+    }
+    m_language.assign(code);
+    filterRows();
+}
+
+bool CharacterFilterBar::inUse() const
+{
+    return !m_edit->text().isEmpty() || !m_language.empty() || m_monospacedOnly
+           || isAncestorOf(QApplication::focusWidget());
 }
 
 void CharacterFilterBar::textChanged(const QString &text)
@@ -233,23 +336,25 @@ void CharacterFilterBar::apply()
 {
     CodePointSet wanted = m_wanted;
     wanted.unite(m_sampleWanted);
-    std::vector<int> rows = m_coverage->rowsWithAll(wanted);
+    std::vector<int> rows = m_coverage->rowsMatching(FamilyFilter{std::move(wanted), m_language, m_monospacedOnly});
     m_message->setText(rows.empty() ? QStringLiteral("No family has all of them") : QString());
     Q_EMIT rowsChanged(std::make_shared<const ShownRows>(std::move(rows), m_coverage->count()));
 }
 
 bool CharacterFilterBar::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_edit && event->type() == QEvent::KeyPress) {
+    if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter) {
+        // In the language's list Enter and Esc are the list's own.
+        const bool listOpen = watched == m_languageBox->lineEdit() && m_languageBox->completer()->popup()->isVisible();
+        if (!listOpen && (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter)) {
             // The filter stays; an empty strip goes.
-            if (m_edit->text().isEmpty())
+            if (m_edit->text().isEmpty() && m_language.empty() && !m_monospacedOnly)
                 hide();
             Q_EMIT finished();
             return true;
         }
-    } else if (watched == m_edit && event->type() == QEvent::FocusOut && m_edit->text().isEmpty()) {
+    } else if (event->type() == QEvent::FocusOut && !inUse()) {
         hide(); // opened and left unused
     }
     return QWidget::eventFilter(watched, event);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 
@@ -32,7 +34,9 @@ struct CoverageJob
 // time it is used (nothing at start-up), and hands the rows that have them
 // all, and the sample text's when asked, to the page (rowsChanged; null when
 // no character is asked for: every row). Text it cannot read is said next
-// to it, and the list stays as it was.
+// to it, and the list stays as it was. A language (chosen, or typed by name
+// or code) and "Monospaced only" narrow the rows further, with the
+// characters.
 class CharacterFilterBar final : public QWidget
 {
     Q_OBJECT
@@ -55,7 +59,10 @@ public:
     // The characters of a sample text that the families must have as well
     // (blanks aside); an empty text asks for none.
     void setSampleText(const QString &text);
-    [[nodiscard]] bool isFiltering() const { return !m_wanted.empty() || !m_sampleWanted.empty(); }
+    [[nodiscard]] bool isFiltering() const
+    {
+        return !m_wanted.empty() || !m_sampleWanted.empty() || !m_language.empty() || m_monospacedOnly;
+    }
     [[nodiscard]] QLineEdit *edit() const { return m_edit; }
     // True for the strip's text field: the keypad's + types there.
     [[nodiscard]] static bool isFilterEdit(const QObject *object);
@@ -72,6 +79,10 @@ protected:
 
 private:
     void textChanged(const QString &text);
+    void languageChanged(const QString &text);
+    void fillLanguages();
+    // True while any part of the strip asks for something, or has the focus.
+    [[nodiscard]] bool inUse() const;
     // Hands the rows for the strip's characters and the sample's together.
     void filterRows();
     void gather();
@@ -80,11 +91,15 @@ private:
 
     QLineEdit *m_edit;
     QLabel *m_message;
+    QComboBox *m_languageBox;
+    QCheckBox *m_monospaced;
     std::function<CoverageJob()> m_source;
     std::shared_ptr<const FamilyCatalogue> m_catalogue;
     std::shared_ptr<const FamilyCoverage> m_coverage; // for m_catalogue once gathered
     CodePointSet m_wanted;       // the strip's text
     CodePointSet m_sampleWanted; // the sample text's
+    std::string m_language;      // fontconfig's code of the language asked for; empty: any
+    bool m_monospacedOnly = false;
     int m_generation = 0; // of the catalogue; a late coverage of an old one is dropped
     int m_pending = 0;    // the generation being gathered, 0 for none
     // What the strip and its workers share; the workers outlive the strip.

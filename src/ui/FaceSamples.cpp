@@ -29,7 +29,7 @@ void FaceSamples::readAhead()
 {
     if (m_reader.joinable())
         return;
-    m_reader = std::jthread([languages = FontconfigSource::knownLanguages()](std::stop_token stop) {
+    m_reader = std::jthread([languages = FontconfigSource::languageCodes()](std::stop_token stop) {
         for (const std::string &language : languages) {
             if (stop.stop_requested())
                 return;

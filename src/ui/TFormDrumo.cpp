@@ -10,6 +10,7 @@
 #include "ui/InfoPage.h"
 #include "ui/ListPage.h"
 #include "ui/PageControl.h"
+#include "ui/RepertoirePage.h"
 #include "ui/Icons.h"
 #include "ui/SampleDelegate.h"
 #include "ui/SampleTextStore.h"
@@ -111,17 +112,20 @@ void TFormDrumo::buildUi()
     m_infoPage->setFaceCoverage([this](const std::string &family, const std::string &path, int faceIndex) {
         return m_fontconfig ? m_fontconfig->faceCoverage(family, path, faceIndex) : FaceCoverage();
     });
-    m_pages = {m_installedPage, m_selectedPage, m_zoomPage, m_charMapPage, m_infoPage};
+    m_repertoirePage = new RepertoirePage(context, [this](const std::string &family, bool bold, bool italic) {
+        return m_fontconfig ? m_fontconfig->matchedCoverage(family, bold, italic).characters : CodePointSet();
+    });
+    m_pages = {m_installedPage, m_selectedPage, m_zoomPage, m_charMapPage, m_infoPage, m_repertoirePage};
 
     PageControl1 = new PageControl;
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->setAccessibleName(QStringLiteral("Tabs"));
     const QString captions[] = {QStringLiteral("Installed"), QStringLiteral("Selected"), QStringLiteral("Zoom"),
-                                QStringLiteral("CharMap"), QStringLiteral("Info")};
+                                QStringLiteral("CharMap"), QStringLiteral("Info"), QStringLiteral("Characters")};
     // What a screen reader calls each page (the captions are short).
     const QString pageNames[] = {QStringLiteral("Installed fonts page"), QStringLiteral("Selected fonts page"),
                                  QStringLiteral("Zoom page"), QStringLiteral("Character map page"),
-                                 QStringLiteral("Font information page")};
+                                 QStringLiteral("Font information page"), QStringLiteral("All characters page")};
     for (int page = 0; page < PageCount; ++page) {
         PageControl1->addTab(m_pages[std::size_t(page)], captions[page]);
         m_pages[std::size_t(page)]->setAccessibleName(pageNames[page]);

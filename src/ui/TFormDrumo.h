@@ -36,6 +36,7 @@ class InfoPage;
 class InstalledFamiliesModel;
 class InstalledPage;
 class Page;
+class RepertoirePage;
 class SampleTextStore;
 class SelectedFamiliesModel;
 class SelectedPage;
@@ -155,7 +156,7 @@ protected:
 
 private:
     enum class FileState { Normal, AskBeforeReplace };
-    enum PageIndex { AllPage, SelPage, ZoomPageIndex, CharMapPageIndex, InfoPageIndex, PageCount };
+    enum PageIndex { AllPage, SelPage, ZoomPageIndex, CharMapPageIndex, InfoPageIndex, RepertoirePageIndex, PageCount };
 
     // TFormDrumo.cpp: construction and lifecycle.
     void buildUi();
@@ -220,7 +221,7 @@ private:
 
     ActionList1 m_actions;
     QWidget *CoolBar1 = nullptr;
-    std::array<QToolBar *, 4> m_bands{};
+    std::array<QToolBar *, 5> m_bands{};
     QToolButton *ToolButtonDecSize1 = nullptr;
     QToolButton *ToolButtonNumber = nullptr;
     QMenu *PopupMenuMain = nullptr;
@@ -245,6 +246,7 @@ private:
     ZoomPage *m_zoomPage = nullptr;
     CharMapPage *m_charMapPage = nullptr;
     InfoPage *m_infoPage = nullptr;
+    RepertoirePage *m_repertoirePage = nullptr;
     std::array<Page *, PageCount> m_pages{};
     TOptionsForm *m_optionsForm = nullptr; // built at its first showing
 };

@@ -6,6 +6,7 @@
 #include "ui/Icons.h"
 #include "ui/InfoPage.h"
 #include "ui/ListPage.h"
+#include "ui/RepertoirePage.h"
 #include "ui/TrayController.h"
 
 #include <QAction>
@@ -115,6 +116,7 @@ void TFormDrumo::buildCommands()
                                             {"ToolButtonOptions2", a.OptionsDialog},
                                             {"ToolButtonCopyChar", a.CopyCharacter},
                                             {"ToolButtonFilterChar", a.FilterCharacters},
+                                            {"ToolButtonRepertoire", a.ShowRepertoire},
                                             {"ToolButtonPreviousFont2", a.PreviousFont},
                                             {"ToolButtonNextFont2", a.NextFont},
                                             {"ToolButtonHelp2", a.Help}}));
@@ -129,6 +131,16 @@ void TFormDrumo::buildCommands()
                                             {"ToolButtonPreviousFont4", a.PreviousFont},
                                             {"ToolButtonNextFont4", a.NextFont},
                                             {"ToolButtonHelp4", a.Help}}));
+    coolBarLayout->addWidget(addToolBar(4, {{"ToolButtonIncSize5", a.IncFontSize},
+                                            {"ToolButtonDecSize5", a.DecFontSize},
+                                            {"ToolButtonBold5", a.Bold},
+                                            {"ToolButtonItalic5", a.Italic},
+                                            {"ToolButtonCopyChar5", a.CopyCharacter},
+                                            {"ToolButtonFilterChar5", a.FilterCharacters},
+                                            {"ToolButtonPreviousFont5", a.PreviousFont},
+                                            {"ToolButtonNextFont5", a.NextFont},
+                                            {"ToolButtonOptions5", a.OptionsDialog},
+                                            {"ToolButtonHelp5", a.Help}}));
     ToolButtonDecSize1 = CoolBar1->findChild<QToolButton *>(QStringLiteral("ToolButtonDecSize1"));
     showBand(0);
 
@@ -205,6 +217,8 @@ void TFormDrumo::buildCommands()
     connect(a.CopyCharacter, &QAction::triggered, this, [this] {
         if (currentPage() == m_charMapPage)
             m_charMapPage->CopyCharacterExecute();
+        else if (currentPage() == m_repertoirePage)
+            m_repertoirePage->CopyCharacterExecute();
     });
     connect(a.NextFont, &QAction::triggered, this, &TFormDrumo::NextFontExecute);
     connect(a.PreviousFont, &QAction::triggered, this, &TFormDrumo::PreviousFontExecute);
@@ -214,7 +228,8 @@ void TFormDrumo::buildCommands()
     connect(a.OptionsDialog, &QAction::triggered, this, &TFormDrumo::OptionsDialogExecute);
     // The tab commands show their page even where its tab is hidden.
     for (auto [action, page] : {std::pair{a.ShowSelected, SelPage}, std::pair{a.ShowZoom, ZoomPageIndex},
-                                std::pair{a.ShowCharMap, CharMapPageIndex}, std::pair{a.ShowInfo, InfoPageIndex}})
+                                std::pair{a.ShowCharMap, CharMapPageIndex}, std::pair{a.ShowInfo, InfoPageIndex},
+                                std::pair{a.ShowRepertoire, RepertoirePageIndex}})
         connect(action, &QAction::triggered, this, [this, page] { PageControl1->setCurrentIndex(page); });
 
     buildHelpCommands();
@@ -259,8 +274,8 @@ QToolBar *TFormDrumo::addToolBar(int band, std::initializer_list<std::pair<const
 
 void TFormDrumo::showBand(int band)
 {
-    for (int i = 0; i < 4; ++i)
-        m_bands[std::size_t(i)]->setVisible(i == band);
+    for (std::size_t i = 0; i < m_bands.size(); ++i)
+        m_bands[i]->setVisible(int(i) == band);
 }
 
 void TFormDrumo::setStyleButtons()

@@ -7,6 +7,7 @@
 #include "ui/CharacterFilterBar.h"
 #include "ui/InfoPage.h"
 #include "ui/ListPage.h"
+#include "ui/RepertoirePage.h"
 #include "ui/SampleTextField.h"
 #include "ui/TOptionsForm.h"
 #include "ui/ZoomPage.h"
@@ -67,6 +68,8 @@ void TFormDrumo::FontReSize(int change)
     if (auto *list = qobject_cast<ListPage *>(currentPage())) {
         list->refresh();
         list->focusCurrentRow();
+    } else if (currentPage() == m_repertoirePage) {
+        m_repertoirePage->refresh(); // the cells follow the list size
     }
 }
 
@@ -97,7 +100,9 @@ void TFormDrumo::TextRefreshExecute()
 
 void TFormDrumo::FilterCharactersExecute()
 {
-    const QString text = currentPage() == m_charMapPage ? m_charMapPage->filterText() : QString();
+    const QString text = currentPage() == m_charMapPage      ? m_charMapPage->filterText()
+                         : currentPage() == m_repertoirePage ? m_repertoirePage->filterText()
+                                                             : QString();
     PageControl1->setCurrentIndex(AllPage);
     m_installedPage->characterFilter()->open(text);
 }
@@ -109,6 +114,9 @@ bool TFormDrumo::FormKeyDown(QKeyEvent *event)
         return false;
     // In the sample text field the keypad's + and - are typed.
     if ((event->modifiers() & Qt::KeypadModifier) && SampleTextField::isSampleTextEdit(focusWidget()))
+        return false;
+    // So they are in the Characters tab's go-to and name fields ("U+20AC").
+    if ((event->modifiers() & Qt::KeypadModifier) && RepertoirePage::isTextField(focusWidget()))
         return false;
     // Keypad plus and minus, with or without Ctrl: Qt never matches a
     // short cut carrying the keypad modifier.

@@ -1,5 +1,6 @@
 #include "unicode/UnicodeFacts.h"
 
+#include "unicode/CharacterInfo.h"
 #include "unicode/LanguageSamples.h"
 
 #include <unicode/locid.h>
@@ -14,62 +15,6 @@
 namespace quillmere {
 
 namespace {
-
-struct BlockRange
-{
-    char32_t first;
-    char32_t last;
-    std::size_t block; // index into the names
-};
-
-struct BlockTable
-{
-    std::vector<BlockRange> ranges; // ascending, blocks only
-    std::vector<std::string> names;  // by block value
-};
-
-// ICU's long name as the Unicode charts write it: "Greek_And_Coptic" ->
-// "Greek and Coptic".
-std::string readableName(std::string name)
-{
-    std::replace(name.begin(), name.end(), '_', ' ');
-    for (const char *word : {" And ", " For ", " Of "}) {
-        for (std::size_t at = name.find(word); at != std::string::npos; at = name.find(word, at + 1))
-            name[at + 1] = char(name[at + 1] | 0x20);
-    }
-    return name;
-}
-
-// The blocks as ranges, read once from ICU's block map: a few hundred
-// ranges, so a font's character set is counted range by range rather than
-// code point by code point.
-const BlockTable &blocks()
-{
-    static const BlockTable table = [] {
-        BlockTable t;
-        UErrorCode status = U_ZERO_ERROR;
-        const UCPMap *map = u_getIntPropertyMap(UCHAR_BLOCK, &status);
-        if (U_FAILURE(status) || !map)
-            return t;
-        const int32_t count = u_getIntPropertyMaxValue(UCHAR_BLOCK) + 1;
-        for (int32_t value = 0; value < count; ++value) {
-            const char *name = u_getPropertyValueName(UCHAR_BLOCK, value, U_LONG_PROPERTY_NAME);
-            t.names.push_back(readableName(name ? name : ""));
-        }
-        UChar32 start = 0;
-        uint32_t value = 0;
-        while (start <= 0x10FFFF) {
-            const UChar32 end = ucpmap_getRange(map, start, UCPMAP_RANGE_NORMAL, 0, nullptr, nullptr, &value);
-            if (end < start)
-                break;
-            if (value != UBLOCK_NO_BLOCK && value < t.names.size())
-                t.ranges.push_back({char32_t(start), char32_t(end), value});
-            start = end + 1;
-        }
-        return t;
-    }();
-    return table;
-}
 
 std::string displayName(std::string_view language)
 {
@@ -91,31 +36,12 @@ std::string displayName(std::string_view language)
 
 std::vector<BlockCount> blockCounts(const CodePointSet &characters)
 {
-    const BlockTable &table = blocks();
-    std::vector<std::size_t> counts(table.names.size(), 0);
-    // Both lists ascend: one merge-like pass.
-    auto block = table.ranges.begin();
-    for (const CodePointSet::Range &range : characters.ranges()) {
-        while (block != table.ranges.end() && block->last < range.first)
-            ++block;
-        for (auto b = block; b != table.ranges.end() && b->first <= range.last; ++b) {
-            const char32_t first = std::max(b->first, range.first);
-            const char32_t last = std::min(b->last, range.last);
-            counts[b->block] += std::size_t(last - first) + 1;
-        }
-    }
-    std::vector<std::size_t> order;
-    std::vector<bool> listed(counts.size(), false);
-    for (const BlockRange &range : table.ranges) {
-        if (counts[range.block] != 0 && !listed[range.block]) {
-            listed[range.block] = true;
-            order.push_back(range.block);
-        }
-    }
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return counts[a] > counts[b]; });
+    std::vector<BlockCoverage> blocks = blockCoverage(characters);
+    std::ranges::stable_sort(blocks, std::ranges::greater{}, &BlockCoverage::covered);
     std::vector<BlockCount> result;
-    for (const std::size_t b : order)
-        result.push_back({table.names[b], counts[b]});
+    result.reserve(blocks.size());
+    for (BlockCoverage &block : blocks)
+        result.push_back({std::move(block.block.name), block.covered});
     return result;
 }
 

@@ -55,6 +55,8 @@ class TestFamilyCoverage : public QObject
 private Q_SLOTS:
     void rowsWithAll_data();
     void rowsWithAll();
+    void rowsMatching_data();
+    void rowsMatching();
     void shownRows_data();
     void shownRows();
     void filteredModelAndSearch();
@@ -97,6 +99,54 @@ void TestFamilyCoverage::rowsWithAll()
     QCOMPARE(namesOf(*catalogue, rows), families);
     for (int row = 0; row < catalogue->count(); ++row)
         QCOMPARE(coverage->covers(row, want), std::find(rows.begin(), rows.end(), row) != rows.end());
+}
+
+void TestFamilyCoverage::rowsMatching_data()
+{
+    QTest::addColumn<QString>("faces");    // "family:languages:m" per face (m: monospaced), ";" between
+    QTest::addColumn<QString>("wanted");   // code points, hexadecimal
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("monospaced");
+    QTest::addColumn<QString>("families");
+    const QString faces = QStringLiteral("Mono:en ru:m; Sans:en hu:; Han:zh-cn ja:m; Han:zh-tw:m; Mixed:en:m; Mixed:en:");
+    // clang-format off
+    QTest::newRow("a language")                 << faces << ""   << "hu"    << false << "Sans";
+    QTest::newRow("any face of the family")     << faces << ""   << "zh-tw" << false << "Han";
+    QTest::newRow("the language of any region") << faces << ""   << "zh"    << false << "Han";
+    QTest::newRow("a region it lacks")          << faces << ""   << "zh-hk" << false << "";
+    QTest::newRow("Default: its family's")      << faces << ""   << "ru"    << false << "Default,Mono";
+    QTest::newRow("monospaced: every face")     << faces << ""   << ""      << true  << "Default,Han,Mono";
+    QTest::newRow("monospaced and a language")  << faces << ""   << "en"    << true  << "Default,Mono";
+    QTest::newRow("and the characters")         << faces << "41" << "en"    << false << "Default,Mono";
+    QTest::newRow("no language known")          << faces << ""   << "xx"    << false << "";
+    QTest::newRow("nothing asked: every row")   << faces << ""   << ""      << false << "Default,Han,Mixed,Mono,Sans";
+    // clang-format on
+}
+
+void TestFamilyCoverage::rowsMatching()
+{
+    QFETCH(QString, faces);
+    QFETCH(QString, wanted);
+    QFETCH(QString, language);
+    QFETCH(bool, monospaced);
+    QFETCH(QString, families);
+    std::vector<FamilyCharacters> reported;
+    for (const QString &face : faces.split(QLatin1Char(';'))) {
+        const QStringList parts = face.trimmed().split(QLatin1Char(':'));
+        FamilyCharacters family{parts[0].toStdString(), {}};
+        // Only Mono has a character: "A".
+        if (parts[0] == QLatin1String("Mono"))
+            family.characters.add(U'A');
+        for (const QString &code : parts[1].split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            family.languages.push_back(code.toStdString());
+        family.monospaced = parts[2] == QLatin1String("m");
+        reported.push_back(std::move(family));
+    }
+    const auto catalogue = catalogueOf(QStringLiteral("Mono,Sans,Han,Mixed"));
+    const auto coverage = FamilyCoverage::build(catalogue, reported, "Mono");
+    FamilyFilter filter{charactersOf(QStringLiteral("W=") + wanted).front().characters, language.toStdString(),
+                        monospaced};
+    QCOMPARE(namesOf(*catalogue, coverage->rowsMatching(filter)), families);
 }
 
 void TestFamilyCoverage::shownRows_data()

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <set>
 #include <thread>
 
@@ -76,6 +77,9 @@ private Q_SLOTS:
     void namesAreTheCatalogues();
     void oneFace_data();
     void oneFace();
+    void faceCharacters_data();
+    void faceCharacters();
+    void languagesAndSpacing();
 };
 
 void TestFontconfigCoverage::familiesWithCharacters_data()
@@ -198,6 +202,74 @@ void TestFontconfigCoverage::oneFace()
     for (const std::string &code : coverage.languages)
         codes += code + ' ';
     QVERIFY2(has("bg") && has("ia") && !has("ru") && !has("el"), codes.c_str());
+}
+
+void TestFontconfigCoverage::faceCharacters_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QString>("has");
+    QTest::addColumn<QString>("lacks");
+    // clang-format off
+    QTest::newRow("the regular face")      << "Euro Sans"   << false << 96  << "A€" << "₹";
+    QTest::newRow("the bold face: its own") << "Euro Sans"  << true  << 95  << "A"  << "€₹";
+    QTest::newRow("any case of the name")  << "euro sans"   << false << 96  << "A€" << "";
+    QTest::newRow("no Latin")              << "Greek Mono"  << false << 25  << "αω" << "A";
+    QTest::newRow("no such family")        << "Nobody"      << false << 0   << ""   << "A";
+    // clang-format on
+}
+
+void TestFontconfigCoverage::faceCharacters()
+{
+    QFETCH(QString, family);
+    QFETCH(bool, bold);
+    QFETCH(int, size);
+    QFETCH(QString, has);
+    QFETCH(QString, lacks);
+    Fonts fonts;
+    QVERIFY(fonts.ok);
+    FontconfigSource source(fonts.conf());
+    const CodePointSet face = source.matchedCoverage(family.toStdString(), bold, false).characters;
+    QCOMPARE(int(face.size()), size);
+    for (const char32_t c : has.toUcs4())
+        QVERIFY(face.contains(c));
+    for (const char32_t c : lacks.toUcs4())
+        QVERIFY(!face.contains(c));
+}
+
+void TestFontconfigCoverage::languagesAndSpacing()
+{
+    // fontconfig finds a face's languages from its characters, and its
+    // spacing from its advances.
+    QTemporaryDir dir;
+    const std::filesystem::path root = dir.path().toStdString();
+    std::string russian = QString(QChar(0x0401)).toStdString() + QString(QChar(0x0451)).toStdString();
+    for (char16_t c = 0x0410; c <= 0x044F; ++c)
+        russian += QString(QChar(c)).toStdString();
+    const auto add = [&](const char *file, const char *family, const std::string &characters, bool mono) {
+        return test::writeFile(root / "fonts" / file, test::SfntBuilder::withFamily(family, "Regular")
+                                                           .setCharacters(characters)
+                                                           .setMonospace(mono)
+                                                           .build());
+    };
+    QVERIFY(add("a.ttf", "Russian Mono", Ascii + russian, true));
+    QVERIFY(add("b.ttf", "Plain Face", Ascii, false));
+    QVERIFY(test::writeFontconfigConf(root / "fonts.conf", {root / "fonts"}, root / "cache"));
+    FontconfigSource source(QString::fromStdString((root / "fonts.conf").string()));
+    std::vector<FamilyCharacters> families = source.familyCoverage()();
+    std::ranges::sort(families, {}, &FamilyCharacters::family);
+    QCOMPARE(families.size(), std::size_t(2));
+    QCOMPARE(families[1].family, std::string("Russian Mono"));
+    QVERIFY(families[1].monospaced);
+    QVERIFY(std::ranges::count(families[1].languages, std::string("ru")) == 1);
+    QVERIFY(!families[0].monospaced);
+    QVERIFY(std::ranges::count(families[0].languages, std::string("ru")) == 0);
+
+    const std::vector<std::string> codes = FontconfigSource::languageCodes();
+    QVERIFY(std::ranges::is_sorted(codes));
+    for (const char *code : {"hu", "ru", "hi", "ja", "zh-cn"})
+        QVERIFY2(std::ranges::binary_search(codes, std::string(code)), code);
 }
 
 QTEST_GUILESS_MAIN(TestFontconfigCoverage)

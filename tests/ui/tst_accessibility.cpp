@@ -122,7 +122,7 @@ void TestAccessibility::everyControlOfTheWindowIsNamed()
         QVERIFY2(walked.nameless.isEmpty(),
                  qPrintable(QStringLiteral("page %1:\n").arg(page) + walked.nameless.join(u'\n')));
         // The walk reaches the controls it is meant to judge.
-        const char *reached[] = {"ListView1", "ListViewSel1", "RichEditScal", "PaintBox1", "RichEditInfo"};
+        const char *reached[] = {"ListView1", "ListViewSel1", "RichEditScal", "PaintBox1", "RichEditInfo", "RepertoireView"};
         QVERIFY2(walked.visited.contains(QString::fromLatin1(reached[page])), reached[page]);
         if (page == 0) {
             for (const char *name : {"Edit1", "StatusBarAllPanel2", "ToolButtonOptions1"})

@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -52,11 +53,20 @@ std::string latin1()
     return text;
 }
 
+// Russian's alphabet, as fontconfig asks a face to have it for "ru".
+std::string russian()
+{
+    std::string text = QString(QChar(0x0401)).toStdString() + QString(QChar(0x0451)).toStdString();
+    for (char16_t c = 0x0410; c <= 0x044F; ++c)
+        text += QString(QChar(c)).toStdString();
+    return text;
+}
+
 // The fonts of these tests, in a folder of their own:
 //   Alpha    ASCII, €          Bravo    Latin-1 (the default family, so "Default" has é too)
-//   Charlie  ASCII, €, Ж       Delta    ASCII, Ж
-//   Echo     ASCII (Regular), € (Bold): the family has both
-//   Foxtrot  ASCII
+//   Charlie  ASCII, €, Ж       Delta    ASCII, Russian's alphabet (with Ж); monospaced
+//   Echo     ASCII (Regular, monospaced), € (Bold, proportional): the family has both
+//   Foxtrot  ASCII; monospaced
 // Catalogue: Alpha 0, Bravo 1, Charlie 2, Default 3, Delta 4, Echo 5, Foxtrot 6.
 struct Fonts
 {
@@ -66,15 +76,17 @@ struct Fonts
         add("alpha.ttf", "Alpha", "Regular", ascii() + "€");
         add("bravo.ttf", "Bravo", "Regular", latin1());
         add("charlie.ttf", "Charlie", "Regular", ascii() + "€Ж");
-        add("delta.ttf", "Delta", "Regular", ascii() + "Ж");
-        add("echo.ttf", "Echo", "Regular", ascii());
+        add("delta.ttf", "Delta", "Regular", ascii() + russian(), true);
+        add("echo.ttf", "Echo", "Regular", ascii(), true);
         add("echo-bold.ttf", "Echo", "Bold", ascii() + "€");
-        add("foxtrot.ttf", "Foxtrot", "Regular", ascii());
+        add("foxtrot.ttf", "Foxtrot", "Regular", ascii(), true);
         ok = ok && writeFontconfigConf(root / "fonts.conf", {root / "fonts"}, root / "cache");
     }
-    void add(const std::string &file, const char *family, const char *style, const std::string &characters)
+    void add(const std::string &file, const char *family, const char *style, const std::string &characters,
+             bool monospaced = false)
     {
-        ok = ok && writeFile(root / "fonts" / file, SfntBuilder::withFamily(family, style).setCharacters(characters).build());
+        ok = ok && writeFile(root / "fonts" / file,
+                             SfntBuilder::withFamily(family, style).setCharacters(characters).setMonospace(monospaced).build());
     }
     QString conf() const { return QString::fromStdString((root / "fonts.conf").string()); }
 
@@ -117,6 +129,8 @@ QString shownRows(const World &w)
 //   "find:TEXT"    TEXT typed into the Installed list (type-to-find)
 //   "sample:TEXT"  TEXT pasted as the sample text of the Installed tab
 //   "only"         a click on "Only families that can draw this text"
+//   "lang:TEXT"    Ctrl+Shift+F, then TEXT pasted as the language
+//   "mono"         Ctrl+Shift+F, then a click on "Monospaced only"
 void run(World &w, Fonts &fonts, const QString &step)
 {
     QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : w.form.get();
@@ -155,6 +169,16 @@ void run(World &w, Fonts &fonts, const QString &step)
         auto *box = child<QCheckBox>(*w.form, "CheckBoxDrawsSampleText");
         QVERIFY(box);
         QCOMPARE(box->text(), QStringLiteral("Only families that can draw this text"));
+        QTest::mouseClick(box, Qt::LeftButton);
+    } else if (step.startsWith(QLatin1String("lang:"))) {
+        QTest::keyClick(focus, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+        QLineEdit *language = child<QComboBox>(*w.form, "ComboLanguage")->lineEdit();
+        language->selectAll();
+        language->insert(argument);
+    } else if (step == QLatin1String("mono")) {
+        QTest::keyClick(focus, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+        auto *box = child<QCheckBox>(*w.form, "CheckMonospaced");
+        QCOMPARE(box->text(), QStringLiteral("&Monospaced only"));
         QTest::mouseClick(box, Qt::LeftButton);
     } else if (step.startsWith(QLatin1String("find:"))) {
         QTest::keyClicks(w.all(), argument);
@@ -229,6 +253,17 @@ void TestCharacterFilter::scripts_data()
     QTest::newRow("no typed text: no narrowing")            << "only"                           << "*"                  << "Alpha"   << all               << ""  << "-n" << "Quill Sans";
     QTest::newRow("blanks only: no narrowing")              << "sample:   | only"               << "*"                  << "Alpha"   << all               << ""  << "-n" << "Quill Sans";
     QTest::newRow("the text emptied: every row again")      << "sample:Ж | only | sample:"      << "*"                  << "Charlie" << all               << ""  << "pn" << "Quill Sans";
+    QTest::newRow("a language by its code")                 << "lang:ru"                        << "Delta"              << "Delta"   << "1 of 7 families" << ""  << "--" << "Quill Sans";
+    QTest::newRow("a language by its name")                 << "lang:russian"                   << "Delta"              << "Delta"   << "1 of 7 families" << ""  << "--" << "Quill Sans";
+    QTest::newRow("as the list shows it")                   << "lang:Russian (ru)"              << "Delta"              << "Delta"   << "1 of 7 families" << ""  << "--" << "Quill Sans";
+    QTest::newRow("a language and characters: both hold")   << "lang:ru | filter:€"             << ""                   << "Delta"   << "0 of 7 families" << "No family has all of them" << "--" << "Quill Sans";
+    QTest::newRow("a language and a character it has")      << "filter:Ж | lang:ru"             << "Delta"              << "Delta"   << "1 of 7 families" << ""  << "--" << "Quill Sans";
+    QTest::newRow("an unknown language: said, list stays")  << "lang:ru | lang:Klingon"         << "Delta"              << "Delta"   << "1 of 7 families" << "No language \u201CKlingon\u201D: choose one from the list or type its code" << "--" << "Quill Sans";
+    QTest::newRow("the language emptied: every row")        << "lang:ru | lang:"                << "*"                  << "Delta"   << all               << ""  << "pn" << "Quill Sans";
+    QTest::newRow("monospaced only: every face must be")    << "mono"                           << "Delta,Foxtrot"      << "Delta"   << "2 of 7 families" << ""  << "-n" << "Quill Sans";
+    QTest::newRow("monospaced and a character")             << "mono | filter:Ж"                << "Delta"              << "Delta"   << "1 of 7 families" << ""  << "--" << "Quill Sans";
+    QTest::newRow("monospaced, language and sample")        << "mono | lang:ru | sample:a | only" << "Delta"            << "Delta"   << "1 of 7 families" << ""  << "--" << "Quill Sans";
+    QTest::newRow("closing clears language and switch")     << "lang:ru | mono | close"         << "*"                  << "Delta"   << all               << ""  << "pn" << "Quill Sans";
     QTest::newRow("closing the strip leaves the switch")    << "filter:€ | enter | sample:Ж | only | close" << "Charlie,Delta" << "Charlie" << "2 of 7 families" << "" << "-n" << "Quill Sans";
     // clang-format on
 }

@@ -75,9 +75,11 @@ void TestFormDrumo::firstStart()
     // The record's MaximizeAtStart default is 1: stored files rely on it.
     QVERIFY(form->windowState() & Qt::WindowMaximized);
     auto *pages = child<QTabWidget>(*form, "PageControl1");
-    QCOMPARE(pages->count(), 5);
+    QCOMPARE(pages->count(), 6);
     QVERIFY(!pages->isTabVisible(1));
     QVERIFY(pages->isTabVisible(2) && pages->isTabVisible(3) && pages->isTabVisible(4));
+    // The Characters tab has no flag in the record: always shown.
+    QVERIFY(pages->isTabVisible(5));
 
     FormFixture::close(*form);
     QCOMPARE(readAll(f.settings()), defaultSettings());

@@ -1,6 +1,7 @@
 // The sample a face draws while the person has no text of their own: the
 // default text, its languages' letters and digits, or its own characters.
 // Faces are coverages built here; no font is read.
+#include "unicode/LanguageNames.h"
 #include "unicode/LanguageSamples.h"
 #include "unicode/SampleChoice.h"
 
@@ -40,6 +41,11 @@ private Q_SLOTS:
     void localeNames();
     void languageOrder_data();
     void languageOrder();
+    void languageNames();
+    void findLanguage_data();
+    void findLanguage();
+    void languageServes_data();
+    void languageServes();
 };
 
 void TestSampleChoice::choose_data()
@@ -178,6 +184,81 @@ void TestSampleChoice::languageOrder()
                                                         return all.empty() ? code : all + ',' + code;
                                                     })),
              order);
+}
+
+namespace {
+
+const std::vector<std::string> FontconfigCodes = {"hu", "ru", "hi", "ja", "zh-cn", "zh-tw", "sr", "sq", "not a code"};
+
+} // namespace
+
+void TestSampleChoice::languageNames()
+{
+    // Named in the locale asked for, sorted by name; a code that is no
+    // language code is left out.
+    QStringList shown;
+    for (const LanguageChoice &choice : languageChoices(FontconfigCodes, "en"))
+        shown << QString::fromStdString(choiceLabel(choice));
+    QCOMPARE(shown.join(QLatin1Char(';')),
+             QStringLiteral("Albanian (sq);Chinese (China) (zh-cn);Chinese (Taiwan) (zh-tw);Hindi (hi);"
+                            "Hungarian (hu);Japanese (ja);Russian (ru);Serbian (sr)"));
+    const std::vector<LanguageChoice> german = languageChoices(FontconfigCodes, "de");
+    QCOMPARE(QString::fromStdString(german.front().name), QStringLiteral("Albanisch"));
+    QCOMPARE(QString::fromStdString(german.front().code), QStringLiteral("sq"));
+}
+
+void TestSampleChoice::findLanguage_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("code"); // empty: none fits
+    // clang-format off
+    QTest::newRow("a code")                << "hu"             << "en" << "hu";
+    QTest::newRow("a code in capitals")    << "RU"             << "en" << "ru";
+    QTest::newRow("a locale name")         << "ZH_CN"          << "en" << "zh-cn";
+    QTest::newRow("a name")                << "hungarian"      << "en" << "hu";
+    QTest::newRow("blanks around")         << "  Hindi "       << "en" << "hi";
+    QTest::newRow("as the list shows it")  << "Japanese (ja)"  << "en" << "ja";
+    QTest::newRow("the start of one name") << "Hungar"         << "en" << "hu";
+    QTest::newRow("the start of two")      << "Chin"           << "en" << "";
+    QTest::newRow("the person's language") << "Ungarisch"      << "de" << "hu";
+    QTest::newRow("a name with accents")   << "japonés"        << "es" << "ja";
+    QTest::newRow("unknown")               << "Klingon"        << "en" << "";
+    QTest::newRow("empty")                 << ""               << "en" << "";
+    QTest::newRow("very long")             << QString(10000, QLatin1Char('h')) << "en" << "";
+    // clang-format on
+}
+
+void TestSampleChoice::findLanguage()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, locale);
+    QFETCH(QString, code);
+    const std::vector<LanguageChoice> choices = languageChoices(FontconfigCodes, locale.toStdString());
+    QCOMPARE(QString::fromStdString(quillmere::findLanguage(typed.toStdString(), choices)), code);
+}
+
+void TestSampleChoice::languageServes_data()
+{
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<QString>("wanted");
+    QTest::addColumn<bool>("serves");
+    // clang-format off
+    QTest::newRow("the same")                << "hu"    << "hu"    << true;
+    QTest::newRow("another")                 << "hu"    << "ru"    << false;
+    QTest::newRow("a region of the language") << "zh-cn" << "zh"   << true;
+    QTest::newRow("another region")          << "zh-tw" << "zh-cn" << false;
+    QTest::newRow("a longer code")           << "hsb"   << "hs"    << false;
+    QTest::newRow("nothing wanted")          << "hu"    << ""      << false;
+    // clang-format on
+}
+
+void TestSampleChoice::languageServes()
+{
+    QFETCH(QString, face);
+    QFETCH(QString, wanted);
+    QFETCH(bool, serves);
+    QCOMPARE(quillmere::languageServes(face.toStdString(), wanted.toStdString()), serves);
 }
 
 QTEST_GUILESS_MAIN(TestSampleChoice)
