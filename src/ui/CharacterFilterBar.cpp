@@ -1,4 +1,5 @@
 #include "ui/CharacterFilterBar.h"
+#include "ui/TextInput.h"
 
 #include "base/CharacterQuery.h"
 #include "fontlist/FamilyCoverage.h"
@@ -26,24 +27,6 @@
 namespace quillmere {
 
 namespace {
-
-// The text as code points. A half of a surrogate pair without its other
-// half (pasted from broken text) stays as it is, to be reported.
-std::u32string codePoints(const QString &text)
-{
-    std::u32string codes;
-    codes.reserve(std::size_t(text.size()));
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            codes.push_back(QChar::surrogateToUcs4(c, text.at(i + 1)));
-            ++i;
-        } else {
-            codes.push_back(c.unicode());
-        }
-    }
-    return codes;
-}
 
 // The message beside the field: it takes the room the field leaves and is
 // cut short with an ellipsis when longer; the whole text stays its text

@@ -1,4 +1,5 @@
 #include "ui/RepertoirePage.h"
+#include "ui/TextInput.h"
 
 #include "base/CharacterQuery.h"
 #include "fontlist/FontCursor.h"
@@ -26,23 +27,6 @@
 namespace quillmere {
 
 namespace {
-
-// The text as code points; a lone half of a surrogate pair stays, to be
-// reported.
-std::u32string codePoints(const QString &text)
-{
-    std::u32string codes;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            codes.push_back(QChar::surrogateToUcs4(c, text.at(i + 1)));
-            ++i;
-        } else {
-            codes.push_back(c.unicode());
-        }
-    }
-    return codes;
-}
 
 QString blockLabel(const BlockCoverage &block)
 {
