@@ -4,6 +4,7 @@
 // interface as files on disk; a path that is not held cannot be opened.
 
 #include "base/RandomAccessSource.h"
+#include "fontinfo/InfoReport.h"
 
 #include "SfntBuilder.h"
 
@@ -23,6 +24,19 @@ namespace quillmere::test {
 inline QString qs(std::string_view text)
 {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// "N|text" heading navy, "B|text" heading black, "P|text" plain.
+inline QStringList render(const InfoLines &lines)
+{
+    QStringList out;
+    for (const InfoLine &line : lines) {
+        const char *style = line.style == InfoStyle::HeadingNavy   ? "N|"
+                            : line.style == InfoStyle::HeadingBlack ? "B|"
+                                                                    : "P|";
+        out << QString::fromLatin1(style) + qs(line.text);
+    }
+    return out;
 }
 
 inline QStringList lines(std::initializer_list<std::string_view> texts)

@@ -16,17 +16,6 @@ using namespace quillmere::test;
 
 namespace {
 
-// "N|text" heading navy, "B|text" heading black, "P|text" plain.
-QStringList render(const InfoLines &lines)
-{
-    QStringList out;
-    for (const InfoLine &line : lines) {
-        const char *style = line.style == InfoStyle::HeadingNavy ? "N|" : line.style == InfoStyle::HeadingBlack ? "B|" : "P|";
-        out << QString::fromLatin1(style) + qs(line.text);
-    }
-    return out;
-}
-
 FaceFacts factsOf(const FontBytes &bytes, std::uint32_t face = 0)
 {
     MemorySource source(bytes);

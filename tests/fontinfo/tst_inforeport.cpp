@@ -17,17 +17,6 @@ using namespace quillmere::test;
 
 namespace {
 
-// "N|text" heading navy, "B|text" heading black, "P|text" plain.
-QStringList render(const InfoLines &lines)
-{
-    QStringList out;
-    for (const InfoLine &line : lines) {
-        const char *style = line.style == InfoStyle::HeadingNavy ? "N|" : line.style == InfoStyle::HeadingBlack ? "B|" : "P|";
-        out << QString::fromLatin1(style) + qs(line.text);
-    }
-    return out;
-}
-
 // The ten heading lines of one file's block (layout C).
 QStringList fileHead(std::string_view subfamily, std::string_view file, std::string_view kb)
 {
