@@ -7,17 +7,20 @@
 #include "platform/QtFonts.h"
 #include "ui/ActionList.h"
 #include "ui/FaceSamples.h"
+#include "ui/OpenedFontFile.h"
 #include "views/FaceCache.h"
 #include "views/FaceNames.h"
 #include "views/SampleStyle.h"
 
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <functional>
 #include <future>
 #include <memory>
+#include <vector>
 
 class QKeyEvent;
 class QMenu;
@@ -104,6 +107,10 @@ public:
     void OnActivateProc();
     // Takes in a change of the installed fonts, if fontconfig reports one.
     void refreshInstalledFamilies();
+    // Opens font files that need not be installed (TFormDrumoOpen.cpp); a
+    // file that is no whole font is named with the reason, and skipped.
+    void openFontFiles(const QStringList &paths);
+    [[nodiscard]] const std::vector<OpenedFontFile> &openedFiles() const { return m_openedFiles; }
 
     // The about window and the help commands (TFormDrumoHelp.cpp). Every
     // address goes through the opener, the desktop's unless one is set.
@@ -200,6 +207,7 @@ private:
     FormEnvironment m_env;
     TConfigRecord m_config;
     SelectedList m_selectedFonts;
+    std::vector<OpenedFontFile> m_openedFiles; // never saved: gone at the next start
     std::unique_ptr<FontconfigSource> m_fontconfig;
     std::shared_ptr<const FamilyCatalogue> m_installedFamilies;
     FaceCache m_faces;
