@@ -133,6 +133,8 @@ void TFormDrumo::buildUi()
     layout->addWidget(CoolBar1);
     layout->addWidget(PageControl1, 1);
     setCentralWidget(central);
+    // Font files dropped on the window are opened.
+    setAcceptDrops(true);
 }
 
 Page *TFormDrumo::currentPage() const

@@ -27,6 +27,8 @@ class QMenu;
 class QTabWidget;
 class QToolBar;
 class QToolButton;
+class QDragEnterEvent;
+class QDropEvent;
 class QTimer;
 class QUrl;
 class QWidget;
@@ -34,10 +36,12 @@ class QWidget;
 namespace quillmere {
 
 class CharMapPage;
+class FilesWindow;
 class FontCursor;
 class InfoPage;
 class InstalledFamiliesModel;
 class InstalledPage;
+class OpenedFacesModel;
 class Page;
 class SampleTextStore;
 class SelectedFamiliesModel;
@@ -111,6 +115,12 @@ public:
     // file that is no whole font is named with the reason, and skipped.
     void openFontFiles(const QStringList &paths);
     [[nodiscard]] const std::vector<OpenedFontFile> &openedFiles() const { return m_openedFiles; }
+    // The Open dialog, filtered to font files (Ctrl+O in the Files window).
+    void OpenFileExecute();
+    // Copies an opened file into the user's font folder; asks when another
+    // file has its name there.
+    void installOpenedFile(int fileIndex);
+    [[nodiscard]] FilesWindow *filesWindow() const { return m_filesWindow; }
 
     // The about window and the help commands (TFormDrumoHelp.cpp). Every
     // address goes through the opener, the desktop's unless one is set.
@@ -157,6 +167,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -166,6 +178,7 @@ private:
 
     // TFormDrumo.cpp: construction and lifecycle.
     void buildUi();
+    void showOpenedFiles();
     void closeIfReady();
     void FormClose();
     void applyInstalledFamilies(std::shared_ptr<const FamilyCatalogue> catalogue);
@@ -208,6 +221,8 @@ private:
     TConfigRecord m_config;
     SelectedList m_selectedFonts;
     std::vector<OpenedFontFile> m_openedFiles; // never saved: gone at the next start
+    OpenedFacesModel *m_openedFaces = nullptr;
+    FilesWindow *m_filesWindow = nullptr;
     std::unique_ptr<FontconfigSource> m_fontconfig;
     std::shared_ptr<const FamilyCatalogue> m_installedFamilies;
     FaceCache m_faces;

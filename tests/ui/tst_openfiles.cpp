@@ -6,12 +6,18 @@
 #include "fontlist/FontCursor.h"
 #include "platform/FontFileLoad.h"
 
+#include "platform/FontInstall.h"
+#include "ui/FilesWindow.h"
+
+#include "FixtureFonts.h"
 #include "FormFixture.h"
 #include "SfntBuilder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QListView>
+#include <QPushButton>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -27,6 +33,25 @@ QByteArray fontBytes(std::string_view family)
     return {reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size())};
 }
 
+// XDG_DATA_HOME in the test's folder, and a fontconfig configuration that
+// lists its font folder, as the standard configuration lists the user's.
+struct UserFolder
+{
+    explicit UserFolder(const FormFixture &fixture)
+        : saved(qgetenv("XDG_DATA_HOME")), data(fixture.env.root() + QStringLiteral("/data"))
+    {
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data));
+        const std::filesystem::path root = QFile::encodeName(fixture.env.root()).toStdString();
+        const std::filesystem::path fixtures = QFile::encodeName(TestEnv::fixtureDir()).toStdString();
+        if (writeFontconfigConf(root / "user.conf", {fixtures / "fonts", root / "data" / "fonts"}, root / "cache"))
+            conf = fixture.env.root() + QStringLiteral("/user.conf");
+    }
+    ~UserFolder() { qputenv("XDG_DATA_HOME", saved); }
+    QByteArray saved;
+    QString data;
+    QString conf;
+};
+
 } // namespace
 
 class TestOpenFiles : public QObject
@@ -37,6 +62,9 @@ private Q_SLOTS:
     void badFilesAreNamedAndSkipped_data();
     void badFilesAreNamedAndSkipped();
     void openingAgainKeepsOneEntry();
+    void filesWindowListsEveryFace();
+    void installTakesTheFontIntoTheInstalledList();
+    void installFailureNamesTheFile();
 };
 
 void TestOpenFiles::badFilesAreNamedAndSkipped_data()
@@ -116,6 +144,103 @@ void TestOpenFiles::openingAgainKeepsOneEntry()
     form->openFontFiles({a});
     QCOMPARE(form->openedFiles().size(), std::size_t(2));
     QCOMPARE(form->openedFiles()[0].data, fontBytes("A2")); // read anew
+    FormFixture::close(*form);
+}
+
+void TestOpenFiles::filesWindowListsEveryFace()
+{
+    FormFixture fixture;
+    auto form = fixture.create();
+    QVERIFY(!form->filesWindow()); // nothing opened: nothing new on screen
+    QTemporaryDir dir;
+    const QString single = dir.filePath(QStringLiteral("single.ttf"));
+    const QString trio = dir.filePath(QStringLiteral("trio.ttc"));
+    QVERIFY(writeAll(single, fontBytes("Single")));
+    const FontBytes collection = SfntBuilder::buildCollection(
+        {SfntBuilder::withFamily("Trio", "Regular"), SfntBuilder::withFamily("Trio", "Bold")});
+    QVERIFY(writeAll(trio, QByteArray(reinterpret_cast<const char *>(collection.data()), qsizetype(collection.size()))));
+
+    form->openFontFiles({single, trio});
+    FilesWindow *window = form->filesWindow();
+    QVERIFY(window && window->isVisible());
+    QAbstractItemModel *model = window->list()->model();
+    QStringList names;
+    for (int row = 0; row < model->rowCount(); ++row)
+        names << model->index(row, 0).data().toString();
+    QCOMPARE(names, (QStringList{QStringLiteral("Single Regular"), QStringLiteral("Trio Regular"), QStringLiteral("Trio Bold")}));
+    QCOMPARE(model->index(2, 0).data(Qt::AccessibleTextRole).toString(), QStringLiteral("Trio Bold, trio.ttc"));
+    QCOMPARE(window->currentFile(), 0);
+
+    child<QPushButton>(*window, "ButtonCloseFile")->click();
+    QCOMPARE(model->rowCount(), 2);
+    QCOMPARE(form->openedFiles().size(), std::size_t(1));
+    child<QPushButton>(*window, "ButtonCloseAll")->click();
+    QCOMPARE(model->rowCount(), 0);
+    QVERIFY(!window->isVisible());
+    QCOMPARE(fixture.prompts.errors, QStringList());
+    FormFixture::close(*form);
+}
+
+void TestOpenFiles::installTakesTheFontIntoTheInstalledList()
+{
+    FormFixture fixture;
+    UserFolder user(fixture);
+    QVERIFY(!user.conf.isEmpty());
+    auto form = fixture.create(user.conf);
+    QTemporaryDir dir;
+    const QString downloaded = dir.filePath(QStringLiteral("Fresh Face.ttf"));
+    const QByteArray font = fontBytes("Fresh Face");
+    QVERIFY(writeAll(downloaded, font));
+    QCOMPARE(form->installedFamilies().indexOf("Fresh Face"), -1);
+
+    form->openFontFiles({downloaded});
+    child<QPushButton>(*form->filesWindow(), "ButtonInstall")->click();
+    const QString installed = user.data + QStringLiteral("/fonts/Fresh Face.ttf");
+    QCOMPARE(readAll(installed), font);
+    QVERIFY(form->installedFamilies().indexOf("Fresh Face") >= 0);
+    QCOMPARE(form->cursor().CurrentFontName(), std::string("Fresh Face"));
+    QCOMPARE(fixture.prompts.told.size(), 1);
+    QVERIFY(fixture.prompts.told[0].contains(QStringLiteral(" is installed as ")));
+
+    // The same bytes again: nothing is asked or written.
+    form->installOpenedFile(0);
+    QCOMPARE(fixture.prompts.asked, QStringList());
+    QVERIFY(fixture.prompts.told.value(1).contains(QStringLiteral("already installed")));
+
+    // Other bytes under that name: asked, and kept both when so answered.
+    QVERIFY(writeAll(downloaded, fontBytes("Fresh Face Two")));
+    form->openFontFiles({downloaded});
+    fixture.prompts.nameTaken = UserPrompts::NameTakenAnswer::Cancel;
+    form->installOpenedFile(0);
+    QCOMPARE(fixture.prompts.asked, QStringList{QStringLiteral("Fresh Face.ttf")});
+    QCOMPARE(readAll(installed), font);
+    fixture.prompts.nameTaken = UserPrompts::NameTakenAnswer::KeepBoth;
+    form->installOpenedFile(0);
+    QCOMPARE(readAll(user.data + QStringLiteral("/fonts/Fresh Face (2).ttf")), fontBytes("Fresh Face Two"));
+    QCOMPARE(readAll(installed), font);
+    QVERIFY(form->installedFamilies().indexOf("Fresh Face Two") >= 0);
+    QCOMPARE(fixture.prompts.errors, QStringList());
+    FormFixture::close(*form);
+}
+
+void TestOpenFiles::installFailureNamesTheFile()
+{
+    FormFixture fixture;
+    UserFolder user(fixture);
+    QVERIFY(writeAll(user.data, "a file where the data folder should be"));
+    auto form = fixture.create(user.conf);
+    const int families = form->installedFamilies().count();
+    QTemporaryDir dir;
+    const QString downloaded = dir.filePath(QStringLiteral("blocked.ttf"));
+    QVERIFY(writeAll(downloaded, fontBytes("Blocked")));
+    form->openFontFiles({downloaded});
+    form->installOpenedFile(0);
+    QCOMPARE(fixture.prompts.errors.size(), 1);
+    QVERIFY2(fixture.prompts.errors[0].startsWith(QStringLiteral("blocked.ttf: Cannot install blocked.ttf into "))
+                 && fixture.prompts.errors[0].contains(QStringLiteral("Not a directory")),
+             qPrintable(fixture.prompts.errors[0]));
+    QCOMPARE(fixture.prompts.told, QStringList());
+    QCOMPARE(form->installedFamilies().count(), families);
     FormFixture::close(*form);
 }
 
