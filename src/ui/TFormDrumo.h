@@ -121,6 +121,11 @@ public:
     // file has its name there.
     void installOpenedFile(int fileIndex);
     [[nodiscard]] FilesWindow *filesWindow() const { return m_filesWindow; }
+    // The font files of an installed family when every one of them lies in
+    // the user's font folder; empty otherwise (system fonts are never removed).
+    [[nodiscard]] QStringList userFontFiles(const std::string &family) const;
+    // Moves the current family's files to the trash ("Remove from my fonts").
+    void RemoveUserFontExecute();
 
     // The about window and the help commands (TFormDrumoHelp.cpp). Every
     // address goes through the opener, the desktop's unless one is set.
@@ -179,6 +184,7 @@ private:
     // TFormDrumo.cpp: construction and lifecycle.
     void buildUi();
     void showOpenedFiles();
+    void updateRemoveUserFont();
     void closeIfReady();
     void FormClose();
     void applyInstalledFamilies(std::shared_ptr<const FamilyCatalogue> catalogue);
@@ -255,6 +261,7 @@ private:
     QMenu *PopupMenuPages = nullptr;
     QAction *MI_AddtoselectedAll = nullptr;
     QAction *MI_Deselect = nullptr;
+    QAction *MI_RemoveUserFont = nullptr;
     std::array<QAction *, 4> m_numberItems{};
     std::array<QAction *, 4> m_pageItems{};
     std::array<QAction *, 4> m_selMenuItems{}; // items 0, 1, 2 and 4 of PopupMenuSel

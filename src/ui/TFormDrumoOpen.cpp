@@ -5,12 +5,14 @@
 #include "fontlist/FamilyCatalogue.h"
 #include "fontlist/FontCursor.h"
 #include "platform/FontInstall.h"
+#include "platform/Trash.h"
 #include "ui/FilesWindow.h"
 #include "ui/OpenedFacesModel.h"
 #include "ui/UserPrompts.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMimeData>
@@ -114,6 +116,50 @@ void TFormDrumo::installOpenedFile(int fileIndex)
     m_env.prompts->inform(this, result.status == InstallStatus::AlreadyInstalled
                                     ? QStringLiteral("%1 is already installed as %2.").arg(name, result.installedPath)
                                     : QStringLiteral("%1 is installed as %2.").arg(name, result.installedPath));
+}
+
+QStringList TFormDrumo::userFontFiles(const std::string &family) const
+{
+    if (!m_fontconfig || family.empty())
+        return {};
+    const QString folder = userFontFolderPath();
+    QStringList files;
+    for (const FaceInfo &face : m_fontconfig->facesOfFamily(family)) {
+        const QString path = QFile::decodeName(QByteArray::fromStdString(face.path));
+        if (!isRegularFileInside(path, folder))
+            return {};
+        if (!files.contains(path))
+            files << path;
+    }
+    return files;
+}
+
+void TFormDrumo::updateRemoveUserFont()
+{
+    MI_RemoveUserFont->setVisible(!userFontFiles(m_cursor->CurrentFontName()).isEmpty());
+}
+
+void TFormDrumo::RemoveUserFontExecute()
+{
+    const std::string family = m_cursor->CurrentFontName();
+    const QStringList files = userFontFiles(family);
+    if (files.isEmpty())
+        return;
+    const TrashResult result = moveFontsToTrash(files, userFontFolderPath());
+    if (!result.ok())
+        m_env.prompts->fileError(this, result.failedPath, result.message());
+    if (result.trashed.isEmpty())
+        return;
+    if (m_fontconfig) {
+        QStringList folders;
+        for (const QString &file : result.trashed) {
+            if (const QString folder = QFileInfo(file).absolutePath(); !folders.contains(folder))
+                folders << folder;
+        }
+        for (const QString &folder : std::as_const(folders))
+            m_fontconfig->refreshFolderCache(folder);
+    }
+    refreshInstalledFamilies();
 }
 
 void TFormDrumo::dragEnterEvent(QDragEnterEvent *event)

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QListView>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
@@ -65,6 +66,7 @@ private Q_SLOTS:
     void filesWindowListsEveryFace();
     void installTakesTheFontIntoTheInstalledList();
     void installFailureNamesTheFile();
+    void removeMovesOnlyTheUsersOwnFontsToTheTrash();
 };
 
 void TestOpenFiles::badFilesAreNamedAndSkipped_data()
@@ -241,6 +243,38 @@ void TestOpenFiles::installFailureNamesTheFile()
              qPrintable(fixture.prompts.errors[0]));
     QCOMPARE(fixture.prompts.told, QStringList());
     QCOMPARE(form->installedFamilies().count(), families);
+    FormFixture::close(*form);
+}
+
+void TestOpenFiles::removeMovesOnlyTheUsersOwnFontsToTheTrash()
+{
+    FormFixture fixture;
+    UserFolder user(fixture);
+    const QString mine = user.data + QStringLiteral("/fonts/mine.ttf");
+    QVERIFY(QDir().mkpath(user.data + QStringLiteral("/fonts")));
+    QVERIFY(writeAll(mine, fontBytes("Mine Sans")));
+    auto form = fixture.create(user.conf);
+    const int row = form->installedFamilies().indexOf("Mine Sans");
+    QVERIFY(row >= 0);
+    auto *menu = child<QMenu>(*form, "PopupMenuAll");
+    auto *remove = child<QAction>(*form, "MI_RemoveUserFont");
+    QVERIFY(menu && remove);
+
+    // A fixture family is a system font here: never offered.
+    form->cursor().selectInstalled(form->installedFamilies().indexOf("Quill Sans"));
+    Q_EMIT menu->aboutToShow();
+    QVERIFY(!remove->isVisible());
+    QVERIFY(form->userFontFiles("Quill Sans").isEmpty());
+
+    form->cursor().selectInstalled(row);
+    Q_EMIT menu->aboutToShow();
+    QVERIFY(remove->isVisible());
+    remove->trigger();
+    QVERIFY(!QFile::exists(mine));
+    QCOMPARE(readAll(user.data + QStringLiteral("/Trash/files/mine.ttf")), fontBytes("Mine Sans"));
+    QVERIFY(QFile::exists(user.data + QStringLiteral("/Trash/info/mine.ttf.trashinfo")));
+    QCOMPARE(form->installedFamilies().indexOf("Mine Sans"), -1);
+    QCOMPARE(fixture.prompts.errors, QStringList());
     FormFixture::close(*form);
 }
 
