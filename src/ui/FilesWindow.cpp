@@ -112,6 +112,7 @@ FilesWindow::FilesWindow(OpenedFacesModel *model, QWidget *parent) : QWidget(par
         if (m_list->model()->rowCount() > 0)
             m_list->setCurrentIndex(m_list->model()->index(0, 0));
         updateButtons();
+        setWindowTitle(QStringLiteral("Files (%1)").arg(m_list->model()->rowCount()));
     });
     connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this, &FilesWindow::updateButtons);
     updateButtons();
