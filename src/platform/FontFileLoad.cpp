@@ -13,6 +13,10 @@
 #include <unistd.h>
 #endif
 
+#if defined(_WIN32) && !defined(S_ISDIR)
+#define S_ISDIR(mode) (((mode) & _S_IFMT) == _S_IFDIR)
+#endif
+
 namespace quillmere {
 
 namespace {
@@ -100,7 +104,7 @@ LoadedFile loadFile(const QString &path, std::uint64_t maxBytes)
     const QFileInfo info(file.path);
     QFile in(file.path);
     if (info.exists() && !info.isFile())
-        file.reason = kindReason(info.isDir() ? S_IFDIR : 0);
+        file.reason = kindReason(info.isDir() ? _S_IFDIR : 0);
     else if (!in.open(QIODevice::ReadOnly))
         file.reason = in.errorString();
     else if (std::uint64_t(in.size()) > maxBytes)

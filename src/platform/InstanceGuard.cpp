@@ -300,9 +300,10 @@ void InstanceGuard::serve(QLocalSocket *socket)
             socket->write("ok\n");
             socket->flush();
             socket->disconnectFromServer();
+            // The window comes forward first, so the files' window shows above it.
+            Q_EMIT activateRequested(*token);
             if (!request->files.isEmpty())
                 Q_EMIT openRequested(request->files);
-            Q_EMIT activateRequested(*token);
             return;
         }
     });

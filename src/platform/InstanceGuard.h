@@ -61,9 +61,10 @@ public:
     [[nodiscard]] QString socketPath() const;
 
 Q_SIGNALS:
-    // Files a later start was given, before that start's activateRequested.
-    void openRequested(const QStringList &absolutePaths);
     void activateRequested(const QByteArray &token);
+    // Files a later start was given (absolute paths), right after that
+    // start's activateRequested.
+    void openRequested(const QStringList &absolutePaths);
 
 private:
     void acceptPending();
