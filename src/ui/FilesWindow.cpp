@@ -9,6 +9,7 @@
 #include <QKeySequence>
 #include <QListView>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
@@ -87,14 +88,22 @@ FilesWindow::FilesWindow(OpenedFacesModel *model, QWidget *parent) : QWidget(par
     auto *closeAll = new QPushButton(QStringLiteral("Close all"));
     closeAll->setObjectName(QStringLiteral("ButtonCloseAll"));
 
+    // What the name reader finds in the current face's file, and where it is.
+    m_info = new QPlainTextEdit;
+    m_info->setObjectName(QStringLiteral("MemoFileInfo"));
+    m_info->setAccessibleName(QStringLiteral("Font file information"));
+    m_info->setReadOnly(true);
+    m_info->setLineWrapMode(QPlainTextEdit::NoWrap);
+
     auto *buttons = new QHBoxLayout;
     for (QPushButton *button : {open, m_install, m_close, closeAll})
         buttons->addWidget(button);
     buttons->addStretch(1);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_list, 1);
+    layout->addWidget(m_list, 2);
+    layout->addWidget(m_info, 1);
     layout->addLayout(buttons);
-    resize(640, 420);
+    resize(640, 560);
 
     connect(open, &QPushButton::clicked, this, &FilesWindow::openRequested);
     connect(new QShortcut(QKeySequence::Open, this), &QShortcut::activated, this, &FilesWindow::openRequested);
@@ -126,6 +135,7 @@ int FilesWindow::currentFile() const
 
 void FilesWindow::updateButtons()
 {
+    m_info->setPlainText(m_list->currentIndex().data(OpenedFacesModel::InfoRole).toString());
     m_install->setEnabled(currentFile() >= 0);
     m_close->setEnabled(currentFile() >= 0);
 }

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class QListView;
+class QPlainTextEdit;
 class QPushButton;
 
 namespace quillmere {
@@ -50,11 +51,13 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    // The buttons and the Info text follow the current row.
     void updateButtons();
 
     QListView *m_list = nullptr;
     QPushButton *m_install = nullptr;
     QPushButton *m_close = nullptr;
+    QPlainTextEdit *m_info = nullptr;
 };
 
 // The local files among dropped URLs.

@@ -26,7 +26,7 @@ void OpenedFacesModel::assign(const std::vector<OpenedFontFile> &files)
                 const std::vector<std::byte> one = extractFace(bytes, face);
                 faceBytes = QByteArray(reinterpret_cast<const char *>(one.data()), qsizetype(one.size()));
             }
-            Row row{int(file), int(face), opened.path, {}, rawFaceFromBytes(faceBytes, kSamplePixels)};
+            Row row{int(file), int(face), opened.path, {}, rawFaceFromBytes(faceBytes, kSamplePixels), opened};
             row.name = row.face.isValid() ? QStringLiteral("%1 %2").arg(row.face.familyName(), row.face.styleName())
                                           : QFileInfo(opened.path).fileName();
             m_rows.push_back(std::move(row));
@@ -59,6 +59,12 @@ QVariant OpenedFacesModel::data(const QModelIndex &index, int role) const
         return row.fileIndex;
     case FaceIndexRole:
         return row.faceIndex;
+    case InfoRole: {
+        QStringList text;
+        for (const InfoLine &line : openedFileReport(row.file, std::uint32_t(row.faceIndex)))
+            text << QString::fromStdString(line.text);
+        return text.join(u'\n');
+    }
     default:
         return {};
     }

@@ -22,6 +22,7 @@ public:
         FileIndexRole,              // int: the file's place among the opened files
         FaceIndexRole,              // int: the face's number in its file
         PathRole,                   // QString: the file's absolute path
+        InfoRole,                   // QString: the face's Info report, made when asked
     };
     static constexpr int kSamplePixels = 32;
 
@@ -41,6 +42,7 @@ private:
         QString path;
         QString name; // "Family Style", or the file name when Qt cannot read the face
         QRawFont face;
+        OpenedFontFile file; // shares the bytes of the main window's copy
     };
     std::vector<Row> m_rows;
 };

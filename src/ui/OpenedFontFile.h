@@ -1,9 +1,12 @@
 #pragma once
 
 #include "fontinfo/FontFormat.h"
+#include "fontinfo/InfoReport.h"
 
 #include <QByteArray>
 #include <QString>
+
+#include <cstdint>
 
 namespace quillmere {
 
@@ -22,5 +25,10 @@ struct OpenedFontFile
 // Reads the file without blocking (see loadFile) and checks it is a whole
 // font file of a kind Qt's font engine draws.
 [[nodiscard]] OpenedFontFile openFontFile(const QString &path);
+
+// The Info report of one face's family within the opened file, read from
+// the bytes in memory by the name reader, after a line saying where the
+// file is. WOFF files keep their names compressed: only the location then.
+[[nodiscard]] InfoLines openedFileReport(const OpenedFontFile &file, std::uint32_t faceIndex);
 
 } // namespace quillmere

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QListView>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -172,6 +173,14 @@ void TestOpenFiles::filesWindowListsEveryFace()
     QCOMPARE(names, (QStringList{QStringLiteral("Single Regular"), QStringLiteral("Trio Regular"), QStringLiteral("Trio Bold")}));
     QCOMPARE(model->index(2, 0).data(Qt::AccessibleTextRole).toString(), QStringLiteral("Trio Bold, trio.ttc"));
     QCOMPARE(window->currentFile(), 0);
+    // Info: where the file is, and its names as the name reader finds them.
+    auto *info = child<QPlainTextEdit>(*window, "MemoFileInfo");
+    QVERIFY(info->toPlainText().contains(QStringLiteral("Location - ") + single));
+    QVERIFY2(info->toPlainText().contains(QStringLiteral("Summary of \"Single\" Font Family")), qPrintable(info->toPlainText()));
+    window->list()->setCurrentIndex(model->index(2, 0));
+    QVERIFY(info->toPlainText().contains(QStringLiteral("Location - ") + trio));
+    QVERIFY2(info->toPlainText().contains(QStringLiteral("trio.ttc (font 1)")), qPrintable(info->toPlainText()));
+    window->list()->setCurrentIndex(model->index(0, 0));
 
     child<QPushButton>(*window, "ButtonCloseFile")->click();
     QCOMPARE(model->rowCount(), 2);
