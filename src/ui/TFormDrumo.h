@@ -115,8 +115,11 @@ public:
     // file that is no whole font is named with the reason, and skipped.
     void openFontFiles(const QStringList &paths);
     [[nodiscard]] const std::vector<OpenedFontFile> &openedFiles() const { return m_openedFiles; }
-    // The Open dialog, filtered to font files (Ctrl+O in the Files window).
+    // The Open dialog, filtered to font files (Ctrl+O). The chooser stands
+    // in for the dialog where one is set (tests).
     void OpenFileExecute();
+    using FileChooser = std::function<QStringList()>;
+    void setFileChooser(FileChooser chooser) { m_chooseFiles = std::move(chooser); }
     // Copies an opened file into the user's font folder; asks when another
     // file has its name there.
     void installOpenedFile(int fileIndex);
@@ -268,6 +271,7 @@ private:
     TSplashForm *m_splash = nullptr;
     QTimer *Timer1 = nullptr;
     UrlOpener m_openUrl;
+    FileChooser m_chooseFiles;
 
     QTabWidget *PageControl1 = nullptr;
     InstalledPage *m_installedPage = nullptr;

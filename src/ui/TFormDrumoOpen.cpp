@@ -80,8 +80,9 @@ void TFormDrumo::showOpenedFiles()
 
 void TFormDrumo::OpenFileExecute()
 {
-    const QStringList paths = QFileDialog::getOpenFileNames(this, QStringLiteral("Open font files"), QString(),
-                                                            FontFileFilter);
+    const QStringList paths = m_chooseFiles ? m_chooseFiles()
+                                            : QFileDialog::getOpenFileNames(this, QStringLiteral("Open font files"),
+                                                                            QString(), FontFileFilter);
     if (!paths.isEmpty())
         openFontFiles(paths);
 }

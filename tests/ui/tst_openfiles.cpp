@@ -16,7 +16,12 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QApplication>
+#include <QDropEvent>
 #include <QListView>
+#include <QTableView>
+#include <QMimeData>
+#include <QUrl>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -68,6 +73,7 @@ private Q_SLOTS:
     void installTakesTheFontIntoTheInstalledList();
     void installFailureNamesTheFile();
     void removeMovesOnlyTheUsersOwnFontsToTheTrash();
+    void ctrlOAndDropsOpenFiles();
 };
 
 void TestOpenFiles::badFilesAreNamedAndSkipped_data()
@@ -285,6 +291,36 @@ void TestOpenFiles::removeMovesOnlyTheUsersOwnFontsToTheTrash()
     QCOMPARE(form->installedFamilies().indexOf("Mine Sans"), -1);
     QCOMPARE(fixture.prompts.errors, QStringList());
     FormFixture::close(*form);
+}
+
+void TestOpenFiles::ctrlOAndDropsOpenFiles()
+{
+    World w(FiveSelected);
+    QTemporaryDir dir;
+    const QString chosen = dir.filePath(QStringLiteral("chosen.otf"));
+    const QString dropped = dir.filePath(QStringLiteral("dropped.ttf"));
+    QVERIFY(writeAll(chosen, fontBytes("Chosen")));
+    QVERIFY(writeAll(dropped, fontBytes("Dropped")));
+    int asked = 0;
+    w.form->setFileChooser([&] {
+        ++asked;
+        return QStringList{chosen};
+    });
+    QTest::keyClick(w.all(), Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(asked, 1);
+    QCOMPARE(w.form->openedFiles().size(), std::size_t(1));
+
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(dropped)});
+    // A drop goes where the drag entered and was accepted.
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.form.get(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.form.get(), &drop);
+    QCOMPARE(w.form->openedFiles().size(), std::size_t(2));
+    QCOMPARE(w.form->openedFiles()[1].path, dropped);
+    QCOMPARE(w.fixture.prompts.errors, QStringList());
 }
 
 QTEST_MAIN(TestOpenFiles)
