@@ -4,6 +4,8 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <QFile>
+
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -163,6 +165,19 @@ void FontconfigSource::takeStamps(FileTime buildStart, const std::vector<Stamp> 
             && !(stamp.isFontDir && cacheFitsFolder(fc(m_config), stamp.path)))
             m_unsettled = true;
     }
+}
+
+bool FontconfigSource::refreshFolderCache(const QString &folder) const
+{
+    if (!m_config)
+        return false;
+    // Forced: the old cache may carry the same second as the change.
+    const QByteArray dir = QFile::encodeName(folder);
+    FcCache *cache = FcDirCacheRead(reinterpret_cast<const FcChar8 *>(dir.constData()), FcTrue, fc(m_config));
+    if (!cache)
+        return false;
+    FcDirCacheUnload(cache);
+    return true;
 }
 
 } // namespace quillmere

@@ -114,6 +114,11 @@ public:
     [[nodiscard]] bool isStale() const;
     bool rebuild();
 
+    // Rebuilds fontconfig's cache of one font folder, as fc-cache would, so
+    // that other programs see a font installed into it or removed from it
+    // at once. False when fontconfig could not read the folder.
+    bool refreshFolderCache(const QString &folder) const;
+
 private:
     friend class QtFontConfig;
     friend class FaceRegistry;

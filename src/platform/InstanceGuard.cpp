@@ -32,7 +32,9 @@ namespace {
 constexpr QLatin1StringView kLockName{"DrumoluxMutex.lock"};
 constexpr QLatin1StringView kSocketName{"DrumoluxMutex.socket"};
 constexpr qsizetype kMaxToken = 256;
-constexpr qsizetype kMaxRequest = 1024;   // far more than "activate " + a token
+constexpr qsizetype kMaxLine = 16 * 1024;          // "open " + a long path, percent-encoded
+constexpr qsizetype kMaxRequest = 1024 * 1024;     // the files' lines and the final "activate"
+constexpr qsizetype kMaxFiles = 1000;
 constexpr int kRequestTimeoutMs = 2000;
 constexpr auto kConnectRetry = std::chrono::milliseconds(20);
 
@@ -58,6 +60,27 @@ std::optional<QByteArray> parseRequest(QByteArrayView line)
     if (!line.startsWith(verb) || !isValidToken(line.sliced(verb.size())))
         return std::nullopt;
     return line.sliced(verb.size()).toByteArray();
+}
+
+// "open <path>": the absolute path's bytes percent-encoded, so that any
+// name (spaces, newlines, any encoding) fits one line of printable ASCII.
+QByteArray openLine(const QString &path)
+{
+    return "open " + QFile::encodeName(path).toPercentEncoding() + '\n';
+}
+
+std::optional<QString> parseOpen(QByteArrayView line)
+{
+    constexpr QByteArrayView verb = "open ";
+    if (!line.startsWith(verb))
+        return std::nullopt;
+    const QByteArrayView encoded = line.sliced(verb.size());
+    if (!std::all_of(encoded.begin(), encoded.end(), [](char c) { return c > 0x20 && c < 0x7f; }))
+        return std::nullopt;
+    const QByteArray bytes = QByteArray::fromPercentEncoding(encoded.toByteArray());
+    if (!bytes.startsWith('/') || bytes.contains('\0'))
+        return std::nullopt;
+    return QFile::decodeName(bytes);
 }
 
 bool peerIsSameUser(const QLocalSocket *socket)
@@ -242,29 +265,57 @@ void InstanceGuard::serve(QLocalSocket *socket)
     deadline->start(kRequestTimeoutMs);
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
 
-    auto received = std::make_shared<QByteArray>();
-    connect(socket, &QLocalSocket::readyRead, this, [this, socket, received] {
-        received->append(socket->read(kMaxRequest + 1 - received->size()));
-        const qsizetype end = received->indexOf('\n');
-        if (end < 0) {
-            if (received->size() > kMaxRequest)
+    // A request is any number of "open" lines, then one "activate" line.
+    struct Request
+    {
+        QByteArray pending;
+        qsizetype total = 0;
+        QStringList files;
+    };
+    auto request = std::make_shared<Request>();
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket, request] {
+        const QByteArray chunk = socket->read(kMaxRequest + 1 - request->total);
+        request->total += chunk.size();
+        request->pending += chunk;
+        for (;;) {
+            const qsizetype end = request->pending.indexOf('\n');
+            if (end > kMaxLine || (end < 0 && (request->pending.size() > kMaxLine || request->total > kMaxRequest))) {
                 drop(socket);
+                return;
+            }
+            if (end < 0)
+                return;
+            const QByteArrayView line = QByteArrayView(request->pending).first(end);
+            if (const std::optional<QString> file = parseOpen(line); file && request->files.size() < kMaxFiles) {
+                request->files << *file;
+                request->pending.remove(0, end + 1);
+                continue;
+            }
+            const std::optional<QByteArray> token = parseRequest(line);
+            if (!token) {
+                drop(socket);
+                return;
+            }
+            socket->disconnect(this);   // one request per connection
+            socket->write("ok\n");
+            socket->flush();
+            socket->disconnectFromServer();
+            // The window comes forward first, so the files' window shows above it.
+            Q_EMIT activateRequested(*token);
+            if (!request->files.isEmpty())
+                Q_EMIT openRequested(request->files);
             return;
         }
-        const std::optional<QByteArray> token = parseRequest(QByteArrayView(*received).first(end));
-        if (!token) {
-            drop(socket);
-            return;
-        }
-        socket->disconnect(this);   // one request per connection
-        socket->write("ok\n");
-        socket->flush();
-        socket->disconnectFromServer();
-        Q_EMIT activateRequested(*token);
     });
 }
 
 bool InstanceGuard::sendActivate(const QString &runtimeDir, const QByteArray &token, int timeoutMs)
+{
+    return sendOpen(runtimeDir, {}, token, timeoutMs);
+}
+
+bool InstanceGuard::sendOpen(const QString &runtimeDir, const QStringList &files, const QByteArray &token,
+                             int timeoutMs)
 {
     if (runtimeDir.isEmpty())
         return false;
@@ -289,7 +340,10 @@ bool InstanceGuard::sendActivate(const QString &runtimeDir, const QByteArray &to
             return unreachable(reason);
         std::this_thread::sleep_for(std::min<std::chrono::nanoseconds>(kConnectRetry, deadline.remainingTimeAsDuration()));
     }
-    QByteArray request = "activate";
+    QByteArray request;
+    for (const QString &file : files.mid(0, kMaxFiles))
+        request += openLine(file);
+    request += "activate";
     if (isValidToken(token))
         request += ' ' + token;
     socket.write(request + '\n');

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class QLocalServer;
 class QLocalSocket;
@@ -14,8 +15,8 @@ namespace quillmere {
 // "<runtime>/DrumoluxMutex.lock" decides who is first; the kernel frees it
 // when the holder dies, so a SIGKILL never leaves a stale lock. The first
 // instance listens on a local socket beside the lock; a later start connects,
-// sends an activation request (with the desktop's activation token, if any)
-// and exits.
+// sends the files it was given to open and an activation request (with the
+// desktop's activation token, if any) and exits.
 class InstanceGuard final : public QObject
 {
     Q_OBJECT
@@ -51,12 +52,19 @@ public:
     // reached, and why. A socket path that no socket address can hold fails
     // at once.
     static bool sendActivate(const QString &runtimeDir, const QByteArray &token, int timeoutMs = 2000);
+    // The same, handing over files to open first (absolute paths; at most
+    // the first 1000), then the activation.
+    static bool sendOpen(const QString &runtimeDir, const QStringList &files, const QByteArray &token,
+                         int timeoutMs = 2000);
 
     [[nodiscard]] QString lockPath() const;
     [[nodiscard]] QString socketPath() const;
 
 Q_SIGNALS:
     void activateRequested(const QByteArray &token);
+    // Files a later start was given (absolute paths), right after that
+    // start's activateRequested.
+    void openRequested(const QStringList &absolutePaths);
 
 private:
     void acceptPending();

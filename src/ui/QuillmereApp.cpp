@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QTimer>
 
@@ -74,7 +75,7 @@ constexpr std::pair<const char *, bool> QtOptions[] = {
 // --help, --version and unknown options are answered on the terminal before
 // the lock or any window: no display is needed. Returns the exit code then,
 // nothing when the program should start.
-std::optional<int> answerCommandLine(int argc, char **argv)
+std::optional<int> answerCommandLine(int argc, char **argv, QStringList *files)
 {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
@@ -85,6 +86,7 @@ std::optional<int> answerCommandLine(int argc, char **argv)
     parser.setApplicationDescription(
         QStringLiteral("A font viewer: the installed font families, a list of favourites, a waterfall of sizes,\n"
                        "a character map and the naming records of a family's font files.\n"
+                       "Font files given as arguments are opened; a running Quillmere opens them instead.\n"
                        "Qt's own options (-platform, -style, -geometry, ...) are accepted too."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("?")},
                                   QStringLiteral("Show this help and end."));
@@ -113,6 +115,9 @@ std::optional<int> answerCommandLine(int argc, char **argv)
         std::printf("%s\n", qPrintable(VersionText));
         return 0;
     }
+    // Absolute now: a running instance has another working folder.
+    for (const QString &file : parser.positionalArguments())
+        files->append(QFileInfo(file).absoluteFilePath());
     return std::nullopt;
 }
 
@@ -131,7 +136,8 @@ std::vector<std::string> interfaceFamilies()
 
 int runQuillmere(int argc, char **argv, const RunHooks &hooks)
 {
-    if (const std::optional<int> answered = answerCommandLine(argc, argv))
+    QStringList files;
+    if (const std::optional<int> answered = answerCommandLine(argc, argv, &files))
         return *answered;
     // Where Qt finds no display it aborts; say it plainly, before any lock.
     auto display = std::make_unique<DisplayProbe>(argc, argv);
@@ -147,7 +153,7 @@ int runQuillmere(int argc, char **argv, const RunHooks &hooks)
     if (guard->acquire() == InstanceGuard::Role::Second) {
         QCoreApplication app(argc, argv);
         // The guard says on stderr why, when the running instance cannot be reached.
-        return InstanceGuard::sendActivate(runtimeDir, activationToken()) ? 0 : 1;
+        return InstanceGuard::sendOpen(runtimeDir, files, activationToken()) ? 0 : 1;
     }
 
     // The configuration Qt draws with and the catalogue are made while Qt
@@ -187,6 +193,7 @@ int runQuillmere(int argc, char **argv, const RunHooks &hooks)
 #ifdef Q_OS_UNIX
     QObject::connect(&signalPipe, &SignalPipe::signalReceived, &form, [&form](int) { form.requestClose(); });
 #endif
+    QObject::connect(guard.get(), &InstanceGuard::openRequested, &form, &TFormDrumo::openFontFiles);
     QObject::connect(guard.get(), &InstanceGuard::activateRequested, &form, [&form](const QByteArray &token) {
         if (!token.isEmpty())
             qputenv("XDG_ACTIVATION_TOKEN", token);
@@ -208,6 +215,8 @@ int runQuillmere(int argc, char **argv, const RunHooks &hooks)
         },
         &form));
     form.showAtStart();
+    if (!files.isEmpty())
+        QTimer::singleShot(0, &form, [&form, files] { form.openFontFiles(files); });
     if (hooks.started)
         hooks.started(form);
     const int code = QApplication::exec();

@@ -23,6 +23,7 @@
 #include <QDialog>
 #include <QTabWidget>
 #include <QTimer>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -140,6 +141,9 @@ void TFormDrumo::buildUi()
     layout->addWidget(CoolBar1);
     layout->addWidget(PageControl1, 1);
     setCentralWidget(central);
+    // Font files dropped on the window are opened, Ctrl+O chooses them.
+    setAcceptDrops(true);
+    connect(new QShortcut(QKeySequence::Open, this), &QShortcut::activated, this, &TFormDrumo::OpenFileExecute);
 }
 
 Page *TFormDrumo::currentPage() const

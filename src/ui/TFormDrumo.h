@@ -7,23 +7,28 @@
 #include "platform/QtFonts.h"
 #include "ui/ActionList.h"
 #include "ui/FaceSamples.h"
+#include "ui/OpenedFontFile.h"
 #include "views/FaceCache.h"
 #include "views/FaceNames.h"
 #include "views/SampleStyle.h"
 
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <functional>
 #include <future>
 #include <memory>
+#include <vector>
 
 class QKeyEvent;
 class QMenu;
 class QTabWidget;
 class QToolBar;
 class QToolButton;
+class QDragEnterEvent;
+class QDropEvent;
 class QTimer;
 class QUrl;
 class QWidget;
@@ -31,10 +36,12 @@ class QWidget;
 namespace quillmere {
 
 class CharMapPage;
+class FilesWindow;
 class FontCursor;
 class InfoPage;
 class InstalledFamiliesModel;
 class InstalledPage;
+class OpenedFacesModel;
 class Page;
 class RepertoirePage;
 class SampleTextStore;
@@ -105,6 +112,24 @@ public:
     void OnActivateProc();
     // Takes in a change of the installed fonts, if fontconfig reports one.
     void refreshInstalledFamilies();
+    // Opens font files that need not be installed (TFormDrumoOpen.cpp); a
+    // file that is no whole font is named with the reason, and skipped.
+    void openFontFiles(const QStringList &paths);
+    [[nodiscard]] const std::vector<OpenedFontFile> &openedFiles() const { return m_openedFiles; }
+    // The Open dialog, filtered to font files (Ctrl+O). The chooser stands
+    // in for the dialog where one is set (tests).
+    void OpenFileExecute();
+    using FileChooser = std::function<QStringList()>;
+    void setFileChooser(FileChooser chooser) { m_chooseFiles = std::move(chooser); }
+    // Copies an opened file into the user's font folder; asks when another
+    // file has its name there.
+    void installOpenedFile(int fileIndex);
+    [[nodiscard]] FilesWindow *filesWindow() const { return m_filesWindow; }
+    // The font files of an installed family when every one of them lies in
+    // the user's font folder; empty otherwise (system fonts are never removed).
+    [[nodiscard]] QStringList userFontFiles(const std::string &family) const;
+    // Moves the current family's files to the trash ("Remove from my fonts").
+    void RemoveUserFontExecute();
 
     // The about window and the help commands (TFormDrumoHelp.cpp). Every
     // address goes through the opener, the desktop's unless one is set.
@@ -151,6 +176,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -160,6 +187,8 @@ private:
 
     // TFormDrumo.cpp: construction and lifecycle.
     void buildUi();
+    void showOpenedFiles();
+    void updateRemoveUserFont();
     void closeIfReady();
     void FormClose();
     void applyInstalledFamilies(std::shared_ptr<const FamilyCatalogue> catalogue);
@@ -201,6 +230,9 @@ private:
     FormEnvironment m_env;
     TConfigRecord m_config;
     SelectedList m_selectedFonts;
+    std::vector<OpenedFontFile> m_openedFiles; // never saved: gone at the next start
+    OpenedFacesModel *m_openedFaces = nullptr;
+    FilesWindow *m_filesWindow = nullptr;
     std::unique_ptr<FontconfigSource> m_fontconfig;
     std::shared_ptr<const FamilyCatalogue> m_installedFamilies;
     FaceCache m_faces;
@@ -233,12 +265,14 @@ private:
     QMenu *PopupMenuPages = nullptr;
     QAction *MI_AddtoselectedAll = nullptr;
     QAction *MI_Deselect = nullptr;
+    QAction *MI_RemoveUserFont = nullptr;
     std::array<QAction *, 4> m_numberItems{};
     std::array<QAction *, 4> m_pageItems{};
     std::array<QAction *, 4> m_selMenuItems{}; // items 0, 1, 2 and 4 of PopupMenuSel
     TSplashForm *m_splash = nullptr;
     QTimer *Timer1 = nullptr;
     UrlOpener m_openUrl;
+    FileChooser m_chooseFiles;
 
     QTabWidget *PageControl1 = nullptr;
     InstalledPage *m_installedPage = nullptr;

@@ -152,6 +152,11 @@ void TFormDrumo::buildCommands()
     addProxy(PopupMenuAll, "MI_InfoAll", a.ShowInfo);
     PopupMenuAll->addSeparator();
     MI_AddtoselectedAll = addItem(PopupMenuAll, "MI_AddtoselectedAll", "Add to Selected");
+    // Offered only for a family whose files all lie in the user's font folder.
+    MI_RemoveUserFont = addItem(PopupMenuAll, "MI_RemoveUserFont", "Remove from my fonts");
+    MI_RemoveUserFont->setVisible(false);
+    connect(PopupMenuAll, &QMenu::aboutToShow, this, &TFormDrumo::updateRemoveUserFont);
+    connect(MI_RemoveUserFont, &QAction::triggered, this, &TFormDrumo::RemoveUserFontExecute);
     PopupMenuSel = makeMenu(this, "PopupMenuSel");
     m_selMenuItems = {addProxy(PopupMenuSel, "MI_ZoomSel", a.ShowZoom),
                       addProxy(PopupMenuSel, "MI_CharMapSel", a.ShowCharMap),

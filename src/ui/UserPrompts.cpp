@@ -58,4 +58,28 @@ bool MessageBoxPrompts::retrySave(QWidget *parent, const QString &path, const QS
     return box->clickedButton() == retry;
 }
 
+UserPrompts::NameTakenAnswer MessageBoxPrompts::askNameTaken(QWidget *parent, const QString &installedPath)
+{
+    std::unique_ptr<QMessageBox> box(makeBox(
+        parent, QMessageBox::Question,
+        QStringLiteral("Another font file is already installed as \"%1\".\n"
+                       "Replace it, or keep both under another name?")
+            .arg(QDir::toNativeSeparators(installedPath))));
+    QPushButton *replace = box->addButton(QStringLiteral("Replace"), QMessageBox::DestructiveRole);
+    QPushButton *keep = box->addButton(QStringLiteral("Keep both"), QMessageBox::AcceptRole);
+    box->addButton(QMessageBox::Cancel);
+    box->setDefaultButton(keep);
+    box->exec();
+    if (box->clickedButton() == replace)
+        return NameTakenAnswer::Replace;
+    return box->clickedButton() == keep ? NameTakenAnswer::KeepBoth : NameTakenAnswer::Cancel;
+}
+
+void MessageBoxPrompts::inform(QWidget *parent, const QString &text)
+{
+    std::unique_ptr<QMessageBox> box(makeBox(parent, QMessageBox::Information, text));
+    box->addButton(QMessageBox::Ok);
+    box->exec();
+}
+
 } // namespace quillmere

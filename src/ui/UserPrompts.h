@@ -18,6 +18,11 @@ public:
     [[nodiscard]] virtual bool confirmReplace(QWidget *parent, const QString &path) = 0;
     // Saving failed: try again (true) or close without saving (false)?
     [[nodiscard]] virtual bool retrySave(QWidget *parent, const QString &path, const QString &reason) = 0;
+    // Installing a font: another file has its name in the font folder.
+    enum class NameTakenAnswer { Replace, KeepBoth, Cancel };
+    [[nodiscard]] virtual NameTakenAnswer askNameTaken(QWidget *parent, const QString &installedPath) = 0;
+    // Something done that the person should hear of (a font installed).
+    virtual void inform(QWidget *parent, const QString &text) = 0;
 };
 
 class MessageBoxPrompts final : public UserPrompts
@@ -26,6 +31,8 @@ public:
     void fileError(QWidget *parent, const QString &path, const QString &reason) override;
     bool confirmReplace(QWidget *parent, const QString &path) override;
     bool retrySave(QWidget *parent, const QString &path, const QString &reason) override;
+    NameTakenAnswer askNameTaken(QWidget *parent, const QString &installedPath) override;
+    void inform(QWidget *parent, const QString &text) override;
 };
 
 } // namespace quillmere

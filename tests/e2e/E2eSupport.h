@@ -101,6 +101,8 @@ public:
     Q_DISABLE_COPY_MOVE(Instance)
 
     void start() { m_process.start(); }
+    void setArguments(const QStringList &arguments) { m_process.setArguments(arguments); }
+    void setWorkingDirectory(const QString &folder) { m_process.setWorkingDirectory(folder); }
     [[nodiscard]] bool waitForStarted() { return m_process.waitForStarted(kWaitMs); }
     [[nodiscard]] qint64 pid() const { return m_process.processId(); }
     [[nodiscard]] bool running() const { return m_process.state() != QProcess::NotRunning; }

@@ -2,6 +2,8 @@
 // instance, a hidden window brought back.
 #include "E2eSupport.h"
 
+#include "SfntBuilder.h"
+
 #include <csignal>
 
 namespace quillmere::test {
@@ -16,6 +18,7 @@ private Q_SLOTS:
     void simultaneousStartsLeaveOneInstance();
     void killedInstanceSavesNothingAndFreesTheLock();
     void secondStartRestoresMinimisedWindow();
+    void filesReachTheRunningWindow();
 };
 
 void TestE2EInstance::secondStartHandsOverAndEnds()
@@ -98,6 +101,46 @@ void TestE2EInstance::secondStartRestoresMinimisedWindow()
     QVERIFY2(waitUntil([&] { return visibleMainWindows() == QStringList{window}; }),
              "the minimised window was not shown again");
     QVERIFY2(first.running(), ("first instance: " + first.howItEnded()).constData());
+}
+
+// The Files window's title counts the opened faces.
+QStringList filesWindows(int faces)
+{
+    const QByteArray ids = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                    QStringLiteral("^Files \\(%1\\)$").arg(faces)});
+    return QString::fromLatin1(ids).split(u'\n', Qt::SkipEmptyParts);
+}
+
+void TestE2EInstance::filesReachTheRunningWindow()
+{
+    TestEnv env;
+    const QString folder = env.root() + QStringLiteral("/Downloads/Mes polices");
+    QVERIFY(QDir().mkpath(folder));
+    const FontBytes one = SfntBuilder::withFamily("Given First").build();
+    const FontBytes two = SfntBuilder::withFamily("Given Second").build();
+    QVERIFY(writeFile(QFile::encodeName(folder + QStringLiteral("/first.ttf")).toStdString(), one));
+    QVERIFY(writeFile(QFile::encodeName(folder + QStringLiteral("/Zweite Schrift ü.ttf")).toStdString(), two));
+
+    Instance first;
+    first.setArguments({folder + QStringLiteral("/first.ttf")});
+    QString window;
+    startFirst(first, &window);
+    if (QTest::currentTestFailed())
+        return;
+    QStringList files;
+    QVERIFY2(waitUntil([&] { return !(files = filesWindows(1)).isEmpty(); }), "no Files window with one face");
+    QCOMPARE(windowPid(files.first()), first.pid());
+
+    // A relative path, from the second start's own working folder.
+    Instance second;
+    second.setWorkingDirectory(folder);
+    second.setArguments({QStringLiteral("Zweite Schrift ü.ttf")});
+    second.start();
+    QVERIFY2(second.waitForExit(), "the second start did not end");
+    QVERIFY2(second.exitedCleanly(), ("second start: " + second.howItEnded()).constData());
+    QVERIFY2(waitUntil([&] { return !filesWindows(2).isEmpty(); }), "the second file did not reach the Files window");
+    QCOMPARE(visibleMainWindows(), QStringList{window});
+    endWithSigterm(first);
 }
 
 } // namespace quillmere::test

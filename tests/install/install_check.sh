@@ -29,7 +29,8 @@ appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects $id.met
 
 # The entry starts the installed program and names the installed icon; the
 # metadata launches this entry.
-grep -qx 'Exec=quillmere' "$desktop" || fail "the desktop entry does not start quillmere"
+grep -qx 'Exec=quillmere %F' "$desktop" || fail "the desktop entry does not start quillmere with the files"
+grep -q '^MimeType=.*font/ttf;' "$desktop" || fail "the desktop entry does not take font files"
 grep -qx "Icon=$id" "$desktop" || fail "the desktop entry's icon is not $id"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" \
   || fail "the metadata does not launch $id.desktop"

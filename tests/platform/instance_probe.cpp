@@ -1,14 +1,16 @@
 // One start of the program as far as the single-instance rule goes, for
 // tst_instanceguard. Usage:
-//   instance_probe <runtime dir> [--hold-ms N] [--spawn-sleep] [--token T] [--timeout-ms N]
+//   instance_probe <runtime dir> [--hold-ms N] [--spawn-sleep] [--token T] [--timeout-ms N] [--open PATH]...
 // Prints one line per event on stdout: its role ("first", "second",
 // "unguarded"); a first instance then "listening" (or "listen-failed"),
-// "child <pid>" for --spawn-sleep, and "activated[ <token>]" per request, and
+// "child <pid>" for --spawn-sleep, "opened <path>" (percent-encoded) per file
+// handed over, and "activated[ <token>]" per request, and
 // holds for N ms; a second instance prints "acknowledged" and exits 0, or
 // "unacknowledged" and exits 1.
 #include "platform/InstanceGuard.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTimer>
 
 #include <cstdio>
@@ -58,6 +60,7 @@ int main(int argc, char **argv)
     int timeoutMs = 2000;
     bool withSleep = false;
     QByteArray token;
+    QStringList files;
     for (int i = 2; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
         if (std::strcmp(argv[i], "--hold-ms") == 0 && hasValue)
@@ -66,6 +69,8 @@ int main(int argc, char **argv)
             timeoutMs = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--token") == 0 && hasValue)
             token = argv[++i];
+        else if (std::strcmp(argv[i], "--open") == 0 && hasValue)
+            files << QString::fromLocal8Bit(argv[++i]);
         else if (std::strcmp(argv[i], "--spawn-sleep") == 0)
             withSleep = true;
         else
@@ -85,13 +90,19 @@ int main(int argc, char **argv)
         break;
     case quillmere::InstanceGuard::Role::Second: {
         say("second");
-        const bool acknowledged = quillmere::InstanceGuard::sendActivate(dir, token, timeoutMs);
+        const bool acknowledged = files.isEmpty()
+                                      ? quillmere::InstanceGuard::sendActivate(dir, token, timeoutMs)
+                                      : quillmere::InstanceGuard::sendOpen(dir, files, token, timeoutMs);
         say(acknowledged ? "acknowledged" : "unacknowledged");
         status = acknowledged ? 0 : 1;
         break;
     }
     case quillmere::InstanceGuard::Role::First:
         say("first");
+        QObject::connect(guard.get(), &quillmere::InstanceGuard::openRequested, [](const QStringList &paths) {
+            for (const QString &path : paths)
+                say("opened " + QFile::encodeName(path).toPercentEncoding("/"));
+        });
         QObject::connect(guard.get(), &quillmere::InstanceGuard::activateRequested,
                          [](const QByteArray &received) {
                              say(received.isEmpty() ? QByteArray("activated") : "activated " + received);

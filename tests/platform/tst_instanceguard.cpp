@@ -126,6 +126,10 @@ private Q_SLOTS:
     void runsUnguardedWithoutUsableFolder();
     void secondStartHandsTokenToFirst_data();
     void secondStartHandsTokenToFirst();
+    void secondStartHandsFilesToFirst_data();
+    void secondStartHandsFilesToFirst();
+    void filesReachAFirstInstanceOfThisProgramOnly_data();
+    void filesReachAFirstInstanceOfThisProgramOnly();
     void simultaneousStartsElectOneFirst();
     void killedFirstLeavesNoStaleGuard();
     void childOfFirstDoesNotInheritLock();
@@ -189,6 +193,73 @@ void TestInstanceGuard::secondStartHandsTokenToFirst()
     QVERIFY(second.exitedCleanly());
     QCOMPARE(requests.count(), 1);
     QCOMPARE(requests.at(0).at(0).toByteArray(), received);
+}
+
+void TestInstanceGuard::secondStartHandsFilesToFirst_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::newRow("one file") << QStringList{QStringLiteral("/home/a/Downloads/font.ttf")};
+    QTest::newRow("several, one no font")
+        << QStringList{QStringLiteral("/tmp/a.ttf"), QStringLiteral("/tmp/notes.txt"), QStringLiteral("/tmp/c.otf")};
+    QTest::newRow("spaces and non-ASCII") << QStringList{QStringLiteral("/tmp/My Fonts/Ünïcødé 字体 (2).ttf")};
+    QTest::newRow("newline and percent") << QStringList{QStringLiteral("/tmp/a\nactivate evil %41.ttf")};
+}
+
+void TestInstanceGuard::secondStartHandsFilesToFirst()
+{
+    QFETCH(QStringList, files);
+    const auto dir = privateRuntimeDir();
+    QVERIFY(dir->isValid());
+    InstanceGuard first(dir->path());
+    QCOMPARE(first.acquire(), Role::First);
+    QVERIFY(first.listen());
+    QSignalSpy opened(&first, &InstanceGuard::openRequested);
+    QSignalSpy activated(&first, &InstanceGuard::activateRequested);
+
+    QStringList arguments{dir->path(), QStringLiteral("--token"), QStringLiteral("tok")};
+    for (const QString &file : files)
+        arguments << QStringLiteral("--open") << file;
+    Probe second(arguments);
+    QTRY_VERIFY_WITH_TIMEOUT(second.finished(), kWaitMs);
+    QCOMPARE(second.lines(), QByteArrayList({"second", "acknowledged"}));
+    QCOMPARE(opened.count(), 1);
+    QCOMPARE(opened.at(0).at(0).toStringList(), files);
+    QCOMPARE(activated.count(), 1);
+    QCOMPARE(activated.at(0).at(0).toByteArray(), QByteArray("tok"));
+}
+
+void TestInstanceGuard::filesReachAFirstInstanceOfThisProgramOnly_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<bool>("served");
+    QTest::newRow("files then activate")    << QByteArray("open /a.ttf\nopen /b%20c.ttf\nactivate\n") << true;
+    QTest::newRow("relative path")          << QByteArray("open a.ttf\nactivate\n") << false;
+    QTest::newRow("encoded NUL")            << QByteArray("open /a%00.ttf\nactivate\n") << false;
+    QTest::newRow("raw space")              << QByteArray("open /a b.ttf\nactivate\n") << false;
+    QTest::newRow("files without activate") << QByteArray("open /a.ttf\n") << false;
+    QTest::newRow("line over 16 KiB")       << QByteArray("open /" + QByteArray(20000, 'a') + "\nactivate\n") << false;
+}
+
+// A peer that does not speak the request exactly has nothing opened.
+void TestInstanceGuard::filesReachAFirstInstanceOfThisProgramOnly()
+{
+    QFETCH(QByteArray, request);
+    QFETCH(bool, served);
+    const auto dir = privateRuntimeDir();
+    QVERIFY(dir->isValid());
+    InstanceGuard first(dir->path());
+    QCOMPARE(first.acquire(), Role::First);
+    QVERIFY(first.listen());
+    QSignalSpy opened(&first, &InstanceGuard::openRequested);
+
+    QLocalSocket peer;
+    peer.connectToServer(first.socketPath());
+    QVERIFY(peer.waitForConnected(kWaitMs));
+    peer.write(request);
+    QTRY_COMPARE_WITH_TIMEOUT(peer.state(), QLocalSocket::UnconnectedState, kWaitMs);
+    QCOMPARE(opened.count(), served ? 1 : 0);
+    if (served)
+        QCOMPARE(opened.at(0).at(0).toStringList(), (QStringList{QStringLiteral("/a.ttf"), QStringLiteral("/b c.ttf")}));
 }
 
 void TestInstanceGuard::simultaneousStartsElectOneFirst()

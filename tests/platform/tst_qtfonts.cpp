@@ -13,6 +13,8 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QPainterPath>
+#include <QRawFont>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -58,6 +60,8 @@ private Q_SLOTS:
     void fontInstalledWhileRunning();
     void fontRemovedWhileRunning();
     void resortKeepsOnlyTheInterfaceFonts();
+    void fontEngineReadsEveryOpenedFormat_data();
+    void fontEngineReadsEveryOpenedFormat();
     void cleanup();
 
 private:
@@ -269,6 +273,32 @@ void TstQtFonts::resortKeepsOnlyTheInterfaceFonts()
     // Handed again when next drawn.
     registry->ensure({QStringLiteral("Alpha Serif")}, false, false);
     QCOMPARE(drawnIn(QStringLiteral("Alpha Serif")).family(), QStringLiteral("Alpha Serif"));
+}
+
+void TstQtFonts::fontEngineReadsEveryOpenedFormat_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const FontBytes ttf = SfntBuilder::withFamily("Format Sans").build();
+    const auto qt = [](const FontBytes &bytes) {
+        return QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()));
+    };
+    QTest::newRow("ttf")        << qt(ttf);
+    QTest::newRow("collection") << qt(SfntBuilder::buildCollection({SfntBuilder::withFamily("Format Sans")}));
+    QTest::newRow("woff")       << qt(SfntBuilder::toWoff(ttf));
+}
+
+// The files a person may open are drawn from their bytes by Qt's FreeType
+// engine, which reads WOFF too (FreeType is built with zlib and brotli).
+void TstQtFonts::fontEngineReadsEveryOpenedFormat()
+{
+    QFETCH(QByteArray, bytes);
+    const QRawFont font(bytes, 24);
+    QVERIFY(font.isValid());
+    QCOMPARE(font.familyName(), QStringLiteral("Format Sans"));
+    const QList<quint32> glyphs = font.glyphIndexesForString(QStringLiteral("A"));
+    QCOMPARE(glyphs.size(), 1);
+    QVERIFY(glyphs[0] != 0);
+    QVERIFY(!font.pathForGlyph(glyphs[0]).isEmpty());
 }
 
 void TstQtFonts::cleanup()

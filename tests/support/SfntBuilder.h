@@ -114,6 +114,10 @@ public:
     [[nodiscard]] static FontBytes buildCollection(const std::vector<SfntBuilder> &fonts,
                                                    uint16_t majorVersion = 1);
 
+    // The same font as a WOFF 1.0 file with its tables stored uncompressed
+    // (allowed when a table would not shrink), so no zlib is needed.
+    [[nodiscard]] static FontBytes toWoff(const FontBytes &sfnt);
+
     // UTF-8 to UTF-16BE bytes; characters beyond the BMP become surrogate pairs.
     [[nodiscard]] static std::string utf16be(std::string_view utf8);
 

@@ -14,6 +14,17 @@
 
 namespace quillmere::test {
 
+UserPrompts::NameTakenAnswer RecordingPrompts::askNameTaken(QWidget *, const QString &installedPath)
+{
+    asked << QFileInfo(installedPath).fileName();
+    return nameTaken;
+}
+
+void RecordingPrompts::inform(QWidget *, const QString &text)
+{
+    told << text;
+}
+
 void RecordingPrompts::fileError(QWidget *, const QString &path, const QString &reason)
 {
     errors << QFileInfo(path).fileName() + QStringLiteral(": ") + reason;

@@ -29,8 +29,11 @@ public:
     void fileError(QWidget *, const QString &path, const QString &reason) override;
     bool confirmReplace(QWidget *, const QString &path) override;
     bool retrySave(QWidget *, const QString &path, const QString &) override;
+    NameTakenAnswer askNameTaken(QWidget *, const QString &installedPath) override;
+    void inform(QWidget *, const QString &text) override;
 
-    QStringList errors, asked, retried;
+    QStringList errors, asked, retried, told;
+    NameTakenAnswer nameTaken = NameTakenAnswer::Cancel;
     bool replace = false; // the answer to confirmReplace; retrySave always gives up
 };
 

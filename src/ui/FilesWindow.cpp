@@ -1,0 +1,158 @@
+#include "ui/FilesWindow.h"
+
+#include "ui/OpenedFacesModel.h"
+#include "views/RawFaceText.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QListView>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QShortcut>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace quillmere {
+
+namespace {
+constexpr int kMargin = 4;
+} // namespace
+
+const QString OpenedFaceDelegate::Sample = QStringLiteral("The quick brown fox jumps over the lazy dog 0123456789");
+
+void OpenedFaceDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QStyleOptionViewItem caption = option;
+    initStyleOption(&caption, index);
+    const bool selected = option.state & QStyle::State_Selected;
+    painter->save();
+    painter->fillRect(option.rect, selected ? option.palette.highlight() : option.palette.base());
+    const QColor ink = (selected ? option.palette.highlightedText() : option.palette.text()).color();
+    painter->setPen(ink);
+    const int captionHeight = option.fontMetrics.height();
+    painter->drawText(option.rect.adjusted(kMargin, kMargin, -kMargin, 0).topLeft() + QPoint(0, option.fontMetrics.ascent()),
+                      caption.text);
+    const auto face = index.data(OpenedFacesModel::RawFaceRole).value<QRawFont>();
+    if (face.isValid()) {
+        painter->setClipRect(option.rect);
+        drawRawText(*painter, face,
+                    QPointF(option.rect.left() + kMargin, option.rect.top() + kMargin + captionHeight + face.ascent()),
+                    Sample);
+    }
+    painter->restore();
+}
+
+QSize OpenedFaceDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const auto face = index.data(OpenedFacesModel::RawFaceRole).value<QRawFont>();
+    const int sample = face.isValid() ? int(std::ceil(face.ascent() + face.descent())) : 0;
+    return {400, option.fontMetrics.height() + sample + 3 * kMargin};
+}
+
+QStringList droppedPaths(const QMimeData *data)
+{
+    QStringList paths;
+    if (data && data->hasUrls()) {
+        for (const QUrl &url : data->urls()) {
+            if (url.isLocalFile())
+                paths << url.toLocalFile();
+        }
+    }
+    return paths;
+}
+
+FilesWindow::FilesWindow(OpenedFacesModel *model, QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("FormFiles"));
+    setWindowTitle(QStringLiteral("Files"));
+    setAccessibleName(QStringLiteral("Opened font files"));
+    setAcceptDrops(true);
+    m_list = new QListView;
+    m_list->setObjectName(QStringLiteral("ListFiles"));
+    m_list->setAccessibleName(QStringLiteral("Opened faces"));
+    m_list->setModel(model);
+    m_list->setItemDelegate(new OpenedFaceDelegate(m_list));
+    m_list->setUniformItemSizes(false);
+    auto *open = new QPushButton(QStringLiteral("Open..."));
+    open->setObjectName(QStringLiteral("ButtonOpen"));
+    m_install = new QPushButton(QStringLiteral("Install"));
+    m_install->setObjectName(QStringLiteral("ButtonInstall"));
+    m_close = new QPushButton(QStringLiteral("Close"));
+    m_close->setObjectName(QStringLiteral("ButtonCloseFile"));
+    auto *closeAll = new QPushButton(QStringLiteral("Close all"));
+    closeAll->setObjectName(QStringLiteral("ButtonCloseAll"));
+
+    // What the name reader finds in the current face's file, and where it is.
+    m_info = new QPlainTextEdit;
+    m_info->setObjectName(QStringLiteral("MemoFileInfo"));
+    m_info->setAccessibleName(QStringLiteral("Font file information"));
+    m_info->setReadOnly(true);
+    m_info->setLineWrapMode(QPlainTextEdit::NoWrap);
+
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *button : {open, m_install, m_close, closeAll})
+        buttons->addWidget(button);
+    buttons->addStretch(1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_list, 2);
+    layout->addWidget(m_info, 1);
+    layout->addLayout(buttons);
+    resize(640, 560);
+
+    connect(open, &QPushButton::clicked, this, &FilesWindow::openRequested);
+    connect(new QShortcut(QKeySequence::Open, this), &QShortcut::activated, this, &FilesWindow::openRequested);
+    connect(m_install, &QPushButton::clicked, this, [this] {
+        if (currentFile() >= 0)
+            Q_EMIT installRequested(currentFile());
+    });
+    connect(m_close, &QPushButton::clicked, this, [this] {
+        if (currentFile() >= 0)
+            Q_EMIT closeRequested(currentFile());
+    });
+    connect(closeAll, &QPushButton::clicked, this, &FilesWindow::closeAllRequested);
+    // A new list selects its first row, so Install always has a face to act on.
+    connect(model, &QAbstractItemModel::modelReset, this, [this] {
+        if (m_list->model()->rowCount() > 0)
+            m_list->setCurrentIndex(m_list->model()->index(0, 0));
+        updateButtons();
+        setWindowTitle(QStringLiteral("Files (%1)").arg(m_list->model()->rowCount()));
+    });
+    connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this, &FilesWindow::updateButtons);
+    updateButtons();
+}
+
+int FilesWindow::currentFile() const
+{
+    const QModelIndex current = m_list->currentIndex();
+    return current.isValid() ? current.data(OpenedFacesModel::FileIndexRole).toInt() : -1;
+}
+
+void FilesWindow::updateButtons()
+{
+    m_info->setPlainText(m_list->currentIndex().data(OpenedFacesModel::InfoRole).toString());
+    m_install->setEnabled(currentFile() >= 0);
+    m_close->setEnabled(currentFile() >= 0);
+}
+
+void FilesWindow::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!droppedPaths(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void FilesWindow::dropEvent(QDropEvent *event)
+{
+    const QStringList paths = droppedPaths(event->mimeData());
+    if (paths.isEmpty())
+        return;
+    event->acceptProposedAction();
+    Q_EMIT pathsDropped(paths);
+}
+
+} // namespace quillmere

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+#include <QWidget>
+
+class QListView;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace quillmere {
+
+class OpenedFacesModel;
+
+// Paints a row of the opened faces: its name in the interface font, then
+// a sample drawn from the face's own bytes.
+class OpenedFaceDelegate final : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    static const QString Sample;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+};
+
+// The files opened but not installed, one row per face, in a window of its
+// own that shows while any file is open. The main window owns the files;
+// this window only asks for changes.
+class FilesWindow final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(FilesWindow)
+
+public:
+    explicit FilesWindow(OpenedFacesModel *model, QWidget *parent = nullptr);
+
+    [[nodiscard]] QListView *list() const { return m_list; }
+    // The file of the current row, or -1.
+    [[nodiscard]] int currentFile() const;
+
+Q_SIGNALS:
+    void openRequested();                  // "Open..." or Ctrl+O
+    void pathsDropped(const QStringList &paths);
+    void installRequested(int fileIndex);
+    void closeRequested(int fileIndex);
+    void closeAllRequested();
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    // The buttons and the Info text follow the current row.
+    void updateButtons();
+
+    QListView *m_list = nullptr;
+    QPushButton *m_install = nullptr;
+    QPushButton *m_close = nullptr;
+    QPlainTextEdit *m_info = nullptr;
+};
+
+// The local files among dropped URLs.
+[[nodiscard]] QStringList droppedPaths(const QMimeData *data);
+
+} // namespace quillmere

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "fontinfo/FontFormat.h"
+#include "fontinfo/InfoReport.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+
+namespace quillmere {
+
+// A font file a person opened (not installed): its bytes, read once, and
+// what kind of font they are. Plain code: no display needed.
+struct OpenedFontFile
+{
+    QString path; // absolute
+    QByteArray data;
+    FontFileKind kind;
+    QString reason; // why it cannot be shown; empty when it can
+
+    [[nodiscard]] bool ok() const { return reason.isEmpty(); }
+};
+
+// Reads the file without blocking (see loadFile) and checks it is a whole
+// font file of a kind Qt's font engine draws.
+[[nodiscard]] OpenedFontFile openFontFile(const QString &path);
+
+// The Info report of one face's family within the opened file, read from
+// the bytes in memory by the name reader, after a line saying where the
+// file is. WOFF files keep their names compressed: only the location then.
+[[nodiscard]] InfoLines openedFileReport(const OpenedFontFile &file, std::uint32_t faceIndex);
+
+} // namespace quillmere

@@ -1,0 +1,181 @@
+// Font files opened without being installed (command line, a later start,
+// drops, the Open dialog), and installing them for the person.
+#include "ui/TFormDrumo.h"
+
+#include "fontlist/FamilyCatalogue.h"
+#include "fontlist/FontCursor.h"
+#include "platform/FontInstall.h"
+#include "platform/Trash.h"
+#include "ui/FilesWindow.h"
+#include "ui/OpenedFacesModel.h"
+#include "ui/UserPrompts.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QRawFont>
+
+#include <algorithm>
+
+namespace quillmere {
+
+namespace {
+
+const QString FontFileFilter =
+    QStringLiteral("Font files (*.ttf *.otf *.ttc *.otc *.woff *.woff2 *.TTF *.OTF *.TTC *.OTC *.WOFF *.WOFF2);;All files (*)");
+
+} // namespace
+
+void TFormDrumo::openFontFiles(const QStringList &paths)
+{
+    for (const QString &path : paths) {
+        OpenedFontFile file = openFontFile(path);
+        if (!file.ok()) {
+            // The file is named with its reason; nothing else changes.
+            m_env.prompts->fileError(this, file.path, file.reason);
+            continue;
+        }
+        const auto same = std::find_if(m_openedFiles.begin(), m_openedFiles.end(),
+                                       [&](const OpenedFontFile &known) { return known.path == file.path; });
+        if (same != m_openedFiles.end())
+            *same = std::move(file); // opened again: read anew
+        else
+            m_openedFiles.push_back(std::move(file));
+    }
+    showOpenedFiles();
+}
+
+void TFormDrumo::showOpenedFiles()
+{
+    if (!m_filesWindow) {
+        if (m_openedFiles.empty())
+            return;
+        m_openedFaces = new OpenedFacesModel(this);
+        m_filesWindow = new FilesWindow(m_openedFaces, this);
+        connect(m_filesWindow, &FilesWindow::openRequested, this, &TFormDrumo::OpenFileExecute);
+        connect(m_filesWindow, &FilesWindow::pathsDropped, this, &TFormDrumo::openFontFiles);
+        connect(m_filesWindow, &FilesWindow::installRequested, this, &TFormDrumo::installOpenedFile);
+        connect(m_filesWindow, &FilesWindow::closeRequested, this, [this](int file) {
+            if (file >= 0 && file < int(m_openedFiles.size()))
+                m_openedFiles.erase(m_openedFiles.begin() + file);
+            showOpenedFiles();
+        });
+        connect(m_filesWindow, &FilesWindow::closeAllRequested, this, [this] {
+            m_openedFiles.clear();
+            showOpenedFiles();
+        });
+    }
+    m_openedFaces->assign(m_openedFiles);
+    if (m_openedFiles.empty()) {
+        m_filesWindow->hide();
+        return;
+    }
+    m_filesWindow->show();
+    m_filesWindow->raise();
+    m_filesWindow->activateWindow();
+}
+
+void TFormDrumo::OpenFileExecute()
+{
+    const QStringList paths = m_chooseFiles ? m_chooseFiles()
+                                            : QFileDialog::getOpenFileNames(this, QStringLiteral("Open font files"),
+                                                                            QString(), FontFileFilter);
+    if (!paths.isEmpty())
+        openFontFiles(paths);
+}
+
+void TFormDrumo::installOpenedFile(int fileIndex)
+{
+    if (fileIndex < 0 || fileIndex >= int(m_openedFiles.size()))
+        return;
+    const OpenedFontFile &file = m_openedFiles[std::size_t(fileIndex)];
+    const QString folder = userFontFolderPath();
+    const QString name = QFileInfo(file.path).fileName();
+    InstallResult result = installFont(file.data, name, folder);
+    if (result.status == InstallStatus::NameTaken) {
+        const auto answer = m_env.prompts->askNameTaken(this, result.installedPath);
+        if (answer == UserPrompts::NameTakenAnswer::Cancel)
+            return;
+        result = installFont(file.data, name, folder,
+                             answer == UserPrompts::NameTakenAnswer::Replace ? NameTaken::Replace : NameTaken::KeepBoth);
+    }
+    if (result.status == InstallStatus::Failed) {
+        m_env.prompts->fileError(this, file.path, result.message());
+        return;
+    }
+    // Other programs see it at once; the Installed list takes it in now.
+    if (m_fontconfig)
+        m_fontconfig->refreshFolderCache(folder);
+    refreshInstalledFamilies();
+    const QString family = QRawFont(file.data, 12).familyName();
+    const int row = m_installedFamilies->indexOf(family.toStdString());
+    if (row >= 0 && m_cursor->CurrentFromAll())
+        m_cursor->selectInstalled(row);
+    m_env.prompts->inform(this, result.status == InstallStatus::AlreadyInstalled
+                                    ? QStringLiteral("%1 is already installed as %2.").arg(name, result.installedPath)
+                                    : QStringLiteral("%1 is installed as %2.").arg(name, result.installedPath));
+}
+
+QStringList TFormDrumo::userFontFiles(const std::string &family) const
+{
+    if (!m_fontconfig || family.empty())
+        return {};
+    const QString folder = userFontFolderPath();
+    QStringList files;
+    for (const FaceInfo &face : m_fontconfig->facesOfFamily(family)) {
+        const QString path = QFile::decodeName(QByteArray::fromStdString(face.path));
+        if (!isRegularFileInside(path, folder))
+            return {};
+        if (!files.contains(path))
+            files << path;
+    }
+    return files;
+}
+
+void TFormDrumo::updateRemoveUserFont()
+{
+    MI_RemoveUserFont->setVisible(!userFontFiles(m_cursor->CurrentFontName()).isEmpty());
+}
+
+void TFormDrumo::RemoveUserFontExecute()
+{
+    const std::string family = m_cursor->CurrentFontName();
+    const QStringList files = userFontFiles(family);
+    if (files.isEmpty())
+        return;
+    const TrashResult result = moveFontsToTrash(files, userFontFolderPath());
+    if (!result.ok())
+        m_env.prompts->fileError(this, result.failedPath, result.message());
+    if (result.trashed.isEmpty())
+        return;
+    if (m_fontconfig) {
+        QStringList folders;
+        for (const QString &file : result.trashed) {
+            if (const QString folder = QFileInfo(file).absolutePath(); !folders.contains(folder))
+                folders << folder;
+        }
+        for (const QString &folder : std::as_const(folders))
+            m_fontconfig->refreshFolderCache(folder);
+    }
+    refreshInstalledFamilies();
+}
+
+void TFormDrumo::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!droppedPaths(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TFormDrumo::dropEvent(QDropEvent *event)
+{
+    const QStringList paths = droppedPaths(event->mimeData());
+    if (paths.isEmpty())
+        return;
+    event->acceptProposedAction();
+    openFontFiles(paths);
+}
+
+} // namespace quillmere

@@ -1,0 +1,417 @@
+// Reading a file a person opens, installing it into the user's font folder,
+// and moving the user's fonts to the trash: all inside a temporary folder.
+
+#include "platform/FontFileLoad.h"
+#include "platform/FontInstall.h"
+#include "platform/FontconfigSource.h"
+#include "platform/Trash.h"
+
+#include "FixtureFonts.h"
+#include "SfntBuilder.h"
+#include "TestEnv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QDateTime>
+#include <QTest>
+#include <QUrl>
+
+#include <csignal>
+#include <optional>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace quillmere;
+using namespace quillmere::test;
+
+namespace {
+
+QByteArray fontBytes(std::string_view family)
+{
+    const FontBytes bytes = SfntBuilder::withFamily(family).build();
+    return {reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size())};
+}
+
+bool put(const QString &path, const QByteArray &data)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+unsigned modeOf(const QString &path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+bool isLink(const QString &path)
+{
+    return QFileInfo(path).isSymLink();
+}
+
+// Every entry of a folder, hidden ones too, sorted.
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// Limits the size of any file this process writes, as a full disk would.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN); // write() then fails with EFBIG
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_handler);
+    }
+
+private:
+    rlimit m_saved{};
+    void (*m_handler)(int) = nullptr;
+};
+
+} // namespace
+
+class TestUserFonts : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void loadRefusesWhatIsNoFontFile_data();
+    void loadRefusesWhatIsNoFontFile();
+    void fontFolderHonoursOnlyAnAbsoluteXdgPath();
+    void installCreatesTheFolderAndWritesTheFile();
+    void installComparesWithWhatIsThere_data();
+    void installComparesWithWhatIsThere();
+    void installRefusesNamesThatAreNoPlainFileName_data();
+    void installRefusesNamesThatAreNoPlainFileName();
+    void installFailureLeavesNothing_data();
+    void installFailureLeavesNothing();
+    void refreshWritesTheFolderCache();
+    void trashKeepsWhatTheFileManagerNeeds();
+    void trashRefusesFilesOutsideTheFolder_data();
+    void trashRefusesFilesOutsideTheFolder();
+
+private:
+    TestEnv m_env;
+};
+
+void TestUserFonts::loadRefusesWhatIsNoFontFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason"); // a part of the reason; empty: loads
+
+    QTest::newRow("font")            << "font"       << "";
+    QTest::newRow("link to a font")  << "link"       << "";
+    QTest::newRow("missing")         << "missing"    << "No such file";
+    QTest::newRow("folder")          << "folder"     << "folder";
+    QTest::newRow("fifo")            << "fifo"       << "FIFO";
+    QTest::newRow("device")          << "device"     << "device";
+    QTest::newRow("empty")           << "empty"      << "empty";
+    QTest::newRow("unreadable")      << "unreadable" << "Permission denied";
+    QTest::newRow("too large")       << "large"      << "too large";
+}
+
+void TestUserFonts::loadRefusesWhatIsNoFontFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("in put é.ttf"));
+    const QByteArray font = fontBytes("Loaded");
+    if (kind == QLatin1String("font") || kind == QLatin1String("unreadable")) {
+        QVERIFY(put(path, font));
+    } else if (kind == QLatin1String("link")) {
+        QVERIFY(put(dir.filePath(QStringLiteral("real.ttf")), font));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("real.ttf")), path));
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkdir(path));
+    } else if (kind == QLatin1String("fifo")) {
+        // A FIFO with no writer: a blocking open would never return.
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == QLatin1String("device")) {
+        path = QStringLiteral("/dev/null");
+    } else if (kind == QLatin1String("empty")) {
+        QVERIFY(put(path, {}));
+    } else if (kind == QLatin1String("large")) {
+        // Sparse: one byte over the cap costs no disk.
+        QVERIFY(put(path, font));
+        QVERIFY(QFile::resize(path, qint64(kMaxFontFileBytes) + 1));
+    }
+    if (kind == QLatin1String("unreadable")) {
+        if (::geteuid() == 0)
+            QSKIP("root reads any file");
+        QVERIFY(QFile::setPermissions(path, {}));
+    }
+
+    const LoadedFile loaded = loadFile(path);
+    QCOMPARE(loaded.path, QFileInfo(path).absoluteFilePath());
+    if (reason.isEmpty()) {
+        QVERIFY2(loaded.ok(), qPrintable(loaded.message()));
+        QCOMPARE(loaded.data, font);
+    } else {
+        QVERIFY(!loaded.ok());
+        QVERIFY(loaded.data.isEmpty());
+        QVERIFY2(loaded.reason.contains(reason, Qt::CaseInsensitive), qPrintable(loaded.reason));
+        QVERIFY(loaded.message().startsWith(loaded.path + QLatin1Char(':')));
+    }
+}
+
+void TestUserFonts::fontFolderHonoursOnlyAnAbsoluteXdgPath()
+{
+    const QByteArray saved = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_env.root() + QStringLiteral("/data")));
+    QCOMPARE(userFontFolderPath(), m_env.root() + QStringLiteral("/data/fonts/"));
+    QCOMPARE(homeTrashPath(), m_env.root() + QStringLiteral("/data/Trash/"));
+    qputenv("XDG_DATA_HOME", "relative/data");
+    QCOMPARE(userFontFolderPath(), QDir::homePath() + QStringLiteral("/.local/share/fonts/"));
+    QCOMPARE(homeTrashPath(), QDir::homePath() + QStringLiteral("/.local/share/Trash/"));
+    qputenv("XDG_DATA_HOME", saved);
+}
+
+void TestUserFonts::installCreatesTheFolderAndWritesTheFile()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("share/fonts"));
+    const QByteArray font = fontBytes("Fresh");
+
+    const InstallResult result = installFont(font, QStringLiteral("Fresh Sans.ttf"), folder);
+    QCOMPARE(result.status, InstallStatus::Installed);
+    QCOMPARE(result.installedPath, folder + QStringLiteral("/Fresh Sans.ttf"));
+    QCOMPARE(contents(result.installedPath), font);
+    QCOMPARE(modeOf(result.installedPath), 0644u);
+    QCOMPARE(modeOf(folder), 0755u);
+    QCOMPARE(modeOf(dir.filePath(QStringLiteral("share"))), 0700u);
+    QCOMPARE(entries(folder), QStringList{QStringLiteral("Fresh Sans.ttf")}); // no temporary left
+}
+
+void TestUserFonts::installComparesWithWhatIsThere_data()
+{
+    QTest::addColumn<QString>("there");    // what has the name before
+    QTest::addColumn<int>("choice");       // NameTaken
+    QTest::addColumn<InstallStatus>("status");
+    QTest::addColumn<QStringList>("after"); // the folder's entries afterwards
+
+    const QStringList one{QStringLiteral("a.ttf")};
+    const QStringList both{QStringLiteral("a (2).ttf"), QStringLiteral("a.ttf")};
+    const auto ask = int(NameTaken::Ask), replace = int(NameTaken::Replace), keep = int(NameTaken::KeepBoth);
+    //                                         there           choice    status                            after
+    QTest::newRow("same bytes")             << "same"       << ask     << InstallStatus::AlreadyInstalled << one;
+    QTest::newRow("same bytes, keep both")  << "same"       << keep    << InstallStatus::AlreadyInstalled << one;
+    QTest::newRow("other bytes: ask")       << "other"      << ask     << InstallStatus::NameTaken        << one;
+    QTest::newRow("other bytes: replace")   << "other"      << replace << InstallStatus::Installed        << one;
+    QTest::newRow("other bytes: keep both") << "other"      << keep    << InstallStatus::Installed        << both;
+    QTest::newRow("copy kept already")      << "other+copy" << keep    << InstallStatus::AlreadyInstalled << both;
+    QTest::newRow("link: ask")              << "link"       << ask     << InstallStatus::NameTaken        << one;
+    QTest::newRow("link: replace")          << "link"       << replace << InstallStatus::Installed        << one;
+    QTest::newRow("link: keep both")        << "link"       << keep    << InstallStatus::Installed        << both;
+    QTest::newRow("folder: replace")        << "folder"     << replace << InstallStatus::Failed           << one;
+}
+
+void TestUserFonts::installComparesWithWhatIsThere()
+{
+    QFETCH(QString, there);
+    QFETCH(int, choice);
+    QFETCH(InstallStatus, status);
+    QFETCH(QStringList, after);
+
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("fonts"));
+    const QString name = folder + QStringLiteral("/a.ttf");
+    const QString outside = dir.filePath(QStringLiteral("outside.ttf"));
+    const QByteArray font = fontBytes("New");
+    const QByteArray other = fontBytes("Old");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(put(outside, font)); // same bytes behind the link: still never written through
+    if (there == QLatin1String("same"))
+        QVERIFY(put(name, font));
+    else if (there.startsWith(QLatin1String("other")))
+        QVERIFY(put(name, other));
+    else if (there == QLatin1String("link"))
+        QVERIFY(QFile::link(outside, name));
+    else if (there == QLatin1String("folder"))
+        QVERIFY(QDir().mkdir(name));
+    if (there == QLatin1String("other+copy"))
+        QVERIFY(put(folder + QStringLiteral("/a (2).ttf"), font));
+
+    const InstallResult result = installFont(font, QStringLiteral("a.ttf"), folder, NameTaken(choice));
+    QCOMPARE(result.status, status);
+    QCOMPARE(entries(folder), after);
+    QCOMPARE(contents(outside), font);
+    if (status == InstallStatus::Installed) {
+        QCOMPARE(contents(result.installedPath), font);
+        QVERIFY(!isLink(result.installedPath));
+    }
+    if (there == QLatin1String("other") && choice != int(NameTaken::Replace))
+        QCOMPARE(contents(name), other); // never a silent overwrite
+    if (there == QLatin1String("link") && choice != int(NameTaken::Replace))
+        QVERIFY(isLink(name));
+}
+
+void TestUserFonts::installRefusesNamesThatAreNoPlainFileName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("empty")     << QString();
+    QTest::newRow("dot")       << QStringLiteral(".");
+    QTest::newRow("dot dot")   << QStringLiteral("..");
+    QTest::newRow("up")        << QStringLiteral("../evil.ttf");
+    QTest::newRow("path")      << QStringLiteral("sub/a.ttf");
+    QTest::newRow("absolute")  << QStringLiteral("/tmp/a.ttf");
+}
+
+void TestUserFonts::installRefusesNamesThatAreNoPlainFileName()
+{
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("fonts"));
+    const InstallResult result = installFont(fontBytes("Named"), name, folder);
+    QCOMPARE(result.status, InstallStatus::Failed);
+    QVERIFY(result.message().contains(QStringLiteral("plain file name")));
+    QCOMPARE(entries(dir.path()), QStringList()); // not even the folder
+}
+
+void TestUserFonts::installFailureLeavesNothing_data()
+{
+    QTest::addColumn<QString>("trouble");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("full disk")          << "full"     << "too large";
+    QTest::newRow("unwritable folder")  << "readonly" << "Permission denied";
+    QTest::newRow("folder is a file")   << "file"     << "Not a directory";
+}
+
+void TestUserFonts::installFailureLeavesNothing()
+{
+    QFETCH(QString, trouble);
+    QFETCH(QString, reason);
+
+    QTemporaryDir dir;
+    QString folder = dir.filePath(QStringLiteral("fonts"));
+    QVERIFY(QDir().mkpath(folder));
+    if (trouble == QLatin1String("readonly")) {
+        if (::geteuid() == 0)
+            QSKIP("root writes into any folder");
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    } else if (trouble == QLatin1String("file")) {
+        QVERIFY(put(dir.filePath(QStringLiteral("plain")), "x"));
+        folder = dir.filePath(QStringLiteral("plain/fonts"));
+    }
+
+    InstallResult result;
+    {
+        std::optional<FileSizeLimit> limit;
+        if (trouble == QLatin1String("full"))
+            limit.emplace(100); // a font of some 2 KB does not fit
+        result = installFont(fontBytes("Stopped"), QStringLiteral("stopped.ttf"), folder);
+    }
+    QCOMPARE(result.status, InstallStatus::Failed);
+    QVERIFY2(result.reason.contains(reason, Qt::CaseInsensitive), qPrintable(result.reason));
+    QVERIFY(result.message().contains(QStringLiteral("stopped.ttf")));
+    QVERIFY(result.message().contains(QDir::cleanPath(folder)));
+    if (trouble != QLatin1String("file"))
+        QCOMPARE(entries(folder), QStringList());
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+void TestUserFonts::refreshWritesTheFolderCache()
+{
+    QTemporaryDir dir;
+    const std::filesystem::path root = QFile::encodeName(dir.path()).toStdString();
+    QVERIFY(writeFontconfigConf(root / "fonts.conf", {root / "fonts"}, root / "cache"));
+    const FontconfigSource source(QString::fromStdString((root / "fonts.conf").string()));
+    QVERIFY(source.isValid());
+
+    const QString folder = dir.filePath(QStringLiteral("fonts"));
+    QCOMPARE(installFont(fontBytes("Cached"), QStringLiteral("cached.ttf"), folder).status, InstallStatus::Installed);
+    QDir().mkpath(dir.filePath(QStringLiteral("cache")));
+    const QStringList before = entries(dir.filePath(QStringLiteral("cache")));
+    QVERIFY(source.refreshFolderCache(folder));
+    const QStringList after = entries(dir.filePath(QStringLiteral("cache")));
+    QVERIFY2(after.size() > before.size(), qPrintable(after.join(u' ')));
+}
+
+void TestUserFonts::trashKeepsWhatTheFileManagerNeeds()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("fonts"));
+    const QString trash = dir.filePath(QStringLiteral("Trash"));
+    const QString first = folder + QStringLiteral("/Gone Sans é.ttf");
+    const QString second = folder + QStringLiteral("/sub/Gone Sans é.ttf");
+    QVERIFY(put(first, fontBytes("Gone")));
+    QVERIFY(put(second, fontBytes("Gone Bold")));
+
+    const TrashResult result = moveFontsToTrash({first, second}, folder, trash);
+    QVERIFY2(result.ok(), qPrintable(result.message()));
+    QCOMPARE(result.trashed, (QStringList{first, second}));
+    QVERIFY(!QFile::exists(first));
+    QVERIFY(!QFile::exists(second));
+    QCOMPARE(entries(trash + QStringLiteral("/files")),
+             (QStringList{QStringLiteral("Gone Sans é (2).ttf"), QStringLiteral("Gone Sans é.ttf")}));
+    QCOMPARE(contents(trash + QStringLiteral("/files/Gone Sans é (2).ttf")), fontBytes("Gone Bold"));
+    QCOMPARE(modeOf(trash), 0700u);
+
+    const QString info = QString::fromUtf8(contents(trash + QStringLiteral("/info/Gone Sans é (2).ttf.trashinfo")));
+    const QStringList lines = info.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines[0], QStringLiteral("[Trash Info]"));
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    QCOMPARE(lines[1], QStringLiteral("Path=") + QString::fromLatin1(QUrl::toPercentEncoding(canonical + QStringLiteral("/sub/Gone Sans é.ttf"), "/")));
+    QVERIFY(lines[1].contains(QStringLiteral("Gone%20Sans%20%C3%A9.ttf")));
+    QVERIFY2(QDateTime::fromString(lines[2].mid(13), QStringLiteral("yyyy-MM-ddTHH:mm:ss")).isValid()
+                 && lines[2].startsWith(QStringLiteral("DeletionDate=")),
+             qPrintable(lines[2]));
+}
+
+void TestUserFonts::trashRefusesFilesOutsideTheFolder_data()
+{
+    QTest::addColumn<QString>("file"); // relative to the test's folder
+    QTest::newRow("system font")       << "system/sys.ttf";
+    QTest::newRow("through ..")        << "fonts/../system/sys.ttf";
+    QTest::newRow("link to outside")   << "fonts/link.ttf";
+    QTest::newRow("folder linked in")  << "fonts/linked/sys.ttf";
+    QTest::newRow("the folder itself") << "fonts";
+    QTest::newRow("missing")           << "fonts/none.ttf";
+}
+
+void TestUserFonts::trashRefusesFilesOutsideTheFolder()
+{
+    QFETCH(QString, file);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("fonts"));
+    const QString mine = folder + QStringLiteral("/mine.ttf");
+    const QString system = dir.filePath(QStringLiteral("system/sys.ttf"));
+    QVERIFY(put(mine, fontBytes("Mine")));
+    QVERIFY(put(system, fontBytes("System")));
+    QVERIFY(QFile::link(system, folder + QStringLiteral("/link.ttf")));
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("system")), folder + QStringLiteral("/linked")));
+
+    // The user's own file first: nothing moves unless every file may.
+    const TrashResult result = moveFontsToTrash({mine, dir.filePath(file)}, folder, dir.filePath(QStringLiteral("Trash")));
+    QVERIFY(!result.ok());
+    QCOMPARE(result.failedPath, dir.filePath(file));
+    QVERIFY(result.trashed.isEmpty());
+    QVERIFY(QFile::exists(mine));
+    QVERIFY(QFile::exists(system));
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("Trash"))));
+}
+
+QTEST_GUILESS_MAIN(TestUserFonts)
+#include "tst_userfonts.moc"

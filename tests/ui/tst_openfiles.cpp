@@ -1,0 +1,327 @@
+// Font files opened without being installed: each bad file is named with
+// its reason, and the window goes on as it was.
+#include "ui/TFormDrumo.h"
+
+#include "fontlist/FamilyCatalogue.h"
+#include "fontlist/FontCursor.h"
+#include "platform/FontFileLoad.h"
+
+#include "platform/FontInstall.h"
+#include "ui/FilesWindow.h"
+
+#include "FixtureFonts.h"
+#include "FormFixture.h"
+#include "SfntBuilder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QApplication>
+#include <QDropEvent>
+#include <QListView>
+#include <QTableView>
+#include <QMimeData>
+#include <QUrl>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <sys/stat.h>
+
+using namespace quillmere;
+using namespace quillmere::test;
+
+namespace {
+
+QByteArray fontBytes(std::string_view family)
+{
+    const FontBytes bytes = SfntBuilder::withFamily(family).build();
+    return {reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size())};
+}
+
+// XDG_DATA_HOME in the test's folder, and a fontconfig configuration that
+// lists its font folder, as the standard configuration lists the user's.
+struct UserFolder
+{
+    explicit UserFolder(const FormFixture &fixture)
+        : saved(qgetenv("XDG_DATA_HOME")), data(fixture.env.root() + QStringLiteral("/data"))
+    {
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data));
+        const std::filesystem::path root = QFile::encodeName(fixture.env.root()).toStdString();
+        const std::filesystem::path fixtures = QFile::encodeName(TestEnv::fixtureDir()).toStdString();
+        if (writeFontconfigConf(root / "user.conf", {fixtures / "fonts", root / "data" / "fonts"}, root / "cache"))
+            conf = fixture.env.root() + QStringLiteral("/user.conf");
+    }
+    ~UserFolder() { qputenv("XDG_DATA_HOME", saved); }
+    QByteArray saved;
+    QString data;
+    QString conf;
+};
+
+} // namespace
+
+class TestOpenFiles : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void badFilesAreNamedAndSkipped_data();
+    void badFilesAreNamedAndSkipped();
+    void openingAgainKeepsOneEntry();
+    void filesWindowListsEveryFace();
+    void installTakesTheFontIntoTheInstalledList();
+    void installFailureNamesTheFile();
+    void removeMovesOnlyTheUsersOwnFontsToTheTrash();
+    void ctrlOAndDropsOpenFiles();
+};
+
+void TestOpenFiles::badFilesAreNamedAndSkipped_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason"); // a part of the message; empty: opened
+
+    QTest::newRow("font")       << "font"   << "";
+    QTest::newRow("not a font") << "text"   << "not a font";
+    QTest::newRow("cut short")  << "cut"    << "cut short";
+    QTest::newRow("folder")     << "folder" << "folder";
+    QTest::newRow("fifo")       << "fifo"   << "FIFO";
+    QTest::newRow("too large")  << "large"  << "too large";
+}
+
+void TestOpenFiles::badFilesAreNamedAndSkipped()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+
+    FormFixture fixture;
+    auto form = fixture.create();
+    const int families = form->installedFamilies().count();
+    const std::string current = form->cursor().CurrentFontName();
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Dropped ü.ttf"));
+    const QByteArray font = fontBytes("Dropped");
+    if (kind == QLatin1String("font"))
+        QVERIFY(writeAll(path, font));
+    else if (kind == QLatin1String("text"))
+        QVERIFY(writeAll(path, "<html>a download page, not a font</html>"));
+    else if (kind == QLatin1String("cut"))
+        QVERIFY(writeAll(path, font.first(font.size() / 2)));
+    else if (kind == QLatin1String("folder"))
+        QVERIFY(QDir().mkdir(path));
+    else if (kind == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); // must not hang
+    else if (kind == QLatin1String("large"))
+        QVERIFY(writeAll(path, font) && QFile::resize(path, qint64(kMaxFontFileBytes) + 1));
+
+    // Relative to the working folder, as a command line gives it.
+    const QString saved = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    form->openFontFiles({QStringLiteral("Dropped ü.ttf")});
+    QDir::setCurrent(saved);
+
+    if (reason.isEmpty()) {
+        QCOMPARE(fixture.prompts.errors, QStringList());
+        QCOMPARE(form->openedFiles().size(), std::size_t(1));
+        QCOMPARE(form->openedFiles()[0].path, path);
+        QCOMPARE(form->openedFiles()[0].data, font);
+        QCOMPARE(form->openedFiles()[0].kind.faceCount, 1u);
+    } else {
+        QCOMPARE(fixture.prompts.errors.size(), 1);
+        QVERIFY2(fixture.prompts.errors[0].startsWith(QStringLiteral("Dropped ü.ttf: "))
+                     && fixture.prompts.errors[0].contains(reason, Qt::CaseInsensitive),
+                 qPrintable(fixture.prompts.errors[0]));
+        QVERIFY(form->openedFiles().empty());
+    }
+    QCOMPARE(form->installedFamilies().count(), families);
+    QCOMPARE(form->cursor().CurrentFontName(), current);
+    FormFixture::close(*form);
+}
+
+void TestOpenFiles::openingAgainKeepsOneEntry()
+{
+    FormFixture fixture;
+    auto form = fixture.create();
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QStringLiteral("a.ttf"));
+    const QString b = dir.filePath(QStringLiteral("b.ttf"));
+    QVERIFY(writeAll(a, fontBytes("A")));
+    QVERIFY(writeAll(b, fontBytes("B")));
+    form->openFontFiles({a, b});
+    QVERIFY(writeAll(a, fontBytes("A2")));
+    form->openFontFiles({a});
+    QCOMPARE(form->openedFiles().size(), std::size_t(2));
+    QCOMPARE(form->openedFiles()[0].data, fontBytes("A2")); // read anew
+    FormFixture::close(*form);
+}
+
+void TestOpenFiles::filesWindowListsEveryFace()
+{
+    FormFixture fixture;
+    auto form = fixture.create();
+    QVERIFY(!form->filesWindow()); // nothing opened: nothing new on screen
+    QTemporaryDir dir;
+    const QString single = dir.filePath(QStringLiteral("single.ttf"));
+    const QString trio = dir.filePath(QStringLiteral("trio.ttc"));
+    QVERIFY(writeAll(single, fontBytes("Single")));
+    const FontBytes collection = SfntBuilder::buildCollection(
+        {SfntBuilder::withFamily("Trio", "Regular"), SfntBuilder::withFamily("Trio", "Bold")});
+    QVERIFY(writeAll(trio, QByteArray(reinterpret_cast<const char *>(collection.data()), qsizetype(collection.size()))));
+
+    form->openFontFiles({single, trio});
+    FilesWindow *window = form->filesWindow();
+    QVERIFY(window && window->isVisible());
+    QAbstractItemModel *model = window->list()->model();
+    QStringList names;
+    for (int row = 0; row < model->rowCount(); ++row)
+        names << model->index(row, 0).data().toString();
+    QCOMPARE(names, (QStringList{QStringLiteral("Single Regular"), QStringLiteral("Trio Regular"), QStringLiteral("Trio Bold")}));
+    QCOMPARE(model->index(2, 0).data(Qt::AccessibleTextRole).toString(), QStringLiteral("Trio Bold, trio.ttc"));
+    QCOMPARE(window->currentFile(), 0);
+    // Info: where the file is, and its names as the name reader finds them.
+    auto *info = child<QPlainTextEdit>(*window, "MemoFileInfo");
+    QVERIFY(info->toPlainText().contains(QStringLiteral("Location - ") + single));
+    QVERIFY2(info->toPlainText().contains(QStringLiteral("Summary of \"Single\" Font Family")), qPrintable(info->toPlainText()));
+    window->list()->setCurrentIndex(model->index(2, 0));
+    QVERIFY(info->toPlainText().contains(QStringLiteral("Location - ") + trio));
+    QVERIFY2(info->toPlainText().contains(QStringLiteral("trio.ttc (font 1)")), qPrintable(info->toPlainText()));
+    window->list()->setCurrentIndex(model->index(0, 0));
+
+    child<QPushButton>(*window, "ButtonCloseFile")->click();
+    QCOMPARE(model->rowCount(), 2);
+    QCOMPARE(form->openedFiles().size(), std::size_t(1));
+    child<QPushButton>(*window, "ButtonCloseAll")->click();
+    QCOMPARE(model->rowCount(), 0);
+    QVERIFY(!window->isVisible());
+    QCOMPARE(fixture.prompts.errors, QStringList());
+    FormFixture::close(*form);
+}
+
+void TestOpenFiles::installTakesTheFontIntoTheInstalledList()
+{
+    FormFixture fixture;
+    UserFolder user(fixture);
+    QVERIFY(!user.conf.isEmpty());
+    auto form = fixture.create(user.conf);
+    QTemporaryDir dir;
+    const QString downloaded = dir.filePath(QStringLiteral("Fresh Face.ttf"));
+    const QByteArray font = fontBytes("Fresh Face");
+    QVERIFY(writeAll(downloaded, font));
+    QCOMPARE(form->installedFamilies().indexOf("Fresh Face"), -1);
+
+    form->openFontFiles({downloaded});
+    child<QPushButton>(*form->filesWindow(), "ButtonInstall")->click();
+    const QString installed = user.data + QStringLiteral("/fonts/Fresh Face.ttf");
+    QCOMPARE(readAll(installed), font);
+    QVERIFY(form->installedFamilies().indexOf("Fresh Face") >= 0);
+    QCOMPARE(form->cursor().CurrentFontName(), std::string("Fresh Face"));
+    QCOMPARE(fixture.prompts.told.size(), 1);
+    QVERIFY(fixture.prompts.told[0].contains(QStringLiteral(" is installed as ")));
+
+    // The same bytes again: nothing is asked or written.
+    form->installOpenedFile(0);
+    QCOMPARE(fixture.prompts.asked, QStringList());
+    QVERIFY(fixture.prompts.told.value(1).contains(QStringLiteral("already installed")));
+
+    // Other bytes under that name: asked, and kept both when so answered.
+    QVERIFY(writeAll(downloaded, fontBytes("Fresh Face Two")));
+    form->openFontFiles({downloaded});
+    fixture.prompts.nameTaken = UserPrompts::NameTakenAnswer::Cancel;
+    form->installOpenedFile(0);
+    QCOMPARE(fixture.prompts.asked, QStringList{QStringLiteral("Fresh Face.ttf")});
+    QCOMPARE(readAll(installed), font);
+    fixture.prompts.nameTaken = UserPrompts::NameTakenAnswer::KeepBoth;
+    form->installOpenedFile(0);
+    QCOMPARE(readAll(user.data + QStringLiteral("/fonts/Fresh Face (2).ttf")), fontBytes("Fresh Face Two"));
+    QCOMPARE(readAll(installed), font);
+    QVERIFY(form->installedFamilies().indexOf("Fresh Face Two") >= 0);
+    QCOMPARE(fixture.prompts.errors, QStringList());
+    FormFixture::close(*form);
+}
+
+void TestOpenFiles::installFailureNamesTheFile()
+{
+    FormFixture fixture;
+    UserFolder user(fixture);
+    QVERIFY(writeAll(user.data, "a file where the data folder should be"));
+    auto form = fixture.create(user.conf);
+    const int families = form->installedFamilies().count();
+    QTemporaryDir dir;
+    const QString downloaded = dir.filePath(QStringLiteral("blocked.ttf"));
+    QVERIFY(writeAll(downloaded, fontBytes("Blocked")));
+    form->openFontFiles({downloaded});
+    form->installOpenedFile(0);
+    QCOMPARE(fixture.prompts.errors.size(), 1);
+    QVERIFY2(fixture.prompts.errors[0].startsWith(QStringLiteral("blocked.ttf: Cannot install blocked.ttf into "))
+                 && fixture.prompts.errors[0].contains(QStringLiteral("Not a directory")),
+             qPrintable(fixture.prompts.errors[0]));
+    QCOMPARE(fixture.prompts.told, QStringList());
+    QCOMPARE(form->installedFamilies().count(), families);
+    FormFixture::close(*form);
+}
+
+void TestOpenFiles::removeMovesOnlyTheUsersOwnFontsToTheTrash()
+{
+    FormFixture fixture;
+    UserFolder user(fixture);
+    const QString mine = user.data + QStringLiteral("/fonts/mine.ttf");
+    QVERIFY(QDir().mkpath(user.data + QStringLiteral("/fonts")));
+    QVERIFY(writeAll(mine, fontBytes("Mine Sans")));
+    auto form = fixture.create(user.conf);
+    const int row = form->installedFamilies().indexOf("Mine Sans");
+    QVERIFY(row >= 0);
+    auto *menu = child<QMenu>(*form, "PopupMenuAll");
+    auto *remove = child<QAction>(*form, "MI_RemoveUserFont");
+    QVERIFY(menu && remove);
+
+    // A fixture family is a system font here: never offered.
+    form->cursor().selectInstalled(form->installedFamilies().indexOf("Quill Sans"));
+    Q_EMIT menu->aboutToShow();
+    QVERIFY(!remove->isVisible());
+    QVERIFY(form->userFontFiles("Quill Sans").isEmpty());
+
+    form->cursor().selectInstalled(row);
+    Q_EMIT menu->aboutToShow();
+    QVERIFY(remove->isVisible());
+    remove->trigger();
+    QVERIFY(!QFile::exists(mine));
+    QCOMPARE(readAll(user.data + QStringLiteral("/Trash/files/mine.ttf")), fontBytes("Mine Sans"));
+    QVERIFY(QFile::exists(user.data + QStringLiteral("/Trash/info/mine.ttf.trashinfo")));
+    QCOMPARE(form->installedFamilies().indexOf("Mine Sans"), -1);
+    QCOMPARE(fixture.prompts.errors, QStringList());
+    FormFixture::close(*form);
+}
+
+void TestOpenFiles::ctrlOAndDropsOpenFiles()
+{
+    World w(FiveSelected);
+    QTemporaryDir dir;
+    const QString chosen = dir.filePath(QStringLiteral("chosen.otf"));
+    const QString dropped = dir.filePath(QStringLiteral("dropped.ttf"));
+    QVERIFY(writeAll(chosen, fontBytes("Chosen")));
+    QVERIFY(writeAll(dropped, fontBytes("Dropped")));
+    int asked = 0;
+    w.form->setFileChooser([&] {
+        ++asked;
+        return QStringList{chosen};
+    });
+    QTest::keyClick(w.all(), Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(asked, 1);
+    QCOMPARE(w.form->openedFiles().size(), std::size_t(1));
+
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(dropped)});
+    // A drop goes where the drag entered and was accepted.
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.form.get(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.form.get(), &drop);
+    QCOMPARE(w.form->openedFiles().size(), std::size_t(2));
+    QCOMPARE(w.form->openedFiles()[1].path, dropped);
+    QCOMPARE(w.fixture.prompts.errors, QStringList());
+}
+
+QTEST_MAIN(TestOpenFiles)
+#include "tst_openfiles.moc"

@@ -1,0 +1,111 @@
+// Opened faces are drawn from their own bytes: never an installed family of
+// the same name, and any face of a collection.
+#include "fontinfo/FaceExtract.h"
+#include "views/RawFaceText.h"
+
+#include "SfntBuilder.h"
+
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QTest>
+
+using namespace quillmere;
+using namespace quillmere::test;
+
+namespace {
+
+constexpr int kPixels = 100;
+
+QByteArray qt(const FontBytes &bytes)
+{
+    return {reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size())};
+}
+
+// The height of the ink in pixel rows: the boxes of SfntBuilder's glyphs
+// stand on the baseline, as tall as the font's glyph height.
+int inkHeight(const QImage &image)
+{
+    int rows = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 128) {
+                ++rows;
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+// The installed family drawn by its name, as the lists draw it.
+QImage installedImage(const QString &family, const QString &text)
+{
+    QFont font(family);
+    font.setPixelSize(kPixels);
+    font.setStyleStrategy(QFont::NoFontMerging);
+    QImage image(400, 2 * kPixels, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QPointF(1, 1.5 * kPixels), text);
+    return image;
+}
+
+} // namespace
+
+class TestRawFaceText : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void openedFaceBeatsAnInstalledFamilyOfItsName();
+    void anyFaceOfACollection_data();
+    void anyFaceOfACollection();
+};
+
+void TestRawFaceText::openedFaceBeatsAnInstalledFamilyOfItsName()
+{
+    // "Quill Sans" is installed (the fixture set); the opened file carries
+    // the same name with boxes 0.3 em tall.
+    QVERIFY(QFontInfo(QFont(QStringLiteral("Quill Sans"))).family() == QStringLiteral("Quill Sans"));
+    const QByteArray opened = qt(SfntBuilder::withFamily("Quill Sans").setGlyphHeight(300).build());
+    const QRawFont face = rawFaceFromBytes(opened, kPixels);
+    QVERIFY(face.isValid());
+    QCOMPARE(face.familyName(), QStringLiteral("Quill Sans"));
+
+    const int own = inkHeight(rawTextImage(face, QStringLiteral("HHH")));
+    const int installed = inkHeight(installedImage(QStringLiteral("Quill Sans"), QStringLiteral("HHH")));
+    QVERIFY2(qAbs(own - 30) <= 2, qPrintable(QString::number(own)));
+    QVERIFY2(qAbs(installed - own) > 10, qPrintable(QStringLiteral("%1 %2").arg(installed).arg(own)));
+}
+
+void TestRawFaceText::anyFaceOfACollection_data()
+{
+    QTest::addColumn<int>("faceIndex");
+    QTest::addColumn<int>("glyphHeight");
+    QTest::newRow("first face")  << 0 << 200;
+    QTest::newRow("second face") << 1 << 500;
+    QTest::newRow("third face")  << 2 << 800;
+}
+
+void TestRawFaceText::anyFaceOfACollection()
+{
+    QFETCH(int, faceIndex);
+    QFETCH(int, glyphHeight);
+    const FontBytes collection = SfntBuilder::buildCollection({
+        SfntBuilder::withFamily("Trio", "Light").setGlyphHeight(200),
+        SfntBuilder::withFamily("Trio", "Regular").setGlyphHeight(500),
+        SfntBuilder::withFamily("Trio", "Bold").setGlyphHeight(800),
+    });
+    const FontBytes face = extractFace(collection, std::uint32_t(faceIndex));
+    QVERIFY(!face.empty());
+    const QRawFont raw = rawFaceFromBytes(qt(face), kPixels);
+    QVERIFY(raw.isValid());
+    QCOMPARE(inkHeight(rawTextImage(raw, QStringLiteral("HH"))), glyphHeight * kPixels / 1000);
+    QVERIFY(extractFace(collection, 3).empty());
+}
+
+QTEST_MAIN(TestRawFaceText)
+#include "tst_rawfacetext.moc"
