@@ -53,24 +53,14 @@ ReadResult read(const QString &path, qint64 maxBytes)
 
 #ifdef Q_OS_UNIX
 
-namespace {
-
-const QString BrokenLink = QStringLiteral("Broken symbolic link");
-const QString LinkToOther = QStringLiteral("Symbolic link to something other than a regular file");
-
-// Writes a new file beside target, flushes it to the disk and renames it
-// over target. The new file is made with O_EXCL (it never follows a link),
-// and rename() replaces the entry at target itself, whatever it is.
-QString writeAndRename(const QByteArray &target, const QByteArray &data, mode_t mode)
+QByteArray writeTemporary(QByteArray pattern, const QByteArray &data, unsigned mode, QString *reason)
 {
-    const qsizetype slash = target.lastIndexOf('/');
-    QByteArray temp = target.left(slash + 1) + '.' + target.mid(slash + 1) + ".XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0)
-        return qt_error_string(errno);
-    int error = 0;
-    if (::fchmod(fd, mode) != 0)
-        error = errno;
+    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0) {
+        *reason = qt_error_string(errno);
+        return {};
+    }
+    int error = ::fchmod(fd, mode_t(mode)) == 0 ? 0 : errno;
     for (qsizetype done = 0; error == 0 && done < data.size();) {
         const ssize_t n = ::write(fd, data.constData() + done, std::size_t(data.size() - done));
         if (n < 0 && errno != EINTR)
@@ -82,10 +72,32 @@ QString writeAndRename(const QByteArray &target, const QByteArray &data, mode_t 
         error = errno;
     if (::close(fd) != 0 && error == 0)
         error = errno;
-    if (error == 0 && ::rename(temp.constData(), target.constData()) != 0)
-        error = errno;
     if (error == 0)
+        return pattern;
+    ::unlink(pattern.constData());
+    *reason = qt_error_string(error);
+    return {};
+}
+
+namespace {
+
+const QString BrokenLink = QStringLiteral("Broken symbolic link");
+const QString LinkToOther = QStringLiteral("Symbolic link to something other than a regular file");
+
+// Writes a new file beside target, flushes it to the disk and renames it
+// over target. The new file is made with O_EXCL (it never follows a link),
+// and rename() replaces the entry at target itself, whatever it is.
+QString writeAndRename(const QByteArray &target, const QByteArray &data, mode_t mode)
+{
+    const qsizetype slash = target.lastIndexOf('/');
+    QString reason;
+    const QByteArray temp =
+        writeTemporary(target.left(slash + 1) + '.' + target.mid(slash + 1) + ".XXXXXX", data, mode, &reason);
+    if (temp.isEmpty())
+        return reason;
+    if (::rename(temp.constData(), target.constData()) == 0)
         return {};
+    const int error = errno;
     ::unlink(temp.constData());
     return qt_error_string(error);
 }

@@ -36,5 +36,12 @@ struct ReadResult
 // files only the program reads (a cache).
 [[nodiscard]] QString replaceEntry(const QString &path, const QByteArray &data);
 
+#ifdef Q_OS_UNIX
+// A new file made from pattern (its last six characters "XXXXXX" are
+// replaced; O_EXCL, so nothing there is followed) with data and mode,
+// flushed to the disk. Returns its path, or empty with *reason set.
+[[nodiscard]] QByteArray writeTemporary(QByteArray pattern, const QByteArray &data, unsigned mode, QString *reason);
+#endif
+
 } // namespace AtomicFile
 } // namespace quillmere

@@ -1,5 +1,7 @@
 #include "platform/FontInstall.h"
 
+#include "platform/AtomicFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -109,35 +111,6 @@ Entry entryAt(const QByteArray &path, const QByteArray &data, QString *reason)
     return done == data.size() && existing.first(done) == data ? Entry::Same : Entry::Other;
 }
 
-// Writes data to a new temporary file in dir (O_EXCL, so nothing there is
-// followed), synced. Returns its path, or empty with *reason set.
-QByteArray writeTemporary(const QByteArray &dir, const QByteArray &data, QString *reason)
-{
-    QByteArray temp = dir + "/.quillmere-install-XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) {
-        *reason = qt_error_string(errno);
-        return {};
-    }
-    int error = ::fchmod(fd, 0644) == 0 ? 0 : errno;
-    for (qsizetype done = 0; error == 0 && done < data.size();) {
-        const ssize_t n = ::write(fd, data.constData() + done, std::size_t(data.size() - done));
-        if (n < 0 && errno != EINTR)
-            error = errno;
-        else if (n > 0)
-            done += n;
-    }
-    if (error == 0 && ::fsync(fd) != 0)
-        error = errno;
-    if (::close(fd) != 0 && error == 0)
-        error = errno;
-    if (error == 0)
-        return temp;
-    ::unlink(temp.constData());
-    *reason = qt_error_string(error);
-    return {};
-}
-
 // Gives the temporary file the name target only if no entry has it.
 int renameNoReplace(const QByteArray &temp, const QByteArray &target)
 {
@@ -199,7 +172,7 @@ InstallResult installFont(const QByteArray &data, const QString &fileName, const
     if (entry == Entry::Folder && onNameTaken == NameTaken::Replace)
         return fail(QStringLiteral("A folder has that name"));
 
-    const QByteArray temp = writeTemporary(dir, data, &reason);
+    const QByteArray temp = AtomicFile::writeTemporary(dir + "/.quillmere-install-XXXXXX", data, 0644, &reason);
     if (temp.isEmpty())
         return fail(reason);
     int error = 0;
