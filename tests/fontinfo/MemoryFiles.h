@@ -7,6 +7,7 @@
 #include "fontinfo/InfoReport.h"
 
 #include "SfntBuilder.h"
+#include "TestText.h"
 
 #include <QByteArray>
 #include <QString>
@@ -45,11 +46,6 @@ inline QStringList lines(std::initializer_list<std::string_view> texts)
     for (const std::string_view text : texts)
         out << qs(text);
     return out;
-}
-
-inline QByteArray toQt(const FontBytes &bytes)
-{
-    return {reinterpret_cast<const char *>(bytes.data()), static_cast<qsizetype>(bytes.size())};
 }
 
 inline FontBytes fromQt(const QByteArray &bytes)

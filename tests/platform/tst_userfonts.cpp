@@ -8,6 +8,7 @@
 
 #include "FixtureFonts.h"
 #include "SfntBuilder.h"
+#include "TestText.h"
 #include "TestEnv.h"
 
 #include <QDir>
@@ -31,8 +32,7 @@ namespace {
 
 QByteArray fontBytes(std::string_view family)
 {
-    const FontBytes bytes = SfntBuilder::withFamily(family).build();
-    return {reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size())};
+    return toQt(SfntBuilder::withFamily(family).build());
 }
 
 bool put(const QString &path, const QByteArray &data)

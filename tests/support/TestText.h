@@ -2,6 +2,10 @@
 
 #include "base/CodePointSet.h"
 
+#include "SfntBuilder.h"
+
+#include <QByteArray>
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -9,6 +13,12 @@
 #include <string>
 
 namespace quillmere::test {
+
+// A built font's bytes as Qt holds them.
+inline QByteArray toQt(const FontBytes &bytes)
+{
+    return QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()));
+}
 
 // Text as the code points the plain-C++ code takes.
 inline std::u32string ucs4(const QString &text)

@@ -12,6 +12,7 @@
 #include "FixtureFonts.h"
 #include "FormFixture.h"
 #include "SfntBuilder.h"
+#include "TestText.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,8 +37,7 @@ namespace {
 
 QByteArray fontBytes(std::string_view family)
 {
-    const FontBytes bytes = SfntBuilder::withFamily(family).build();
-    return {reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size())};
+    return toQt(SfntBuilder::withFamily(family).build());
 }
 
 // XDG_DATA_HOME in the test's folder, and a fontconfig configuration that

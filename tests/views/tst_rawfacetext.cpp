@@ -4,6 +4,7 @@
 #include "views/RawFaceText.h"
 
 #include "SfntBuilder.h"
+#include "TestText.h"
 
 #include <QFontInfo>
 #include <QGuiApplication>
@@ -16,11 +17,6 @@ using namespace quillmere::test;
 namespace {
 
 constexpr int kPixels = 100;
-
-QByteArray qt(const FontBytes &bytes)
-{
-    return {reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size())};
-}
 
 // The height of the ink in pixel rows: the boxes of SfntBuilder's glyphs
 // stand on the baseline, as tall as the font's glyph height.
@@ -70,7 +66,7 @@ void TestRawFaceText::openedFaceBeatsAnInstalledFamilyOfItsName()
     // "Quill Sans" is installed (the fixture set); the opened file carries
     // the same name with boxes 0.3 em tall.
     QVERIFY(QFontInfo(QFont(QStringLiteral("Quill Sans"))).family() == QStringLiteral("Quill Sans"));
-    const QByteArray opened = qt(SfntBuilder::withFamily("Quill Sans").setGlyphHeight(300).build());
+    const QByteArray opened = toQt(SfntBuilder::withFamily("Quill Sans").setGlyphHeight(300).build());
     const QRawFont face = rawFaceFromBytes(opened, kPixels);
     QVERIFY(face.isValid());
     QCOMPARE(face.familyName(), QStringLiteral("Quill Sans"));
@@ -101,7 +97,7 @@ void TestRawFaceText::anyFaceOfACollection()
     });
     const FontBytes face = extractFace(collection, std::uint32_t(faceIndex));
     QVERIFY(!face.empty());
-    const QRawFont raw = rawFaceFromBytes(qt(face), kPixels);
+    const QRawFont raw = rawFaceFromBytes(toQt(face), kPixels);
     QVERIFY(raw.isValid());
     QCOMPARE(inkHeight(rawTextImage(raw, QStringLiteral("HH"))), glyphHeight * kPixels / 1000);
     QVERIFY(extractFace(collection, 3).empty());
