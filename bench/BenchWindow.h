@@ -5,17 +5,42 @@
 // (the user's files are never touched), created and not maximised. Made
 // before anything draws text.
 
+#include "fontlist/FamilyCatalogue.h"
+#include "fontlist/FontCursor.h"
 #include "platform/DataFolder.h"
 #include "platform/FontconfigSource.h"
 #include "platform/QtFonts.h"
 #include "ui/TFormDrumo.h"
 #include "ui/UserPrompts.h"
 
+#include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdio>
 
 #include <memory>
 
 namespace quillmere::bench {
+
+// The Info benchmarks' options: --family NAME, --runs N (at least 1), --cold.
+struct InfoOptions
+{
+    explicit InfoOptions(const QStringList &args)
+    {
+        cold = args.contains(QLatin1String("--cold"));
+        for (qsizetype i = 1; i + 1 < args.size(); ++i) {
+            if (args[i] == QLatin1String("--family"))
+                family = args[i + 1];
+            if (args[i] == QLatin1String("--runs"))
+                runs = std::max(1, args[i + 1].toInt());
+        }
+    }
+    QString family;
+    int runs = 20;
+    bool cold = false;
+};
 
 struct BenchWindow
 {
@@ -30,6 +55,22 @@ struct BenchWindow
             FormEnvironment{folder, programFolderPath(), QString(), &prompts, {}, qtFonts.get()});
         form->FormCreate();
         form->setWindowState(Qt::WindowNoState);
+    }
+
+    // Shows the window with family current; false, said on stderr, when
+    // no such family is installed.
+    bool showWithFamily(const QString &family, const char *bench)
+    {
+        form->show();
+        if (!QTest::qWaitForWindowExposed(form.get()))
+            return false;
+        const int row = form->installedFamilies().indexOf(family.toStdString());
+        if (row < 0) {
+            std::fprintf(stderr, "%s: no installed family \"%s\"\n", bench, qPrintable(family));
+            return false;
+        }
+        form->cursor().selectInstalled(row);
+        return true;
     }
 
     FontconfigSource fonts;

@@ -44,28 +44,15 @@ double msOf(const std::function<void()> &work)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    QString family;
-    int runs = 20;
-    const bool cold = args.contains(QLatin1String("--cold"));
-    for (int i = 1; i + 1 < args.size(); ++i) {
-        if (args[i] == QLatin1String("--family"))
-            family = args[i + 1];
-        if (args[i] == QLatin1String("--runs"))
-            runs = std::max(1, args[i + 1].toInt());
-    }
+    const quillmere::bench::InfoOptions options(app.arguments());
+    const QString &family = options.family;
+    const int runs = options.runs;
+    const bool cold = options.cold;
 
     quillmere::bench::BenchWindow bench;
     quillmere::TFormDrumo &form = *bench.form;
-    form.show();
-    if (!QTest::qWaitForWindowExposed(&form))
+    if (!bench.showWithFamily(family, "bench_infotab"))
         return 1;
-    const int row = form.installedFamilies().indexOf(family.toStdString());
-    if (row < 0) {
-        std::fprintf(stderr, "bench_infotab: no installed family \"%s\"\n", qPrintable(family));
-        return 1;
-    }
-    form.cursor().selectInstalled(row);
     auto *tabs = form.findChild<QTabWidget *>(QStringLiteral("PageControl1"));
     auto *view = form.findChild<QTextEdit *>(QStringLiteral("RichEditInfo"));
     tabs->setCurrentIndex(4);
