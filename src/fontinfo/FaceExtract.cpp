@@ -5,26 +5,43 @@
 #include "fontinfo/SourceWindow.h"
 
 #include <algorithm>
-#include <cstring>
+#include <bit>
 
 namespace quillmere {
 
 namespace {
 
-void putU32(std::vector<std::byte> &out, std::size_t at, std::uint32_t value)
+void put16(std::vector<std::byte> &out, std::uint32_t value)
 {
-    for (int i = 0; i < 4; ++i)
-        out[at + std::size_t(i)] = std::byte(value >> (24 - 8 * i));
+    out.push_back(std::byte(value >> 8));
+    out.push_back(std::byte(value));
+}
+
+void put32(std::vector<std::byte> &out, std::uint32_t value)
+{
+    put16(out, value >> 16);
+    put16(out, value & 0xFFFF);
+}
+
+// The sum of the big-endian 32-bit words of bytes, the last one padded.
+std::uint32_t checksum(std::span<const std::byte> bytes)
+{
+    std::uint32_t sum = 0;
+    for (std::size_t i = 0; i < bytes.size(); i += 4) {
+        std::uint32_t word = 0;
+        for (std::size_t k = 0; k < 4; ++k)
+            word = (word << 8) | (i + k < bytes.size() ? std::to_integer<std::uint32_t>(bytes[i + k]) : 0);
+        sum += word;
+    }
+    return sum;
 }
 
 } // namespace
 
-std::vector<std::byte> extractFace(std::span<const std::byte> file, std::uint32_t faceIndex)
+std::vector<SfntTable> faceTables(std::span<const std::byte> file, std::uint32_t faceIndex)
 {
     MemorySource source(file);
     SourceWindow window(source);
-    if (!SfntFile::isCollection(window))
-        return faceIndex == 0 ? std::vector<std::byte>(file.begin(), file.end()) : std::vector<std::byte>();
     const auto base = SfntFile::faceOffset(window, faceIndex);
     sfnt::OffsetTable header;
     if (!base || window.read(*base, header) < sizeof header)
@@ -33,10 +50,7 @@ std::vector<std::byte> extractFace(std::span<const std::byte> file, std::uint32_
     const std::uint64_t first = *base + sizeof header;
     if (count == 0 || first + count * sizeof(sfnt::TableRecord) > file.size())
         return {};
-
-    // The offset table as it is, then the records, then each table 4-aligned.
-    std::vector<std::byte> out(file.begin() + std::ptrdiff_t(*base),
-                               file.begin() + std::ptrdiff_t(first + count * sizeof(sfnt::TableRecord)));
+    std::vector<SfntTable> tables;
     for (std::size_t i = 0; i < count; ++i) {
         sfnt::TableRecord record;
         window.read(first + i * sizeof record, record);
@@ -44,11 +58,95 @@ std::vector<std::byte> extractFace(std::span<const std::byte> file, std::uint32_
         const std::uint64_t length = record.length.value();
         if (offset + length > file.size())
             return {};
-        putU32(out, sizeof header + i * sizeof record + offsetof(sfnt::TableRecord, offset), std::uint32_t(out.size()));
-        out.insert(out.end(), file.begin() + std::ptrdiff_t(offset), file.begin() + std::ptrdiff_t(offset + length));
+        std::uint32_t tag = 0;
+        for (const char c : record.tableTag.c)
+            tag = (tag << 8) | std::uint8_t(c);
+        tables.push_back({tag, file.subspan(std::size_t(offset), std::size_t(length))});
+    }
+    return tables;
+}
+
+std::vector<std::byte> buildSfnt(std::vector<SfntTable> tables)
+{
+    std::ranges::sort(tables, {}, &SfntTable::tag);
+    const bool cff = std::ranges::any_of(tables, [](const SfntTable &t) {
+        return t.tag == sfntTag("CFF ") || t.tag == sfntTag("CFF2");
+    });
+    const auto count = std::uint32_t(tables.size());
+    const std::uint32_t power = count == 0 ? 1 : std::bit_floor(count);
+    std::vector<std::byte> out;
+    put32(out, cff ? sfntTag("OTTO") : 0x00010000u);
+    put16(out, count);
+    put16(out, power * 16);
+    put16(out, std::uint32_t(std::countr_zero(power)));
+    put16(out, count * 16 - power * 16);
+    std::size_t offset = out.size() + tables.size() * sizeof(sfnt::TableRecord);
+    for (const SfntTable &table : tables) {
+        put32(out, table.tag);
+        put32(out, checksum(table.bytes));
+        put32(out, std::uint32_t(offset));
+        put32(out, std::uint32_t(table.bytes.size()));
+        offset += (table.bytes.size() + 3) / 4 * 4;
+    }
+    out.reserve(offset);
+    for (const SfntTable &table : tables) {
+        out.insert(out.end(), table.bytes.begin(), table.bytes.end());
         out.resize((out.size() + 3) / 4 * 4, std::byte{0});
     }
     return out;
+}
+
+std::vector<std::byte> extractFace(std::span<const std::byte> file, std::uint32_t faceIndex)
+{
+    MemorySource source(file);
+    SourceWindow window(source);
+    if (!SfntFile::isCollection(window))
+        return faceIndex == 0 ? std::vector<std::byte>(file.begin(), file.end()) : std::vector<std::byte>();
+    std::vector<SfntTable> tables = faceTables(file, faceIndex);
+    return tables.empty() ? std::vector<std::byte>() : buildSfnt(std::move(tables));
+}
+
+std::vector<std::byte> namingTable(std::u16string_view family, std::u16string_view style)
+{
+    // PostScript names are printable ASCII without spaces or brackets.
+    std::u16string postscript;
+    for (const char16_t c : std::u16string(family) + u"-" + std::u16string(style)) {
+        if (c > 32 && c < 127 && std::u16string_view(u"[](){}<>/%").find(c) == std::u16string_view::npos)
+            postscript += c;
+    }
+    postscript.resize(std::min<std::size_t>(postscript.size(), 63));
+    const std::u16string full = std::u16string(family) + u" " + std::u16string(style);
+    const std::u16string_view strings[] = {family, style, full, postscript};
+    const std::uint16_t ids[] = {1, 2, 4, 6};
+    constexpr std::uint32_t records = 4;
+    std::vector<std::byte> out;
+    put16(out, 0);
+    put16(out, records);
+    put16(out, 6 + records * 12);
+    std::uint32_t at = 0;
+    for (std::uint32_t i = 0; i < records; ++i) {
+        // Windows, Unicode BMP, English (United States).
+        put16(out, 3);
+        put16(out, 1);
+        put16(out, 0x409);
+        put16(out, ids[i]);
+        const auto bytes = std::uint32_t(std::min<std::size_t>(strings[i].size(), 2000) * 2);
+        put16(out, bytes);
+        put16(out, at);
+        at += bytes;
+    }
+    for (const std::u16string_view text : strings) {
+        for (const char16_t c : text.substr(0, 2000))
+            put16(out, c);
+    }
+    return out;
+}
+
+std::vector<std::byte> withNamingTable(std::vector<SfntTable> tables, std::span<const std::byte> name)
+{
+    std::erase_if(tables, [](const SfntTable &table) { return table.tag == sfntTag("name"); });
+    tables.push_back({sfntTag("name"), name});
+    return buildSfnt(std::move(tables));
 }
 
 } // namespace quillmere

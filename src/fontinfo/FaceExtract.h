@@ -3,16 +3,49 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace quillmere {
 
-// One face of a font file as a font file of its own: the face's offset
-// table and table records with offsets rebased, and its tables copied. A
-// font engine that loads fonts from bytes takes only the first face of a
-// collection; this hands it any face. A file that is not a collection gives
-// itself for face 0. Empty when there is no such face or a table lies
+// One table of a face: its tag as a big-endian number ('name' is
+// 0x6E616D65) and its bytes.
+struct SfntTable
+{
+    std::uint32_t tag = 0;
+    std::span<const std::byte> bytes;
+};
+
+[[nodiscard]] constexpr std::uint32_t sfntTag(std::string_view tag)
+{
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        value = (value << 8) | (i < tag.size() ? std::uint8_t(tag[i]) : std::uint8_t(' '));
+    return value;
+}
+
+// The tables of one face of a font file (a collection's faces share some),
+// in the directory's order, as views into file. Empty when there is no such
+// face or a table lies outside the file.
+[[nodiscard]] std::vector<SfntTable> faceTables(std::span<const std::byte> file, std::uint32_t faceIndex);
+
+// A font file of one face made of these tables: the directory sorted by
+// tag with its search fields and checksums, each table 4-aligned. The
+// version says CFF outlines ('OTTO') when a CFF or CFF2 table is among them.
+[[nodiscard]] std::vector<std::byte> buildSfnt(std::vector<SfntTable> tables);
+
+// One face of a font file as a font file of its own. A font engine that
+// loads fonts from bytes takes only the first face of a collection; this
+// hands it any face. Empty when there is no such face or a table lies
 // outside the file.
 [[nodiscard]] std::vector<std::byte> extractFace(std::span<const std::byte> file, std::uint32_t faceIndex);
+
+// A naming table that names a face family and style alone (family, style,
+// full name and PostScript name, in Windows Unicode English): a face handed
+// to a font engine under it can never be taken for an installed family.
+[[nodiscard]] std::vector<std::byte> namingTable(std::u16string_view family, std::u16string_view style);
+
+// tables with the naming table replaced by (or added as) name.
+[[nodiscard]] std::vector<std::byte> withNamingTable(std::vector<SfntTable> tables, std::span<const std::byte> name);
 
 } // namespace quillmere

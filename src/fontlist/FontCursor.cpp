@@ -41,18 +41,48 @@ std::string FontCursor::selectedName(int row) const
     return row >= 0 && row < selectedCount() ? m_selected->list().at(row) : std::string();
 }
 
+std::string FontCursor::openedName(int row) const
+{
+    return row >= 0 && row < int(m_opened.size()) ? m_opened[std::size_t(row)] : std::string();
+}
+
+std::string FontCursor::sourceName(int row) const
+{
+    switch (m_source) {
+    case Source::Installed:
+        return installedName(sourceToInstalled(row));
+    case Source::Selected:
+        return selectedName(row);
+    case Source::Opened:
+        return openedName(row);
+    }
+    return {};
+}
+
 int FontCursor::sourceRow() const
 {
-    if (!m_fromAll)
+    switch (m_source) {
+    case Source::Installed:
+        return m_shown ? m_shown->shownRow(m_allIndex) : m_allIndex;
+    case Source::Selected:
         return m_selIndex;
-    return m_shown ? m_shown->shownRow(m_allIndex) : m_allIndex;
+    case Source::Opened:
+        return m_openedIndex;
+    }
+    return 0;
 }
 
 int FontCursor::sourceCount() const
 {
-    if (!m_fromAll)
+    switch (m_source) {
+    case Source::Installed:
+        return m_shown ? m_shown->count() : installedCount();
+    case Source::Selected:
         return selectedCount();
-    return m_shown ? m_shown->count() : installedCount();
+    case Source::Opened:
+        return int(m_opened.size());
+    }
+    return 0;
 }
 
 int FontCursor::sourceToInstalled(int row) const
@@ -62,7 +92,7 @@ int FontCursor::sourceToInstalled(int row) const
 
 bool FontCursor::sourceRowShown() const
 {
-    return !m_fromAll || !m_shown || m_shown->contains(m_allIndex);
+    return m_source != Source::Installed || !m_shown || m_shown->contains(m_allIndex);
 }
 
 void FontCursor::keepInstalledRowShown()
@@ -73,13 +103,15 @@ void FontCursor::keepInstalledRowShown()
 
 bool FontCursor::canAdd() const
 {
-    return sourceRowShown() && !m_selected->list().IsInSelected(m_name);
+    // An opened face is a look at a file: its name is not kept anywhere.
+    return m_source != Source::Opened && sourceRowShown() && !m_selected->list().IsInSelected(m_name);
 }
 
 void FontCursor::selectInstalled(int row)
 {
     if (row < 0 || row >= installedCount() || (m_shown && !m_shown->contains(row)))
         return;
+    m_source = Source::Installed;
     m_allIndex = row;
     m_name = installedName(row);
     Q_EMIT changed(Change::Choice);
@@ -89,14 +121,39 @@ void FontCursor::selectSelected(int row)
 {
     if (row < 0 || row >= selectedCount())
         return;
+    m_source = Source::Selected;
     m_selIndex = row;
     m_name = selectedName(row);
     Q_EMIT changed(Change::Choice);
 }
 
+void FontCursor::selectOpened(int row)
+{
+    if (row < 0 || row >= int(m_opened.size()))
+        return;
+    m_source = Source::Opened;
+    m_openedIndex = row;
+    m_name = openedName(row);
+    Q_EMIT changed(Change::Choice);
+}
+
+void FontCursor::setOpened(std::vector<std::string> names)
+{
+    m_opened = std::move(names);
+    m_openedIndex = std::clamp(m_openedIndex, 0, std::max(int(m_opened.size()) - 1, 0));
+    if (m_source != Source::Opened)
+        return;
+    if (m_opened.empty()) {
+        useInstalled();
+        return;
+    }
+    m_name = openedName(m_openedIndex);
+    Q_EMIT changed(Change::Catalogue);
+}
+
 void FontCursor::useInstalled()
 {
-    m_fromAll = true;
+    m_source = Source::Installed;
     m_allIndex = std::clamp(m_allIndex, 0, std::max(installedCount() - 1, 0));
     keepInstalledRowShown();
     m_name = installedName(m_allIndex);
@@ -105,7 +162,7 @@ void FontCursor::useInstalled()
 
 void FontCursor::useSelected()
 {
-    m_fromAll = false;
+    m_source = Source::Selected;
     // With no entries there is no current font; the name stays as it was.
     if (selectedCount() > 0) {
         m_selIndex = std::clamp(m_selIndex, 0, selectedCount() - 1);
@@ -119,9 +176,18 @@ bool FontCursor::step(int by)
     const int to = sourceRow() + by;
     if (!sourceRowShown() || to < 0 || to >= sourceCount())
         return false;
-    int &row = m_fromAll ? m_allIndex : m_selIndex;
-    row = m_fromAll ? sourceToInstalled(to) : to;
-    m_name = m_fromAll ? installedName(row) : selectedName(row);
+    m_name = sourceName(to);
+    switch (m_source) {
+    case Source::Installed:
+        m_allIndex = sourceToInstalled(to);
+        break;
+    case Source::Selected:
+        m_selIndex = to;
+        break;
+    case Source::Opened:
+        m_openedIndex = to;
+        break;
+    }
     Q_EMIT changed(Change::Step);
     return true;
 }
@@ -131,12 +197,12 @@ std::string FontCursor::neighbourName(int by) const
     const int to = sourceRow() + by;
     if (!sourceRowShown() || to < 0 || to >= sourceCount())
         return {};
-    return m_fromAll ? installedName(sourceToInstalled(to)) : selectedName(to);
+    return sourceName(to);
 }
 
 bool FontCursor::addToSelected()
 {
-    if (!m_fromAll || !canAdd())
+    if (m_source != Source::Installed || !canAdd())
         return false;
     m_selected->append(m_name);
     Q_EMIT changed(Change::Choice);
@@ -145,7 +211,7 @@ bool FontCursor::addToSelected()
 
 bool FontCursor::deselect()
 {
-    if (m_fromAll)
+    if (m_source != Source::Selected)
         return false;
     const bool removed = selectedCount() > 0;
     if (removed) {
@@ -180,7 +246,7 @@ void FontCursor::setCatalogue(std::shared_ptr<const FamilyCatalogue> catalogue)
         m_shown = std::make_shared<const ShownRows>(std::move(rows), installedCount());
         keepInstalledRowShown();
     }
-    if (m_fromAll)
+    if (m_source == Source::Installed)
         m_name = installedName(m_allIndex);
     Q_EMIT changed(Change::Catalogue);
 }
@@ -192,7 +258,7 @@ void FontCursor::setShownInstalled(std::shared_ptr<const ShownRows> rows)
         return;
     m_shown = std::move(rows);
     keepInstalledRowShown();
-    if (m_fromAll)
+    if (m_source == Source::Installed)
         m_name = installedName(m_allIndex);
     Q_EMIT changed(Change::Filter);
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace quillmere {
 
@@ -12,7 +13,8 @@ class SelectedFamiliesModel;
 class ShownRows;
 
 // The current font: the family the detail tabs show, the list it comes from
-// (the Installed or the Selected list) and the current row of each list.
+// (the Installed or the Selected list, or the faces of the font files opened
+// without installing) and the current row of each list.
 // Every rule that moves it lives here. The widgets reflect it and ask it to
 // change; a selection reaches it only when a person made it, never when Qt
 // moves a view's selection by itself (model reset, row removal, focus).
@@ -24,8 +26,8 @@ class FontCursor final : public QObject
 public:
     // What moved the current font: a person's choice in a list or a list
     // becoming the source (and the lists edited), a step from a detail tab,
-    // a change of the installed fonts, or of the rows the Installed list
-    // shows (the character filter).
+    // a change of the installed fonts (or of the opened files), or of the
+    // rows the Installed list shows (the character filter).
     enum class Change { Choice, Step, Catalogue, Filter };
     Q_ENUM(Change)
 
@@ -36,15 +38,19 @@ public:
     [[nodiscard]] const std::string &CurrentFontName() const { return m_name; }
     [[nodiscard]] int AllIndex() const { return m_allIndex; }
     [[nodiscard]] int SelIndex() const { return m_selIndex; }
-    [[nodiscard]] bool CurrentFromAll() const { return m_fromAll; }
+    [[nodiscard]] int OpenedIndex() const { return m_openedIndex; }
+    [[nodiscard]] bool CurrentFromAll() const { return m_source == Source::Installed; }
+    [[nodiscard]] bool CurrentFromOpened() const { return m_source == Source::Opened; }
+    [[nodiscard]] bool CurrentFromSelected() const { return m_source == Source::Selected; }
     // False while the Selected list is the source and has no entries: the
     // detail tabs then say so instead of showing a font.
-    [[nodiscard]] bool hasFont() const { return m_fromAll || selectedCount() > 0; }
+    [[nodiscard]] bool hasFont() const { return m_source != Source::Selected || selectedCount() > 0; }
 
     // The enabling rule of the step commands, on the source list.
     [[nodiscard]] bool canStepBack() const { return sourceRowShown() && previousEnabled(sourceRow()); }
     [[nodiscard]] bool canStepForward() const { return sourceRowShown() && nextEnabled(sourceRow(), sourceCount()); }
-    // "Add to Selected": the current family is not in the Selected list yet.
+    // "Add to Selected": the current family is installed and not in the
+    // Selected list yet.
     [[nodiscard]] bool canAdd() const;
     // "Deselect" and the Selected list's menu: the list has entries.
     [[nodiscard]] bool canDeselect() const { return selectedCount() > 0; }
@@ -52,6 +58,12 @@ public:
     // A person chose a row of the Installed or the Selected list.
     void selectInstalled(int row);
     void selectSelected(int row);
+    // A person chose a face of the opened files: they become the source.
+    void selectOpened(int row);
+    // The faces of the opened files, by the names Qt knows them by. While
+    // they are the source the current face follows its row; when the last
+    // one goes, the Installed list becomes the source again.
+    void setOpened(std::vector<std::string> names);
     // The Installed list becomes the source (its tab is shown, or Esc).
     void useInstalled();
     // The Selected list becomes the source (its tab is shown).
@@ -113,6 +125,10 @@ private:
     void keepInstalledRowShown();
     [[nodiscard]] std::string installedName(int row) const;
     [[nodiscard]] std::string selectedName(int row) const;
+    [[nodiscard]] std::string openedName(int row) const;
+    [[nodiscard]] std::string sourceName(int row) const;
+
+    enum class Source { Installed, Selected, Opened };
 
     std::shared_ptr<const FamilyCatalogue> m_catalogue;
     SelectedFamiliesModel *m_selected;
@@ -120,7 +136,9 @@ private:
     std::string m_name;
     int m_allIndex = 0;
     int m_selIndex = 0;
-    bool m_fromAll = true;
+    std::vector<std::string> m_opened;
+    int m_openedIndex = 0;
+    Source m_source = Source::Installed;
 };
 
 } // namespace quillmere

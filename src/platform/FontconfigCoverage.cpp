@@ -135,6 +135,22 @@ FaceCoverage FontconfigSource::matchedCoverage(const std::string &family, bool b
     return face;
 }
 
+FaceCoverage FontconfigSource::fileCoverage(const std::string &path, int faceIndex)
+{
+    FaceCoverage coverage;
+    int faces = 0;
+    FcPattern *pattern = FcFreeTypeQuery(reinterpret_cast<const FcChar8 *>(path.c_str()), faceIndex, nullptr, &faces);
+    if (!pattern)
+        return coverage;
+    coverage.known = true;
+    coverage.languages = languagesOf(pattern);
+    std::sort(coverage.languages.begin(), coverage.languages.end());
+    if (FcCharSet *charset = nullptr; FcPatternGetCharSet(pattern, FC_CHARSET, 0, &charset) == FcResultMatch)
+        coverage.characters = rangesOf(charset);
+    FcPatternDestroy(pattern);
+    return coverage;
+}
+
 FaceCoverage FontconfigSource::faceCoverage(const std::string &family, const std::string &path, int faceIndex) const
 {
     FaceCoverage coverage;

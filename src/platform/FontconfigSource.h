@@ -81,6 +81,9 @@ public:
     // instance), looked for first among the faces named family (a look at
     // every installed face costs milliseconds). In FontconfigCoverage.cpp.
     [[nodiscard]] FaceCoverage faceCoverage(const std::string &family, const std::string &path, int faceIndex) const;
+    // The languages and characters of a face of a font file that need not
+    // be installed, as fontconfig reads them from the file itself.
+    [[nodiscard]] static FaceCoverage fileCoverage(const std::string &path, int faceIndex);
     // Every language code fontconfig knows ("hu", "zh-cn"), sorted.
     [[nodiscard]] static std::vector<std::string> languageCodes();
 

@@ -175,7 +175,7 @@ void CharMapPage::CopyCharacterExecute()
     // The clipboard data is built directly: the keyboard focus stays where it is.
     // The document names the face the map draws ("Default" is the default family).
     std::unique_ptr<QMimeData> clip =
-        characterClip(m_context.faceNames.family(m_context.cursor.CurrentFontName()), character.toUcs4().value(0));
+        characterClip(m_context.faceNames.document(m_context.cursor.CurrentFontName()), character.toUcs4().value(0));
     QGuiApplication::clipboard()->setMimeData(clip.release());
 }
 

@@ -20,7 +20,11 @@ QString FaceSamples::sample(const std::string &family, bool bold, bool italic) c
 {
     if (!m_source)
         return QString::fromStdU32String(defaultSample());
-    FaceCoverage face = m_source->matchedCoverage(family, bold, italic);
+    return sampleFor(m_source->matchedCoverage(family, bold, italic));
+}
+
+QString FaceSamples::sampleFor(FaceCoverage face) const
+{
     const std::u32string text = chooseSample(face.characters, languagesToTry(std::move(face.languages), m_ownLanguages));
     return QString::fromStdU32String(text);
 }

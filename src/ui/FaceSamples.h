@@ -9,6 +9,7 @@
 namespace quillmere {
 
 class FontconfigSource;
+struct FaceCoverage;
 
 // The sample an installed family's face can draw, from what fontconfig says
 // of the face (its characters and languages; no file is read) and the
@@ -24,6 +25,8 @@ public:
 
     void setSource(const FontconfigSource *source) { m_source = source; }
     [[nodiscard]] QString sample(const std::string &family, bool bold, bool italic) const;
+    // The sample for a face of these characters and languages.
+    [[nodiscard]] QString sampleFor(FaceCoverage face) const;
     // Reads the languages' data on a thread of its own, so that the rows
     // first drawn later find it ready; the first use of ICU's data costs
     // milliseconds. Stopped and joined when this object goes.

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QShortcut>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -79,6 +80,9 @@ FilesWindow::FilesWindow(OpenedFacesModel *model, QWidget *parent) : QWidget(par
     m_list->setModel(model);
     m_list->setItemDelegate(new OpenedFaceDelegate(m_list));
     m_list->setUniformItemSizes(false);
+    m_show = new QPushButton(QStringLiteral("Show"));
+    m_show->setObjectName(QStringLiteral("ButtonShowFace"));
+    m_show->setToolTip(QStringLiteral("Show the face in the main window's Zoom, CharMap, Info and Characters tabs"));
     auto *open = new QPushButton(QStringLiteral("Open..."));
     open->setObjectName(QStringLiteral("ButtonOpen"));
     m_install = new QPushButton(QStringLiteral("Install"));
@@ -96,7 +100,7 @@ FilesWindow::FilesWindow(OpenedFacesModel *model, QWidget *parent) : QWidget(par
     m_info->setLineWrapMode(QPlainTextEdit::NoWrap);
 
     auto *buttons = new QHBoxLayout;
-    for (QPushButton *button : {open, m_install, m_close, closeAll})
+    for (QPushButton *button : {m_show, open, m_install, m_close, closeAll})
         buttons->addWidget(button);
     buttons->addStretch(1);
     auto *layout = new QVBoxLayout(this);
@@ -116,15 +120,28 @@ FilesWindow::FilesWindow(OpenedFacesModel *model, QWidget *parent) : QWidget(par
             Q_EMIT closeRequested(currentFile());
     });
     connect(closeAll, &QPushButton::clicked, this, &FilesWindow::closeAllRequested);
-    // A new list selects its first row, so Install always has a face to act on.
-    connect(model, &QAbstractItemModel::modelReset, this, [this] {
-        if (m_list->model()->rowCount() > 0)
-            m_list->setCurrentIndex(m_list->model()->index(0, 0));
-        updateButtons();
-        setWindowTitle(QStringLiteral("Files (%1)").arg(m_list->model()->rowCount()));
+    connect(m_show, &QPushButton::clicked, this, [this] {
+        if (m_list->currentIndex().isValid())
+            Q_EMIT faceActivated(m_list->currentIndex().row());
     });
-    connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this, &FilesWindow::updateButtons);
+    connect(m_list, &QListView::activated, this, [this](const QModelIndex &index) { Q_EMIT faceActivated(index.row()); });
+    connect(model, &QAbstractItemModel::modelReset, this, &FilesWindow::takeRows);
+    connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
+        updateButtons();
+        if (!m_following && current.isValid())
+            Q_EMIT faceChosen(current.row());
+    });
+    takeRows();
+}
+
+void FilesWindow::takeRows()
+{
+    if (m_list->model()->rowCount() > 0) {
+        const QScopedValueRollback following(m_following, true);
+        m_list->setCurrentIndex(m_list->model()->index(0, 0));
+    }
     updateButtons();
+    setWindowTitle(QStringLiteral("Files (%1)").arg(m_list->model()->rowCount()));
 }
 
 int FilesWindow::currentFile() const
@@ -133,9 +150,19 @@ int FilesWindow::currentFile() const
     return current.isValid() ? current.data(OpenedFacesModel::FileIndexRole).toInt() : -1;
 }
 
+void FilesWindow::showRow(int row)
+{
+    const QModelIndex index = m_list->model()->index(row, 0);
+    if (!index.isValid() || index == m_list->currentIndex())
+        return;
+    const QScopedValueRollback following(m_following, true);
+    m_list->setCurrentIndex(index);
+}
+
 void FilesWindow::updateButtons()
 {
     m_info->setPlainText(m_list->currentIndex().data(OpenedFacesModel::InfoRole).toString());
+    m_show->setEnabled(currentFile() >= 0);
     m_install->setEnabled(currentFile() >= 0);
     m_close->setEnabled(currentFile() >= 0);
 }

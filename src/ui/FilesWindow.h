@@ -38,8 +38,17 @@ public:
     [[nodiscard]] QListView *list() const { return m_list; }
     // The file of the current row, or -1.
     [[nodiscard]] int currentFile() const;
+    // Makes row current, as the main window's current face moved to it;
+    // not a person's choice.
+    void showRow(int row);
 
 Q_SIGNALS:
+    // A person made row current (click, keys): the main window's detail
+    // tabs follow it.
+    void faceChosen(int row);
+    // A person asked to see row in the main window (double-click, Enter,
+    // "Show").
+    void faceActivated(int row);
     void openRequested();                  // "Open..." or Ctrl+O
     void pathsDropped(const QStringList &paths);
     void installRequested(int fileIndex);
@@ -51,13 +60,17 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    // A new list selects its first row, so Install always has a face to act on.
+    void takeRows();
     // The buttons and the Info text follow the current row.
     void updateButtons();
 
     QListView *m_list = nullptr;
+    QPushButton *m_show = nullptr;
     QPushButton *m_install = nullptr;
     QPushButton *m_close = nullptr;
     QPlainTextEdit *m_info = nullptr;
+    bool m_following = false; // the current row moves by itself, not by a person
 };
 
 // The local files among dropped URLs.

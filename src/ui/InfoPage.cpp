@@ -53,7 +53,9 @@ void writeLines(QTextEdit *view, const InfoLines &lines)
     cursor.endEditBlock();
 }
 
-// The languages by name and the largest Unicode blocks of one face.
+
+} // namespace
+
 InfoLines coverageLines(const FaceCoverage &coverage)
 {
     InfoLines lines;
@@ -79,8 +81,6 @@ InfoLines coverageLines(const FaceCoverage &coverage)
     lines.push_back({});
     return lines;
 }
-
-} // namespace
 
 InfoPage::InfoPage(const PageContext &context,
                    std::function<std::vector<FaceInfo>(const std::string &)> facesOfFamily)
@@ -151,8 +151,12 @@ void InfoPage::shown()
     // Bringing the installed fonts up to date may move the current font:
     // the page is then rebuilt for the new one.
     const std::string family = cursor.CurrentFontName();
+    std::optional<OwnReport> own = m_ownReport && cursor.hasFont() ? m_ownReport(family) : std::nullopt;
     if (!cursor.hasFont()) {
         lines = InfoReport::selectedListEmpty();
+    } else if (own) {
+        lines = std::move(own->lines);
+        m_fileAt.emplace_back(0, own->path);
     } else {
         // Only the files fontconfig lists under the family's name are read,
         // anew each time, so a font copied in since the last showing is

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "fontinfo/InfoReport.h"
 #include "ui/Page.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,6 +38,18 @@ public:
     // unset, the sections have no languages and Unicode blocks.
     void setFaceCoverage(
         std::function<FaceCoverage(const std::string &family, const std::string &path, int faceIndex)> coverage);
+    // The report of a face that is not installed (a font file opened from
+    // elsewhere), read from the file as it was opened: its lines and the
+    // file's path. None for the installed families.
+    struct OwnReport
+    {
+        InfoLines lines;
+        QString path;
+    };
+    void setOwnReport(std::function<std::optional<OwnReport>(const std::string &family)> report)
+    {
+        m_ownReport = std::move(report);
+    }
     // How a file is shown in the file manager (FileManager::showFile unless replaced).
     void setFileShower(std::function<void(const QString &path)> show);
     // Off: the report alone, without the faces' sections.
@@ -54,6 +68,7 @@ private:
     std::function<std::vector<FaceInfo>(const std::string &)> m_facesOfFamily;
     std::function<FaceCoverage(const std::string &, const std::string &, int)> m_coverage;
     std::function<void(const QString &)> m_showFileIn;
+    std::function<std::optional<OwnReport>(const std::string &)> m_ownReport;
     QAction *m_showFile;
     QAction *m_copyPath;
     bool m_showsFacts = true;
@@ -61,5 +76,8 @@ private:
     // ascending, with the file's path.
     std::vector<std::pair<int, QString>> m_fileAt;
 };
+
+// The languages by name and the largest Unicode blocks of one face.
+[[nodiscard]] InfoLines coverageLines(const FaceCoverage &coverage);
 
 } // namespace quillmere

@@ -3,36 +3,182 @@
 #include "fontinfo/FaceExtract.h"
 #include "views/RawFaceText.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QSet>
 
+#include <algorithm>
 #include <span>
 
 namespace quillmere {
 
+namespace {
+
+std::span<const std::byte> bytesOf(const QByteArray &data)
+{
+    return std::as_bytes(std::span(data.constData(), std::size_t(data.size())));
+}
+
+// The tables a font engine draws from. A WOFF file's tables are taken from
+// Qt's engine, which has them decompressed.
+constexpr std::string_view kDrawingTables[] = {
+    "cmap", "head", "hhea", "hmtx", "maxp", "OS/2", "post", "cvt ", "fpgm", "glyf", "loca", "prep", "CFF ",
+    "CFF2", "VORG", "EBDT", "EBLC", "gasp", "hdmx", "kern", "LTSH", "VDMX", "vhea", "vmtx", "BASE", "GDEF",
+    "GPOS", "GSUB", "JSTF", "MATH", "CBDT", "CBLC", "COLR", "CPAL", "SVG ", "sbix", "avar", "cvar", "fvar",
+    "gvar", "HVAR", "MVAR", "VVAR", "STAT", "morx", "feat", "trak"};
+
+// The face's bytes with a naming table that names it family alone.
+QByteArray renamedFace(const OpenedFontFile &file, std::uint32_t faceIndex, const QRawFont &face, const QString &family)
+{
+    std::vector<SfntTable> tables;
+    std::vector<QByteArray> decoded;
+    if (file.kind.format == FontFormat::Sfnt || file.kind.format == FontFormat::Collection) {
+        tables = faceTables(bytesOf(file.data), faceIndex);
+    } else {
+        decoded.reserve(std::size(kDrawingTables));
+        for (const std::string_view tag : kDrawingTables) {
+            QByteArray table = face.fontTable(tag.data());
+            if (table.isEmpty())
+                continue;
+            decoded.push_back(std::move(table));
+            tables.push_back({sfntTag(tag), bytesOf(decoded.back())});
+        }
+    }
+    if (tables.empty())
+        return {};
+    const QString style = face.styleName().isEmpty() ? QStringLiteral("Regular") : face.styleName();
+    const std::vector<std::byte> name = namingTable(family.toStdU16String(), style.toStdU16String());
+    const std::vector<std::byte> out = withNamingTable(std::move(tables), name);
+    return QByteArray(reinterpret_cast<const char *>(out.data()), qsizetype(out.size()));
+}
+
+// "Family Style (file.ttf)", without the characters Qt reads as a list of
+// families or a foundry, and never one taken before.
+QString uniqueFamily(const QString &caption, const QString &path, QSet<QString> &taken)
+{
+    QString base = QStringLiteral("%1 (%2)").arg(caption, QFileInfo(path).fileName());
+    base.remove(u',').remove(u'[').remove(u']').remove(u'"');
+    QString family = base;
+    for (int n = 2; taken.contains(family); ++n)
+        family = QStringLiteral("%1 %2").arg(base).arg(n);
+    taken.insert(family);
+    return family;
+}
+
+} // namespace
+
 OpenedFacesModel::OpenedFacesModel(QObject *parent) : QAbstractListModel(parent) {}
+
+OpenedFacesModel::~OpenedFacesModel()
+{
+    for (Row &row : m_rows)
+        release(row);
+}
+
+void OpenedFacesModel::release(Row &row)
+{
+    if (row.fontId >= 0)
+        QFontDatabase::removeApplicationFont(row.fontId);
+    row.fontId = -1;
+}
 
 void OpenedFacesModel::assign(const std::vector<OpenedFontFile> &files)
 {
     beginResetModel();
+    std::vector<Row> old = std::move(m_rows);
+    std::vector<bool> kept(old.size(), false);
     m_rows.clear();
     for (std::size_t file = 0; file < files.size(); ++file) {
         const OpenedFontFile &opened = files[file];
-        const std::span<const std::byte> bytes = std::as_bytes(std::span(opened.data.constData(), std::size_t(opened.data.size())));
         for (std::uint32_t face = 0; face < opened.kind.faceCount; ++face) {
+            // A face still open (the same bytes) keeps its row and its name.
+            const auto same = std::ranges::find_if(old, [&](const Row &row) {
+                return row.path == opened.path && row.faceIndex == int(face)
+                       && row.file.data.constData() == opened.data.constData();
+            });
+            if (same != old.end() && !kept[std::size_t(same - old.begin())]) {
+                kept[std::size_t(same - old.begin())] = true;
+                m_rows.push_back(*same);
+                m_rows.back().fileIndex = int(file);
+                continue;
+            }
             // Qt loads the first face of bytes only: a collection's other
             // faces are handed over as fonts of their own.
             QByteArray faceBytes = opened.data;
             if (opened.kind.format == FontFormat::Collection) {
-                const std::vector<std::byte> one = extractFace(bytes, face);
+                const std::vector<std::byte> one = extractFace(bytesOf(opened.data), face);
                 faceBytes = QByteArray(reinterpret_cast<const char *>(one.data()), qsizetype(one.size()));
             }
-            Row row{int(file), int(face), opened.path, {}, rawFaceFromBytes(faceBytes, kSamplePixels), opened};
+            Row row{int(file), int(face), opened.path, {}, rawFaceFromBytes(faceBytes, kSamplePixels), opened, {}, -1, {}};
             row.name = row.face.isValid() ? QStringLiteral("%1 %2").arg(row.face.familyName(), row.face.styleName())
                                           : QFileInfo(opened.path).fileName();
+            row.family = uniqueFamily(row.name, opened.path, m_usedFamilies);
             m_rows.push_back(std::move(row));
         }
     }
+    for (std::size_t i = 0; i < old.size(); ++i) {
+        if (!kept[i])
+            release(old[i]);
+    }
     endResetModel();
+}
+
+std::vector<std::string> OpenedFacesModel::families() const
+{
+    std::vector<std::string> names;
+    for (const Row &row : m_rows)
+        names.push_back(row.family.toStdString());
+    return names;
+}
+
+int OpenedFacesModel::rowOfFamily(const std::string &family) const
+{
+    const Row *row = rowNamed(family);
+    return row ? int(row - m_rows.data()) : -1;
+}
+
+const OpenedFacesModel::Row *OpenedFacesModel::rowNamed(const std::string &family) const
+{
+    const QString name = QString::fromStdString(family);
+    const auto found = std::ranges::find(m_rows, name, &Row::family);
+    return found == m_rows.end() ? nullptr : &*found;
+}
+
+bool OpenedFacesModel::prepare(const QString &family)
+{
+    const auto found = std::ranges::find(m_rows, family, &Row::family);
+    if (found == m_rows.end())
+        return false;
+    if (found->fontId < 0 && found->face.isValid()) {
+        const QByteArray bytes = renamedFace(found->file, std::uint32_t(found->faceIndex), found->face, family);
+        found->fontId = bytes.isEmpty() ? -1 : QFontDatabase::addApplicationFontFromData(bytes);
+    }
+    return true;
+}
+
+std::optional<std::pair<OpenedFontFile, std::uint32_t>> OpenedFacesModel::fileOf(const std::string &family) const
+{
+    const Row *row = rowNamed(family);
+    if (!row)
+        return std::nullopt;
+    return std::pair{row->file, std::uint32_t(row->faceIndex)};
+}
+
+QString OpenedFacesModel::fileFamily(const std::string &family) const
+{
+    const Row *row = rowNamed(family);
+    return row ? row->face.familyName() : QString();
+}
+
+FaceCoverage OpenedFacesModel::coverage(const std::string &family)
+{
+    const auto row = std::ranges::find(m_rows, QString::fromStdString(family), &Row::family);
+    if (row == m_rows.end())
+        return {};
+    if (!row->coverage)
+        row->coverage = FontconfigSource::fileCoverage(QFile::encodeName(row->path).toStdString(), row->faceIndex);
+    return *row->coverage;
 }
 
 int OpenedFacesModel::rowCount(const QModelIndex &parent) const
@@ -59,6 +205,8 @@ QVariant OpenedFacesModel::data(const QModelIndex &index, int role) const
         return row.fileIndex;
     case FaceIndexRole:
         return row.faceIndex;
+    case FamilyRole:
+        return row.family;
     case InfoRole: {
         QStringList text;
         for (const InfoLine &line : openedFileReport(row.file, std::uint32_t(row.faceIndex)))

@@ -1,16 +1,23 @@
 #pragma once
 
+#include "platform/FontconfigSource.h"
 #include "ui/OpenedFontFile.h"
 
 #include <QAbstractListModel>
 #include <QRawFont>
+#include <QSet>
 
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace quillmere {
 
 // One row per face of the opened files, each with its face made from the
-// file's own bytes (never looked up by name).
+// file's own bytes (never looked up by name). For the views that draw by
+// family name, a face is handed to Qt under a name of its own, written into
+// a copy of its naming table, so that an installed family of the same name
+// never stands in for it.
 class OpenedFacesModel final : public QAbstractListModel
 {
     Q_OBJECT
@@ -23,13 +30,29 @@ public:
         FaceIndexRole,              // int: the face's number in its file
         PathRole,                   // QString: the file's absolute path
         InfoRole,                   // QString: the face's Info report, made when asked
+        FamilyRole,                 // QString: the name the views know the face by
     };
     static constexpr int kSamplePixels = 32;
 
     explicit OpenedFacesModel(QObject *parent = nullptr);
+    ~OpenedFacesModel() override;
 
-    // Rebuilt whole from the opened files.
+    // Rebuilt from the opened files; faces still open keep their names.
     void assign(const std::vector<OpenedFontFile> &files);
+
+    // The names the views know the faces by, in row order.
+    [[nodiscard]] std::vector<std::string> families() const;
+    [[nodiscard]] int rowOfFamily(const std::string &family) const;
+    // Hands the face named family to Qt, once. False when family is not an
+    // opened face.
+    bool prepare(const QString &family);
+    // The opened file and face number of family, or none.
+    [[nodiscard]] std::optional<std::pair<OpenedFontFile, std::uint32_t>> fileOf(const std::string &family) const;
+    // The family the face's own file names (empty when family is not an
+    // opened face).
+    [[nodiscard]] QString fileFamily(const std::string &family) const;
+    // What the face can draw, read by fontconfig from the file once.
+    [[nodiscard]] FaceCoverage coverage(const std::string &family);
 
     [[nodiscard]] int rowCount(const QModelIndex &parent = {}) const override;
     [[nodiscard]] QVariant data(const QModelIndex &index, int role) const override;
@@ -43,8 +66,17 @@ private:
         QString name; // "Family Style", or the file name when Qt cannot read the face
         QRawFont face;
         OpenedFontFile file; // shares the bytes of the main window's copy
+        QString family;      // unique among the rows
+        int fontId = -1;     // Qt's application font, once handed over
+        std::optional<FaceCoverage> coverage;
     };
+    [[nodiscard]] const Row *rowNamed(const std::string &family) const;
+    static void release(Row &row);
+
     std::vector<Row> m_rows;
+    // Every name given out in this run: a file opened anew is a new face
+    // to Qt and to the views' caches.
+    QSet<QString> m_usedFamilies;
 };
 
 } // namespace quillmere

@@ -27,7 +27,7 @@ OpenedFontFile openFontFile(const QString &path)
     return opened;
 }
 
-InfoLines openedFileReport(const OpenedFontFile &file, std::uint32_t faceIndex)
+InfoLines openedFileReport(const OpenedFontFile &file, std::uint32_t faceIndex, const FactsReport::FaceExtras &extras)
 {
     InfoLines lines{{"Opened file, not installed", InfoStyle::HeadingNavy},
                     {"Location - " + file.path.toStdString(), InfoStyle::Plain},
@@ -50,8 +50,9 @@ InfoLines openedFileReport(const OpenedFontFile &file, std::uint32_t faceIndex)
         if (entry.faceIndex == faceIndex)
             family = entry.family;
     }
-    const InfoLines report = InfoReport::forFamily(family, index, open);
-    lines.insert(lines.end(), report.begin(), report.end());
+    for (const InfoLines &part : {InfoReport::forFamily(family, index, open),
+                                  FactsReport::forFamily(family, index, open, extras)})
+        lines.insert(lines.end(), part.begin(), part.end());
     return lines;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fontinfo/FontFormat.h"
+#include "fontinfo/FactsReport.h"
 #include "fontinfo/InfoReport.h"
 
 #include <QByteArray>
@@ -29,6 +30,8 @@ struct OpenedFontFile
 // The Info report of one face's family within the opened file, read from
 // the bytes in memory by the name reader, after a line saying where the
 // file is. WOFF files keep their names compressed: only the location then.
-[[nodiscard]] InfoLines openedFileReport(const OpenedFontFile &file, std::uint32_t faceIndex);
+// Then each face's facts, with extras after each (see FactsReport).
+[[nodiscard]] InfoLines openedFileReport(const OpenedFontFile &file, std::uint32_t faceIndex,
+                                         const FactsReport::FaceExtras &extras = {});
 
 } // namespace quillmere

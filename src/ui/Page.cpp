@@ -116,7 +116,9 @@ void Page::showCurrentFontIn(QLabel *sourcePanel, QLabel *namePanel)
 {
     connect(&m_context.cursor, &FontCursor::changed, this, [this, sourcePanel, namePanel] {
         const FontCursor &cursor = m_context.cursor;
-        sourcePanel->setText(cursor.CurrentFromAll() ? QStringLiteral(" List: All") : QStringLiteral(" List: Selected"));
+        sourcePanel->setText(cursor.CurrentFromAll()      ? QStringLiteral(" List: All")
+                             : cursor.CurrentFromOpened() ? QStringLiteral(" List: Files")
+                                                          : QStringLiteral(" List: Selected"));
         namePanel->setText(statusName(cursor.CurrentFontName()));
     });
 }

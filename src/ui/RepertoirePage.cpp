@@ -347,7 +347,7 @@ void RepertoirePage::CopyCharacterExecute()
     if (!code || m_family.isEmpty())
         return;
     // The clipboard data is built directly: the keyboard focus stays where it is.
-    QGuiApplication::clipboard()->setMimeData(characterClip(m_family, *code).release());
+    QGuiApplication::clipboard()->setMimeData(characterClip(m_context.faceNames.document(m_context.cursor.CurrentFontName()), *code).release());
 }
 
 } // namespace quillmere

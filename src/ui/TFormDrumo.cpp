@@ -6,6 +6,8 @@
 #include "platform/FontconfigSource.h"
 #include "ui/CharMapPage.h"
 #include "ui/CharacterFilterBar.h"
+#include "ui/FilesWindow.h"
+#include "ui/OpenedFacesModel.h"
 #include "ui/FontListView.h"
 #include "ui/InfoPage.h"
 #include "ui/ListPage.h"
@@ -105,15 +107,19 @@ void TFormDrumo::buildUi()
     m_selectedPage = new SelectedPage(m_selectedModel, &m_faces, context);
     m_zoomPage = new ZoomPage(context);
     m_charMapPage = new CharMapPage(context);
+    m_openedFaces = new OpenedFacesModel(this);
     m_infoPage = new InfoPage(context, [this](const std::string &family) {
         // The Info tab's report brings the installed fonts up to date first.
         refreshInstalledFamilies();
         return m_fontconfig ? m_fontconfig->facesOfFamily(family) : std::vector<FaceInfo>();
     });
+    m_infoPage->setOwnReport([this](const std::string &family) { return openedFaceReport(family); });
     m_infoPage->setFaceCoverage([this](const std::string &family, const std::string &path, int faceIndex) {
         return m_fontconfig ? m_fontconfig->faceCoverage(family, path, faceIndex) : FaceCoverage();
     });
     m_repertoirePage = new RepertoirePage(context, [this](const std::string &family, bool bold, bool italic) {
+        if (isOpenedFace(family))
+            return m_openedFaces->coverage(family).characters;
         return m_fontconfig ? m_fontconfig->matchedCoverage(family, bold, italic).characters : CodePointSet();
     });
     m_pages = {m_installedPage, m_selectedPage, m_zoomPage, m_charMapPage, m_infoPage, m_repertoirePage};
@@ -182,15 +188,26 @@ void TFormDrumo::FormCreate()
     m_fontconfig = std::move(fonts.source);
     m_faceRegistry.setSource(m_fontconfig.get());
     m_faceRegistry.setQtConfig(m_env.qtFonts);
+    // The faces of opened files are handed to Qt by their model, under
+    // names no installed family has.
     m_faceNames.setLookups([source = m_fontconfig.get()](const std::string &name) { return source->matchFamily(name); },
-                           [source = m_fontconfig.get()](const std::string &name) { return source->symbolCodes(name); },
-                           [this](const QString &family) { m_faceRegistry.ensureAllStyles({family}); });
+                           [this, source = m_fontconfig.get()](const std::string &name) {
+                               return isOpenedFace(name) ? SymbolCodes() : source->symbolCodes(name);
+                           },
+                           [this](const QString &family) {
+                               if (!m_openedFaces->prepare(family))
+                                   m_faceRegistry.ensureAllStyles({family});
+                           });
     m_faceSamples.setSource(m_fontconfig.get());
     m_faceNames.setFaceLookups(
-        [source = m_fontconfig.get()](const std::string &family, bool bold, bool italic) {
-            return source->aliasStyle(family, bold, italic);
+        [this, source = m_fontconfig.get()](const std::string &family, bool bold, bool italic) {
+            return isOpenedFace(family) ? std::string() : source->aliasStyle(family, bold, italic);
         },
-        [this](const std::string &family, bool bold, bool italic) { return m_faceSamples.sample(family, bold, italic); });
+        [this](const std::string &family, bool bold, bool italic) {
+            return isOpenedFace(family) ? m_faceSamples.sampleFor(m_openedFaces->coverage(family))
+                                        : m_faceSamples.sample(family, bold, italic);
+        });
+    m_faceNames.setDocumentNames([this](const std::string &family) { return m_openedFaces->fileFamily(family); });
     // Each row draws the face fontconfig lists under its name, and the
     // sample that face can draw while the person has typed no text.
     m_faces.setStyleNames([this](const QString &family, bool bold, bool italic) {
@@ -234,6 +251,8 @@ void TFormDrumo::FormCreate()
 
     connect(PageControl1, &QTabWidget::currentChanged, this, &TFormDrumo::onPageChanged);
     connect(m_cursor, &FontCursor::changed, this, [this] {
+        if (m_filesWindow && m_cursor->CurrentFromOpened())
+            m_filesWindow->showRow(m_cursor->OpenedIndex());
         updateListCommands();
         // The row counts may have changed too (a rebuilt catalogue).
         currentPage()->updateStepCommands();

@@ -7,6 +7,7 @@
 #include "platform/QtFonts.h"
 #include "ui/ActionList.h"
 #include "ui/FaceSamples.h"
+#include "ui/InfoPage.h"
 #include "ui/OpenedFontFile.h"
 #include "views/FaceCache.h"
 #include "views/FaceNames.h"
@@ -20,6 +21,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QKeyEvent;
@@ -125,6 +127,10 @@ public:
     // file has its name there.
     void installOpenedFile(int fileIndex);
     [[nodiscard]] FilesWindow *filesWindow() const { return m_filesWindow; }
+    [[nodiscard]] OpenedFacesModel *openedFaces() const { return m_openedFaces; }
+    // A person chose a face in the Files window; shown says the main window
+    // is to show it (a detail tab, brought forward), not only follow it.
+    void chooseOpenedFace(int row, bool show);
     // The font files of an installed family when every one of them lies in
     // the user's font folder; empty otherwise (system fonts are never removed).
     [[nodiscard]] QStringList userFontFiles(const std::string &family) const;
@@ -188,6 +194,8 @@ private:
     // TFormDrumo.cpp: construction and lifecycle.
     void buildUi();
     void showOpenedFiles();
+    [[nodiscard]] bool isOpenedFace(const std::string &family) const;
+    [[nodiscard]] std::optional<InfoPage::OwnReport> openedFaceReport(const std::string &family) const;
     void updateRemoveUserFont();
     void closeIfReady();
     void FormClose();

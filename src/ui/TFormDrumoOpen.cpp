@@ -50,11 +50,19 @@ void TFormDrumo::openFontFiles(const QStringList &paths)
 
 void TFormDrumo::showOpenedFiles()
 {
+    const bool wasSource = m_cursor->CurrentFromOpened();
+    m_openedFaces->assign(m_openedFiles);
+    // The current face follows its row; with the last file closed the
+    // Installed list is the source again.
+    m_cursor->setOpened(m_openedFaces->families());
+    if (wasSource)
+        currentPage()->showPage();
     if (!m_filesWindow) {
         if (m_openedFiles.empty())
             return;
-        m_openedFaces = new OpenedFacesModel(this);
         m_filesWindow = new FilesWindow(m_openedFaces, this);
+        connect(m_filesWindow, &FilesWindow::faceChosen, this, [this](int row) { chooseOpenedFace(row, false); });
+        connect(m_filesWindow, &FilesWindow::faceActivated, this, [this](int row) { chooseOpenedFace(row, true); });
         connect(m_filesWindow, &FilesWindow::openRequested, this, &TFormDrumo::OpenFileExecute);
         connect(m_filesWindow, &FilesWindow::pathsDropped, this, &TFormDrumo::openFontFiles);
         connect(m_filesWindow, &FilesWindow::installRequested, this, &TFormDrumo::installOpenedFile);
@@ -68,7 +76,6 @@ void TFormDrumo::showOpenedFiles()
             showOpenedFiles();
         });
     }
-    m_openedFaces->assign(m_openedFiles);
     if (m_openedFiles.empty()) {
         m_filesWindow->hide();
         return;
@@ -76,6 +83,40 @@ void TFormDrumo::showOpenedFiles()
     m_filesWindow->show();
     m_filesWindow->raise();
     m_filesWindow->activateWindow();
+}
+
+bool TFormDrumo::isOpenedFace(const std::string &family) const
+{
+    return m_openedFaces->rowOfFamily(family) >= 0;
+}
+
+std::optional<InfoPage::OwnReport> TFormDrumo::openedFaceReport(const std::string &family) const
+{
+    const auto opened = m_openedFaces->fileOf(family);
+    if (!opened)
+        return std::nullopt;
+    const auto extras = [this, family](const FontFileEntry &) {
+        return coverageLines(m_openedFaces->coverage(family));
+    };
+    return InfoPage::OwnReport{openedFileReport(opened->first, opened->second, extras), opened->first.path};
+}
+
+void TFormDrumo::chooseOpenedFace(int row, bool show)
+{
+    // The lists tabs show their own list's font: a face chosen there is
+    // shown on the Zoom tab only when asked.
+    const bool onList = PageControl1->currentIndex() < ZoomPageIndex;
+    if (onList && !show)
+        return;
+    m_cursor->selectOpened(row);
+    if (onList)
+        PageControl1->setCurrentIndex(ZoomPageIndex);
+    else
+        currentPage()->showPage();
+    if (show) {
+        raise();
+        activateWindow();
+    }
 }
 
 void TFormDrumo::OpenFileExecute()
@@ -112,8 +153,10 @@ void TFormDrumo::installOpenedFile(int fileIndex)
     refreshInstalledFamilies();
     const QString family = QRawFont(file.data, 12).familyName();
     const int row = m_installedFamilies->indexOf(family.toStdString());
-    if (row >= 0 && m_cursor->CurrentFromAll())
+    if (row >= 0 && !m_cursor->CurrentFromSelected()) {
         m_cursor->selectInstalled(row);
+        currentPage()->showPage();
+    }
     m_env.prompts->inform(this, result.status == InstallStatus::AlreadyInstalled
                                     ? QStringLiteral("%1 is already installed as %2.").arg(name, result.installedPath)
                                     : QStringLiteral("%1 is installed as %2.").arg(name, result.installedPath));

@@ -92,6 +92,12 @@ QString FaceNames::sample(const std::string &name, bool bold, bool italic)
                 [&](const std::string &family) { return m_sample(family, bold, italic); });
 }
 
+QString FaceNames::document(const std::string &name)
+{
+    const QString own = m_documentName ? m_documentName(name) : QString();
+    return own.isEmpty() ? family(name) : own;
+}
+
 SymbolCodes FaceNames::symbolCodes(const std::string &name)
 {
     const QString key = QString::fromStdString(name);

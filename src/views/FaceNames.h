@@ -38,9 +38,15 @@ public:
     // chooseSample).
     using FaceSample = std::function<QString(const std::string &family, bool bold, bool italic)>;
 
+    // The family a document copied from a face names, where it is not the
+    // face's own name (a face handed to Qt under a name of its own); empty
+    // for every other family.
+    using DocumentName = std::function<QString(const std::string &)>;
+
     FaceNames() = default;
     void setLookups(Matcher match, SymbolTest symbol, Prepare prepare = {});
     void setFaceLookups(AliasStyle aliasStyle, FaceSample sample);
+    void setDocumentNames(DocumentName name) { m_documentName = std::move(name); }
     // The installed fonts changed: names are resolved anew.
     void clear();
 
@@ -59,6 +65,8 @@ public:
     // The sample a family of the lists draws in a style while the person has
     // typed no text of their own: chosen when first asked, then kept.
     [[nodiscard]] QString sample(const std::string &name, bool bold, bool italic);
+    // The family a rich-text copy of a family of the lists names.
+    [[nodiscard]] QString document(const std::string &name);
     // Whether a family of the lists is a symbol font (a cmap of platform 3,
     // encoding 0), and which codes it keeps at U+F000 + code.
     [[nodiscard]] SymbolCodes symbolCodes(const std::string &name);
@@ -79,6 +87,7 @@ private:
     Prepare m_prepare;
     AliasStyle m_aliasStyle;
     FaceSample m_sample;
+    DocumentName m_documentName;
 };
 
 } // namespace quillmere

@@ -13,12 +13,17 @@ using namespace quillmere;
 
 namespace {
 
-std::shared_ptr<const FamilyCatalogue> catalogueOf(const QString &names)
+std::vector<std::string> namesOf(const QString &names)
 {
     std::vector<std::string> list;
     for (const QString &name : names.split(QLatin1Char(','), Qt::SkipEmptyParts))
         list.push_back(name.toStdString());
-    return FamilyCatalogue::build(list, QCollator());
+    return list;
+}
+
+std::shared_ptr<const FamilyCatalogue> catalogueOf(const QString &names)
+{
+    return FamilyCatalogue::build(namesOf(names), QCollator());
 }
 
 QString joined(const SelectedList &list)
@@ -86,6 +91,14 @@ void TestFontCursor::rules_data()
     QTest::newRow("rebuild: new last row after") << five << "all:4 cat:Echo,Foxtrot,Golf,Hotel,India" << 4 << 0 << true << "Hotel" << true << "pn" << five << "Catalogue";
     QTest::newRow("rebuild, Selected source: font stays") << five << "all:2 useSel sel:1 cat:Alpha,Echo,Foxtrot,Golf,Hotel" << 3 << 1 << false << "Bravo" << true << "pn" << five << "Catalogue";
     QTest::newRow("rebuild, empty Selected source") << "" << "all:2 useSel cat:Echo" << 1 << 0 << false << "Foxtrot" << false << "-n" << "" << "Catalogue";
+    QTest::newRow("choose an opened face")        << five << "open:X1,X2 opn:1"      << 0 << 0 << false << "X2"      << true  << "p-" << five << "Choice";
+    QTest::newRow("opened files, Installed stays")<< five << "all:2 open:X1"         << 2 << 0 << true  << "Foxtrot" << true  << "pn" << five << "none";
+    QTest::newRow("steps walk the opened faces")  << five << "all:2 open:X1,X2,X3 opn:0 next" << 2 << 0 << false << "X2" << true << "pn" << five << "Step";
+    QTest::newRow("no add from the opened faces") << five << "open:X1 opn:0 add"     << 0 << 0 << false << "X1"      << true  << "--" << five << "none";
+    QTest::newRow("no deselect from opened faces")<< five << "useSel sel:1 open:X1 opn:0 deselect" << 0 << 1 << false << "X1" << true << "--" << five << "none";
+    QTest::newRow("current opened file closed")   << five << "open:X1,X2,X3 opn:2 open:X1,X2" << 0 << 0 << false << "X2" << true << "p-" << five << "Catalogue";
+    QTest::newRow("last opened file closed")      << five << "all:3 open:X1 opn:0 open:" << 3 << 0 << true << "Golf"   << true  << "pn" << five << "Choice";
+    QTest::newRow("a list tab after opened faces")<< five << "open:X1 opn:0 useAll"  << 0 << 0 << true  << "Default" << true  << "-n" << five << "Choice";
     // clang-format on
 }
 
@@ -111,7 +124,8 @@ void TestFontCursor::rules()
 
     // "all:N" and "sel:N" a person's choice of a row; "useAll" and "useSel"
     // a list tab shown (or Esc); "next", "prev", "add", "deselect"; "cat:A,B"
-    // the installed families become A, B and Default.
+    // the installed families become A, B and Default; "open:A,B" the faces
+    // of the opened files become A, B, and "opn:N" a person chooses one.
     for (const QString &event : events.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         changes.clear();
         const QString argument = event.section(QLatin1Char(':'), 1);
@@ -133,6 +147,10 @@ void TestFontCursor::rules()
             cursor.deselect();
         else if (event.startsWith(QLatin1String("cat:")))
             cursor.setCatalogue(catalogueOf(argument));
+        else if (event.startsWith(QLatin1String("open:")))
+            cursor.setOpened(namesOf(argument));
+        else if (event.startsWith(QLatin1String("opn:")))
+            cursor.selectOpened(argument.toInt());
         else
             QFAIL(qPrintable(QStringLiteral("unknown event ") + event));
     }
@@ -148,7 +166,7 @@ void TestFontCursor::rules()
     QCOMPARE(joined(list), after);
     QCOMPARE(model.rowCount(), list.count());
     QCOMPARE(cursor.canDeselect(), list.count() > 0);
-    QCOMPARE(cursor.canAdd(), !list.IsInSelected(cursor.CurrentFontName()));
+    QCOMPARE(cursor.canAdd(), !cursor.CurrentFromOpened() && !list.IsInSelected(cursor.CurrentFontName()));
     const QString reported = changes.isEmpty()
                                  ? QStringLiteral("none")
                                  : QString::fromLatin1(QMetaEnum::fromType<FontCursor::Change>().valueToKey(

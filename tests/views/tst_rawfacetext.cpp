@@ -3,6 +3,7 @@
 #include "fontinfo/FaceExtract.h"
 #include "views/RawFaceText.h"
 
+#include "Ink.h"
 #include "SfntBuilder.h"
 #include "TestText.h"
 
@@ -17,22 +18,6 @@ using namespace quillmere::test;
 namespace {
 
 constexpr int kPixels = 100;
-
-// The height of the ink in pixel rows: the boxes of SfntBuilder's glyphs
-// stand on the baseline, as tall as the font's glyph height.
-int inkHeight(const QImage &image)
-{
-    int rows = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (qGray(image.pixel(x, y)) < 128) {
-                ++rows;
-                break;
-            }
-        }
-    }
-    return rows;
-}
 
 // The installed family drawn by its name, as the lists draw it.
 QImage installedImage(const QString &family, const QString &text)
