@@ -75,6 +75,7 @@ void TestFontFormat::sniff_data()
     row("ttf",                   ttf,                                          FontFormat::Sfnt,       1,     "");
     row("collection",            ttc,                                          FontFormat::Collection, 2,     "");
     row("woff",                  woff,                                         FontFormat::Woff,       1,     "");
+    row("woff2",                 SfntBuilder::toWoff2(ttf),                    FontFormat::Woff2,      1,     "");
     row("woff2 header",          woff2Header(48),                              FontFormat::Woff2,      1,     "");
     row("text",                  bytesOf("Hello, this is not a font at all\n"), FontFormat::NotAFont,   0,     "not a font");
     row("empty",                 {},                                           FontFormat::NotAFont,   0,     "too short");

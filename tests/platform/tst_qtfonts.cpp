@@ -285,6 +285,7 @@ void TstQtFonts::fontEngineReadsEveryOpenedFormat_data()
     QTest::newRow("ttf")        << qt(ttf);
     QTest::newRow("collection") << qt(SfntBuilder::buildCollection({SfntBuilder::withFamily("Format Sans")}));
     QTest::newRow("woff")       << qt(SfntBuilder::toWoff(ttf));
+    QTest::newRow("woff2")      << qt(SfntBuilder::toWoff2(ttf));
 }
 
 // The files a person may open are drawn from their bytes by Qt's FreeType

@@ -117,6 +117,9 @@ public:
     // The same font as a WOFF 1.0 file with its tables stored uncompressed
     // (allowed when a table would not shrink), so no zlib is needed.
     [[nodiscard]] static FontBytes toWoff(const FontBytes &sfnt);
+    // The same font as a WOFF 2.0 file, no table transformed and the brotli
+    // stream made of stored meta-blocks, so no brotli library is needed.
+    [[nodiscard]] static FontBytes toWoff2(const FontBytes &sfnt);
 
     // UTF-8 to UTF-16BE bytes; characters beyond the BMP become surrogate pairs.
     [[nodiscard]] static std::string utf16be(std::string_view utf8);

@@ -57,6 +57,8 @@ private Q_SLOTS:
     void directoryIsWellFormed_data();
     void directoryIsWellFormed();
     void hostileOverridesReachTheBytes();
+    void webFontsReadBack_data();
+    void webFontsReadBack();
     void nameTableBytes_data();
     void nameTableBytes();
     void utf16be_data();
@@ -222,6 +224,43 @@ void TestSfntBuilder::hostileOverridesReachTheBytes()
     const qsizetype post = 12 + 16 * 8;
     QCOMPARE(file.mid(post, 4), "post"_ba);
     QCOMPARE(file.mid(u32At(file, post + 8), u32At(file, post + 12)), "garbage"_ba);
+}
+
+void TestSfntBuilder::webFontsReadBack_data()
+{
+    QTest::addColumn<QByteArray>("sfnt");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("signature");
+    const FontBytes plain = SfntBuilder::withFamily("Web Face").build();
+    // A table of no known tag, longer than one stored brotli block (64 KiB).
+    const FontBytes large = SfntBuilder::withFamily("Web Face").setRawTable("QTST", std::string(150'000, 'q')).build();
+    QTest::newRow("woff") << toQt(plain) << toQt(SfntBuilder::toWoff(plain)) << "wOFF"_ba;
+    QTest::newRow("woff2") << toQt(plain) << toQt(SfntBuilder::toWoff2(plain)) << "wOF2"_ba;
+    QTest::newRow("woff2, large unknown table") << toQt(large) << toQt(SfntBuilder::toWoff2(large)) << "wOF2"_ba;
+}
+
+// The header's sizes are the file's and the rebuilt font's (both formats
+// keep numTables at 12 and totalSfntSize at 16), and FreeType decodes it.
+void TestSfntBuilder::webFontsReadBack()
+{
+    QFETCH(QByteArray, sfnt);
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, signature);
+    QCOMPARE(file.left(4), signature);
+    QCOMPARE(u32At(file, 4), u32At(sfnt, 0));
+    QCOMPARE(u32At(file, 8), quint32(file.size()));
+    QCOMPARE(u16At(file, 12), u16At(sfnt, 4));
+    QCOMPARE(u32At(file, 16), quint32(sfnt.size()));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"font."_s + QString::fromLatin1(signature));
+    QVERIFY(writeFile(QFile::encodeName(path).toStdString(), file.toStdString()));
+    const FontSetPtr set = queryFile(path);
+    QCOMPARE(set->nfont, 1);
+    QCOMPARE(stringsOf(set->fonts[0], FC_FAMILY), QStringList{u"Web Face"_s});
+    FcCharSet *charset = nullptr;
+    QCOMPARE(FcPatternGetCharSet(set->fonts[0], FC_CHARSET, 0, &charset), FcResultMatch);
+    QVERIFY(FcCharSetHasChar(charset, 0x41));
 }
 
 void TestSfntBuilder::nameTableBytes_data()

@@ -8,6 +8,7 @@
 
 #include "platform/FontInstall.h"
 #include "ui/FilesWindow.h"
+#include "ui/OpenedFacesModel.h"
 
 #include "FixtureFonts.h"
 #include "FormFixture.h"
@@ -24,8 +25,10 @@
 #include <QMimeData>
 #include <QUrl>
 #include <QMenu>
+#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRawFont>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -70,6 +73,8 @@ private Q_SLOTS:
     void badFilesAreNamedAndSkipped();
     void openingAgainKeepsOneEntry();
     void filesWindowListsEveryFace();
+    void webFontsAreDrawnFromTheirBytes_data();
+    void webFontsAreDrawnFromTheirBytes();
     void installTakesTheFontIntoTheInstalledList();
     void installFailureNamesTheFile();
     void removeMovesOnlyTheUsersOwnFontsToTheTrash();
@@ -195,6 +200,42 @@ void TestOpenFiles::filesWindowListsEveryFace()
     QCOMPARE(model->rowCount(), 0);
     QVERIFY(!window->isVisible());
     QCOMPARE(fixture.prompts.errors, QStringList());
+    FormFixture::close(*form);
+}
+
+void TestOpenFiles::webFontsAreDrawnFromTheirBytes_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("format");
+    const FontBytes ttf = SfntBuilder::withFamily("Web Face").build();
+    QTest::newRow("woff")  << "web.woff"  << toQt(SfntBuilder::toWoff(ttf))  << "WOFF font";
+    QTest::newRow("woff2") << "web.woff2" << toQt(SfntBuilder::toWoff2(ttf)) << "WOFF2 font";
+}
+
+// WOFF and WOFF2 keep their tables compressed: the list's name and sample
+// come from Qt's font engine, which unpacks them; Info names the format.
+void TestOpenFiles::webFontsAreDrawnFromTheirBytes()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, format);
+    FormFixture fixture;
+    auto form = fixture.create();
+    QTemporaryDir dir;
+    QVERIFY(writeAll(dir.filePath(name), bytes));
+    form->openFontFiles({dir.filePath(name)});
+    QCOMPARE(fixture.prompts.errors, QStringList());
+    FilesWindow *window = form->filesWindow();
+    QVERIFY(window);
+    const QModelIndex row = window->list()->model()->index(0, 0);
+    QCOMPARE(row.data().toString(), QStringLiteral("Web Face Regular"));
+    const auto face = row.data(OpenedFacesModel::RawFaceRole).value<QRawFont>();
+    QVERIFY(face.isValid());
+    const QList<quint32> glyphs = face.glyphIndexesForString(QStringLiteral("A"));
+    QVERIFY(glyphs.size() == 1 && glyphs[0] != 0);
+    QVERIFY(!face.pathForGlyph(glyphs[0]).isEmpty());
+    QVERIFY(child<QPlainTextEdit>(*window, "MemoFileInfo")->toPlainText().contains(QStringLiteral("Format - ") + format));
     FormFixture::close(*form);
 }
 
