@@ -193,6 +193,7 @@ void TestOpenedFaces::everyFormatIsDrawnByItsName_data()
     const FontBytes ttf = SfntBuilder::withFamily("Quill Sans").setGlyphHeight(300).build();
     QTest::newRow("TrueType") << toQt(ttf) << 0 << 30;
     QTest::newRow("WOFF") << toQt(SfntBuilder::toWoff(ttf)) << 0 << 30;
+    QTest::newRow("WOFF2") << toQt(SfntBuilder::toWoff2(ttf)) << 0 << 30;
     QTest::newRow("collection, second face")
         << toQt(SfntBuilder::buildCollection({SfntBuilder::withFamily("Quill Sans", "Light").setGlyphHeight(200),
                                               SfntBuilder::withFamily("Quill Sans", "Bold").setGlyphHeight(700)}))
