@@ -42,6 +42,20 @@ struct InfoOptions
     bool cold = false;
 };
 
+// Says on stderr what the window would ask or tell, and never waits for an
+// answer: a benchmark has no one to click.
+struct QuietPrompts final : UserPrompts
+{
+    void fileError(QWidget *, const QString &path, const QString &reason) override
+    {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(path), qPrintable(reason));
+    }
+    bool confirmReplace(QWidget *, const QString &) override { return false; }
+    bool retrySave(QWidget *, const QString &, const QString &) override { return false; }
+    NameTakenAnswer askNameTaken(QWidget *, const QString &) override { return NameTakenAnswer::KeepBoth; }
+    void inform(QWidget *, const QString &) override {}
+};
+
 struct BenchWindow
 {
     BenchWindow()
@@ -76,7 +90,7 @@ struct BenchWindow
     FontconfigSource fonts;
     std::unique_ptr<QtFontConfig> qtFonts;
     QTemporaryDir data;
-    MessageBoxPrompts prompts;
+    QuietPrompts prompts;
     std::unique_ptr<TFormDrumo> form;
 };
 

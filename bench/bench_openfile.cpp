@@ -1,18 +1,29 @@
 // Opening a large font file that is not installed and drawing its first
 // row, against a bare QRawFont loaded from the same file and drawn the same
-// way in the same run; then installing a file until fontconfig lists it.
+// way in the same run; then showing it on the Zoom tab, against Qt alone
+// taking the file as an application font and painting the same lines; then
+// installing a file until the Installed list shows it, against a copy and a
+// fresh fontconfig configuration that lists it. The main window takes the
+// fonts FONTCONFIG_FILE selects (the machine's, or bench/bigset.sh's).
 // Usage (offscreen): bench_openfile [runs]
 #include "platform/FontInstall.h"
 #include "platform/FontconfigSource.h"
 #include "ui/FilesWindow.h"
 #include "ui/OpenedFacesModel.h"
 #include "ui/OpenedFontFile.h"
+#include "ui/ZoomPage.h"
+#include "views/ZoomDocument.h"
 
 #include "BenchSupport.h"
+#include "BenchWindow.h"
 #include "FixtureFonts.h"
 #include "SfntBuilder.h"
+#include "TestText.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QTextEdit>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGlyphRun>
@@ -22,7 +33,12 @@
 #include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 
+#include <fontconfig/fontconfig.h>
+
 #include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstdio>
 #include <string>
 
@@ -39,7 +55,7 @@ double msSince(Clock::time_point start)
 
 // Some 20,000 CJK glyphs and a filler table: a file of about 20 MB, as a
 // large CJK font is.
-QByteArray largeFont(char filler)
+QByteArray largeFont(char filler, std::string_view family = "Bench Large CJK")
 {
     std::string text;
     for (char32_t c = 0x4E00; c < 0x4E00 + 20000; ++c) {
@@ -47,7 +63,7 @@ QByteArray largeFont(char filler)
         text.push_back(char(0x80 | ((c >> 6) & 0x3F)));
         text.push_back(char(0x80 | (c & 0x3F)));
     }
-    SfntBuilder font = SfntBuilder::withFamily("Bench Large CJK");
+    SfntBuilder font = SfntBuilder::withFamily(family);
     font.setCharacters(text);
     const FontBytes sized = font.build();
     const std::size_t target = 20u << 20;
@@ -64,10 +80,81 @@ QImage rowImage()
     return image;
 }
 
+// The file in a bare read loop (QFile's read takes tens of milliseconds
+// over 20 MB here, which would flatter the program).
+QByteArray readWhole(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    if (fd < 0 || ::fstat(fd, &info) != 0) {
+        if (fd >= 0)
+            ::close(fd);
+        return {};
+    }
+    QByteArray data(qsizetype(info.st_size), Qt::Uninitialized);
+    qsizetype done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::read(fd, data.data() + done, std::size_t(data.size() - done));
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    ::close(fd);
+    data.resize(done);
+    return data;
+}
+
+bool write(const QString &path, const QByteArray &bytes)
+{
+    QFile out(path);
+    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
+}
+
+// Qt alone: the file's bytes, read before as the program reads them on
+// opening, as an application font; the Zoom tab's lines painted in a text
+// view already shown.
+double bareZoom(QTextEdit &edit, const QByteArray &file)
+{
+    const Clock::time_point start = Clock::now();
+    const int id = QFontDatabase::addApplicationFontFromData(file);
+    const QString family = QFontDatabase::applicationFontFamilies(id).value(0);
+    // What the Zoom tab draws of a face without Latin letters: its own.
+    const QString ideographs = codeRun(0x4E00, 0x4E13);
+    edit.clear();
+    QTextCursor cursor(edit.document());
+    for (const int size : ZoomSizes) {
+        QTextCharFormat format;
+        format.setFontFamilies({family});
+        format.setFontPointSize(size);
+        format.setFontStyleStrategy(QFont::NoFontMerging);
+        cursor.insertText(QStringLiteral("%1 ").arg(size) + ideographs + u'\n', format);
+    }
+    edit.viewport()->repaint();
+    return msSince(start);
+}
+
+// The family's name listed by a fresh fontconfig configuration.
+bool freshConfigLists(const char *family)
+{
+    FcConfig *config = FcInitLoadConfigAndFonts();
+    FcPattern *pattern = FcPatternBuild(nullptr, FC_FAMILY, FcTypeString, family, nullptr);
+    FcObjectSet *objects = FcObjectSetBuild(FC_FILE, nullptr);
+    FcFontSet *set = FcFontList(config, pattern, objects);
+    const bool found = set && set->nfont > 0;
+    FcFontSetDestroy(set);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    FcConfigDestroy(config);
+    return found;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    // Installing writes into the user's font folder: one of the bench's own.
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     QTemporaryDir dir;
@@ -81,6 +168,7 @@ int main(int argc, char **argv)
         if (!out.open(QIODevice::WriteOnly) || out.write(bytes) < 0)
             return 1;
     }
+    ::sync();
     const QString path = paths.front();
     std::printf("file: %.1f MB\n", double(QFileInfo(path).size()) / (1 << 20));
 
@@ -89,9 +177,7 @@ int main(int argc, char **argv)
         // The baseline: Qt alone, the file's bytes into a raw font, one line drawn.
         Clock::time_point start = Clock::now();
         {
-            QFile in(paths[2 * run]);
-            in.open(QIODevice::ReadOnly);
-            const QRawFont face(in.readAll(), OpenedFacesModel::kSamplePixels);
+            const QRawFont face(readWhole(paths[2 * run]), OpenedFacesModel::kSamplePixels);
             QImage image = rowImage();
             QPainter painter(&image);
             QGlyphRun glyphRun;
@@ -135,24 +221,70 @@ int main(int argc, char **argv)
     std::printf("open + first row: bare QRawFont %.1f ms, Quillmere %.1f ms, ratio %.2f (median of %d)\n", b, o,
                 o / b, runs);
 
-    // Installing: the copy, fontconfig's cache of the folder, a rebuilt configuration.
-    const std::filesystem::path root = QFile::encodeName(dir.path()).toStdString();
-    if (!writeFontconfigConf(root / "fonts.conf", {root / "fonts"}, root / "cache"))
+    // The Zoom tab of a file just opened, against Qt alone.
+    bench::BenchWindow bench;
+    TFormDrumo &form = *bench.form;
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form))
         return 1;
-    FontconfigSource source(QString::fromStdString((root / "fonts.conf").string()));
-    const OpenedFontFile large = openFontFile(path);
-    std::vector<double> installs;
+    QTextEdit *zoom = form.findChild<ZoomPage *>()->findChild<QTextEdit *>();
+    std::vector<double> bareZooms, zooms;
+    QTextEdit bareView;
+    bareView.resize(zoom->size());
+    bareView.show();
+    // Every file written and on disk first: a file read while it is being
+    // written back costs ten times as much.
     for (int run = 0; run < runs; ++run) {
-        const QString name = QStringLiteral("copy-%1.ttf").arg(run);
-        const Clock::time_point start = Clock::now();
-        const InstallResult result = installFont(large.data, name, dir.filePath(QStringLiteral("fonts")));
-        source.refreshFolderCache(dir.filePath(QStringLiteral("fonts")));
-        source.rebuild();
-        const bool listed = !source.facesOfFamily("Bench Large CJK").empty();
-        installs.push_back(msSince(start));
-        if (result.status != InstallStatus::Installed || !listed)
+        if (!write(dir.filePath(QStringLiteral("zoom-%1.ttf").arg(run)), largeFont(char('m' + run)))
+            || !write(dir.filePath(QStringLiteral("zoom-bare-%1.ttf").arg(run)), largeFont(char('M' + run))))
             return 1;
     }
-    std::printf("install (20 MB) until fontconfig lists it: %.1f ms (median of %d)\n", bench::median(installs), runs);
+    ::sync();
+    for (int run = 0; run < runs; ++run) {
+        const QString fresh = dir.filePath(QStringLiteral("zoom-%1.ttf").arg(run));
+        const QString other = dir.filePath(QStringLiteral("zoom-bare-%1.ttf").arg(run));
+        bareZooms.push_back(bareZoom(bareView, readWhole(other)));
+        form.openFontFiles({fresh});
+        const Clock::time_point start = Clock::now();
+        form.chooseOpenedFace(form.openedFaces()->rowCount() - 1, true);
+        zoom->viewport()->repaint();
+        zooms.push_back(msSince(start));
+    }
+    const double bz = bench::median(bareZooms), oz = bench::median(zooms);
+    std::printf("Zoom tab of the opened file: bare Qt %.1f ms, Quillmere %.1f ms, ratio %.2f (median of %d)\n", bz, oz,
+                oz / bz, runs);
+
+    // Installing: the copy, fontconfig's cache of the folder, the Installed
+    // list rebuilt and painted; against a copy and a fresh configuration.
+    const QString userFonts = home.path() + QStringLiteral("/fonts");
+    std::vector<double> bareInstalls, installs;
+    for (int run = 0; run < runs; ++run) {
+        const std::string family = "Bench Install " + std::to_string(run);
+        const QString source = dir.filePath(QStringLiteral("install-%1.ttf").arg(run));
+        const QByteArray bytes = largeFont(char('a' + run), family);
+        if (!write(source, bytes))
+            return 1;
+        Clock::time_point start = Clock::now();
+        const std::string bareFamily = family + " bare";
+        QDir().mkpath(userFonts);
+        if (!write(userFonts + QStringLiteral("/bare-%1.ttf").arg(run), largeFont(char('A' + run), bareFamily)))
+            return 1;
+        const bool bareListed = freshConfigLists(bareFamily.c_str());
+        bareInstalls.push_back(msSince(start));
+
+        form.openFontFiles({source});
+        start = Clock::now();
+        form.installOpenedFile(int(form.openedFiles().size()) - 1);
+        form.repaint();
+        installs.push_back(msSince(start));
+        if (!bareListed || form.installedFamilies().indexOf(family) < 0) {
+            std::fprintf(stderr, "%s is not listed after installing\n", family.c_str());
+            return 1;
+        }
+    }
+    const double bi = bench::median(bareInstalls), oi = bench::median(installs);
+    std::printf("install (20 MB) until the Installed list shows it: bare copy + fresh fontconfig %.1f ms, "
+                "Quillmere %.1f ms, ratio %.2f (median of %d, %d installed families)\n",
+                bi, oi, oi / bi, runs, form.installedFamilies().count());
     return 0;
 }
