@@ -82,7 +82,7 @@ FontFileIndex ScanFontFolder(std::span<const FontFileRef> files, const SourceOpe
     faces.reserve(files.size());
     for (const FontFileRef &ref : files) {
         // Named instances of a variable font share the face's low 16 bits.
-        if (ref.faceIndex >= 0 && isIndexedFontFile(ref.path))
+        if (ref.faceIndex >= 0 && (ref.knownFont || isIndexedFontFile(ref.path)))
             faces.push_back({&ref, static_cast<std::uint32_t>(ref.faceIndex) & 0xFFFFu});
     }
     std::sort(faces.begin(), faces.end(), [](const Face &a, const Face &b) {

@@ -27,6 +27,9 @@ struct FontFileRef
     // name), when the caller has one. Fontconfig lists a few faces under a
     // name other than their name ID 1; FilesOfFamily finds them by either.
     std::string listedFamily;
+    // The bytes are known to be a font whatever the file is called (a file
+    // a person opened); otherwise only font file names are read.
+    bool knownFont = false;
 };
 
 // One font of a font file: every face of a collection has its own entry.

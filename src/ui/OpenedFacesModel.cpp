@@ -20,31 +20,10 @@ std::span<const std::byte> bytesOf(const QByteArray &data)
     return std::as_bytes(std::span(data.constData(), std::size_t(data.size())));
 }
 
-// The tables a font engine draws from. A WOFF file's tables are taken from
-// Qt's engine, which has them decompressed.
-constexpr std::string_view kDrawingTables[] = {
-    "cmap", "head", "hhea", "hmtx", "maxp", "OS/2", "post", "cvt ", "fpgm", "glyf", "loca", "prep", "CFF ",
-    "CFF2", "VORG", "EBDT", "EBLC", "gasp", "hdmx", "kern", "LTSH", "VDMX", "vhea", "vmtx", "BASE", "GDEF",
-    "GPOS", "GSUB", "JSTF", "MATH", "CBDT", "CBLC", "COLR", "CPAL", "SVG ", "sbix", "avar", "cvar", "fvar",
-    "gvar", "HVAR", "MVAR", "VVAR", "STAT", "morx", "feat", "trak"};
-
 // The face's bytes with a naming table that names it family alone.
 QByteArray renamedFace(const OpenedFontFile &file, std::uint32_t faceIndex, const QRawFont &face, const QString &family)
 {
-    std::vector<SfntTable> tables;
-    std::vector<QByteArray> decoded;
-    if (file.kind.format == FontFormat::Sfnt || file.kind.format == FontFormat::Collection) {
-        tables = faceTables(bytesOf(file.data), faceIndex);
-    } else {
-        decoded.reserve(std::size(kDrawingTables));
-        for (const std::string_view tag : kDrawingTables) {
-            QByteArray table = face.fontTable(tag.data());
-            if (table.isEmpty())
-                continue;
-            decoded.push_back(std::move(table));
-            tables.push_back({sfntTag(tag), bytesOf(decoded.back())});
-        }
-    }
+    std::vector<SfntTable> tables = faceTables(bytesOf(file.sfnt), faceIndex);
     if (tables.empty())
         return {};
     const QString style = face.styleName().isEmpty() ? QStringLiteral("Regular") : face.styleName();

@@ -19,6 +19,10 @@ struct OpenedFontFile
     QByteArray data;
     FontFileKind kind;
     QString reason; // why it cannot be shown; empty when it can
+    // The first face as TrueType/OpenType tables, for the name reader and
+    // for handing the face to Qt by name: data itself, or for a WOFF file
+    // the tables Qt's font engine decompressed. Empty when Qt cannot.
+    QByteArray sfnt;
 
     [[nodiscard]] bool ok() const { return reason.isEmpty(); }
 };

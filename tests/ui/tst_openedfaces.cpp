@@ -217,6 +217,10 @@ void TestOpenedFaces::everyFormatIsDrawnByItsName()
     QCOMPARE(family, form->openedFaces()->index(row).data(OpenedFacesModel::FamilyRole).toString());
     const int drawn = inkOf(family);
     QVERIFY2(qAbs(drawn - ink) <= 2, qPrintable(QString::number(drawn)));
+    // Info reads the file's own names, whatever the file is called and
+    // however its tables are packed.
+    const QString info = form->openedFaces()->index(row).data(OpenedFacesModel::InfoRole).toString();
+    QVERIFY2(info.contains(QStringLiteral("Quill Sans")), qPrintable(info));
 }
 
 void TestOpenedFaces::stepsGoThroughTheOpenedFaces()

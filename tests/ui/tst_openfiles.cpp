@@ -235,7 +235,10 @@ void TestOpenFiles::webFontsAreDrawnFromTheirBytes()
     const QList<quint32> glyphs = face.glyphIndexesForString(QStringLiteral("A"));
     QVERIFY(glyphs.size() == 1 && glyphs[0] != 0);
     QVERIFY(!face.pathForGlyph(glyphs[0]).isEmpty());
-    QVERIFY(child<QPlainTextEdit>(*window, "MemoFileInfo")->toPlainText().contains(QStringLiteral("Format - ") + format));
+    // The names are read from the tables as the font engine decompressed them.
+    const QString info = child<QPlainTextEdit>(*window, "MemoFileInfo")->toPlainText();
+    QVERIFY2(info.contains(QStringLiteral("Format - ") + format), qPrintable(info));
+    QVERIFY2(info.contains(QStringLiteral("Web Face")), qPrintable(info));
     FormFixture::close(*form);
 }
 
