@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QFont>
 #include <QImage>
+#include <QPainter>
+#include <QString>
 
 namespace quillmere::test {
 
@@ -18,6 +21,23 @@ inline int inkHeight(const QImage &image)
         }
     }
     return rows;
+}
+
+// The ink height of text drawn by family name at pixels, without fallback
+// to other families.
+inline int familyInk(const QString &family, const QString &text, int pixels)
+{
+    QFont font(family);
+    font.setPixelSize(pixels);
+    font.setStyleStrategy(QFont::NoFontMerging);
+    QImage image(400, 2 * pixels, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QPointF(1, 1.5 * pixels), text);
+    painter.end();
+    return inkHeight(image);
 }
 
 } // namespace quillmere::test

@@ -22,7 +22,6 @@
 #include <QClipboard>
 #include <QListView>
 #include <QMimeData>
-#include <QPainter>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -63,21 +62,6 @@ struct OpenedWorld
     QString sans, thai;
     bool ok = false;
 };
-
-int inkOf(const QString &family)
-{
-    QFont font(family);
-    font.setPixelSize(kPixels);
-    font.setStyleStrategy(QFont::NoFontMerging);
-    QImage image(400, 2 * kPixels, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    painter.drawText(QPointF(1, 1.5 * kPixels), QStringLiteral("HHH"));
-    painter.end();
-    return inkHeight(image);
-}
 
 } // namespace
 
@@ -179,8 +163,8 @@ void TestOpenedFaces::openedFaceIsDrawnAsItself()
     QVERIFY(family.startsWith(QStringLiteral("Quill Sans")));
     // Qt draws the name the views use in the file's face, and the installed
     // family of the same name in its own.
-    const int own = inkOf(family);
-    const int installed = inkOf(QStringLiteral("Quill Sans"));
+    const int own = familyInk(family, QStringLiteral("HHH"), kPixels);
+    const int installed = familyInk(QStringLiteral("Quill Sans"), QStringLiteral("HHH"), kPixels);
     QVERIFY2(qAbs(own - 30) <= 2, qPrintable(QString::number(own)));
     QVERIFY2(qAbs(installed - own) > 10, qPrintable(QStringLiteral("%1 %2").arg(installed).arg(own)));
 }
@@ -215,7 +199,7 @@ void TestOpenedFaces::everyFormatIsDrawnByItsName()
     form->chooseOpenedFace(row, true);
     const QString family = QString::fromStdString(form->cursor().CurrentFontName());
     QCOMPARE(family, form->openedFaces()->index(row).data(OpenedFacesModel::FamilyRole).toString());
-    const int drawn = inkOf(family);
+    const int drawn = familyInk(family, QStringLiteral("HHH"), kPixels);
     QVERIFY2(qAbs(drawn - ink) <= 2, qPrintable(QString::number(drawn)));
     // Info reads the file's own names, whatever the file is called and
     // however its tables are packed.

@@ -19,21 +19,6 @@ namespace {
 
 constexpr int kPixels = 100;
 
-// The installed family drawn by its name, as the lists draw it.
-QImage installedImage(const QString &family, const QString &text)
-{
-    QFont font(family);
-    font.setPixelSize(kPixels);
-    font.setStyleStrategy(QFont::NoFontMerging);
-    QImage image(400, 2 * kPixels, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    painter.drawText(QPointF(1, 1.5 * kPixels), text);
-    return image;
-}
-
 } // namespace
 
 class TestRawFaceText : public QObject
@@ -57,7 +42,7 @@ void TestRawFaceText::openedFaceBeatsAnInstalledFamilyOfItsName()
     QCOMPARE(face.familyName(), QStringLiteral("Quill Sans"));
 
     const int own = inkHeight(rawTextImage(face, QStringLiteral("HHH")));
-    const int installed = inkHeight(installedImage(QStringLiteral("Quill Sans"), QStringLiteral("HHH")));
+    const int installed = familyInk(QStringLiteral("Quill Sans"), QStringLiteral("HHH"), kPixels);
     QVERIFY2(qAbs(own - 30) <= 2, qPrintable(QString::number(own)));
     QVERIFY2(qAbs(installed - own) > 10, qPrintable(QStringLiteral("%1 %2").arg(installed).arg(own)));
 }
