@@ -53,7 +53,6 @@ void writeLines(QTextEdit *view, const InfoLines &lines)
     cursor.endEditBlock();
 }
 
-
 } // namespace
 
 InfoLines coverageLines(const FaceCoverage &coverage)
