@@ -8,6 +8,7 @@
 // Usage (offscreen): bench_openfile [runs]
 #include "platform/FontInstall.h"
 #include "platform/FontconfigSource.h"
+#include "ui/FaceSamples.h"
 #include "ui/FilesWindow.h"
 #include "ui/OpenedFacesModel.h"
 #include "ui/OpenedFontFile.h"
@@ -173,6 +174,8 @@ int main(int argc, char **argv)
     std::printf("file: %.1f MB\n", double(QFileInfo(path).size()) / (1 << 20));
 
     std::vector<double> bare, ours;
+    // The row's text is chosen from what the face can draw, as in the program.
+    const FaceSamples samples;
     for (int run = 0; run < runs; ++run) {
         // The baseline: Qt alone, the file's bytes into a raw font, one line drawn.
         Clock::time_point start = Clock::now();
@@ -182,7 +185,8 @@ int main(int argc, char **argv)
             QPainter painter(&image);
             QGlyphRun glyphRun;
             glyphRun.setRawFont(face);
-            const QList<quint32> glyphs = face.glyphIndexesForString(OpenedFaceDelegate::Sample);
+            // The row's text: the face has no Latin letters.
+            const QList<quint32> glyphs = face.glyphIndexesForString(codeRun(0x4E00, 0x4E13));
             QList<QPointF> positions;
             QPointF pen(4, 40);
             for (const QPointF &advance : face.advancesForGlyphIndexes(glyphs)) {
@@ -200,6 +204,7 @@ int main(int argc, char **argv)
         {
             const std::vector<OpenedFontFile> files{openFontFile(paths[2 * run + 1])};
             OpenedFacesModel model;
+            model.setSampleChooser([&samples](const FaceCoverage &face) { return samples.sampleFor(face); });
             model.assign(files);
             if (!files[0].ok() || model.rowCount() != 1
                 || !model.index(0, 0).data(OpenedFacesModel::RawFaceRole).value<QRawFont>().isValid()) {

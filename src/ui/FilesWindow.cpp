@@ -25,8 +25,6 @@ namespace {
 constexpr int kMargin = 4;
 } // namespace
 
-const QString OpenedFaceDelegate::Sample = QStringLiteral("The quick brown fox jumps over the lazy dog 0123456789");
-
 void OpenedFaceDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     QStyleOptionViewItem caption = option;
@@ -44,7 +42,7 @@ void OpenedFaceDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         painter->setClipRect(option.rect);
         drawRawText(*painter, face,
                     QPointF(option.rect.left() + kMargin, option.rect.top() + kMargin + captionHeight + face.ascent()),
-                    Sample);
+                    index.data(OpenedFacesModel::SampleRole).toString());
     }
     painter->restore();
 }

@@ -12,14 +12,13 @@ namespace quillmere {
 class OpenedFacesModel;
 
 // Paints a row of the opened faces: its name in the interface font, then
-// a sample drawn from the face's own bytes.
+// its sample drawn from the face's own bytes.
 class OpenedFaceDelegate final : public QStyledItemDelegate
 {
     Q_OBJECT
 
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    static const QString Sample;
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 };

@@ -47,6 +47,8 @@ QString uniqueFamily(const QString &caption, const QString &path, QSet<QString> 
 
 } // namespace
 
+const QString OpenedFacesModel::Sample = QStringLiteral("The quick brown fox jumps over the lazy dog 0123456789");
+
 OpenedFacesModel::OpenedFacesModel(QObject *parent) : QAbstractListModel(parent) {}
 
 OpenedFacesModel::~OpenedFacesModel()
@@ -89,7 +91,12 @@ void OpenedFacesModel::assign(const std::vector<OpenedFontFile> &files)
                 const std::vector<std::byte> one = extractFace(bytesOf(opened.data), face);
                 faceBytes = QByteArray(reinterpret_cast<const char *>(one.data()), qsizetype(one.size()));
             }
-            Row row{int(file), int(face), opened.path, {}, rawFaceFromBytes(faceBytes, kSamplePixels), opened, {}, -1, {}};
+            Row row;
+            row.fileIndex = int(file);
+            row.faceIndex = int(face);
+            row.path = opened.path;
+            row.face = rawFaceFromBytes(faceBytes, kSamplePixels);
+            row.file = opened;
             row.name = row.face.isValid() ? QStringLiteral("%1 %2").arg(row.face.familyName(), row.face.styleName())
                                           : QFileInfo(opened.path).fileName();
             row.family = uniqueFamily(row.name, opened.path, m_usedFamilies);
@@ -150,14 +157,28 @@ QString OpenedFacesModel::fileFamily(const std::string &family) const
     return row ? row->face.familyName() : QString();
 }
 
-FaceCoverage OpenedFacesModel::coverage(const std::string &family)
+FaceCoverage OpenedFacesModel::coverage(const std::string &family) const
 {
-    const auto row = std::ranges::find(m_rows, QString::fromStdString(family), &Row::family);
-    if (row == m_rows.end())
-        return {};
-    if (!row->coverage)
-        row->coverage = FontconfigSource::fileCoverage(QFile::encodeName(row->path).toStdString(), row->faceIndex);
-    return *row->coverage;
+    const Row *row = rowNamed(family);
+    return row ? coverageOf(*row) : FaceCoverage();
+}
+
+const FaceCoverage &OpenedFacesModel::coverageOf(const Row &row) const
+{
+    if (!row.coverage)
+        row.coverage = FontconfigSource::fileCoverage(QFile::encodeName(row.path).toStdString(), row.faceIndex);
+    return *row.coverage;
+}
+
+const QString &OpenedFacesModel::sampleOf(const Row &row) const
+{
+    if (!row.sample) {
+        // Asking the face for a few characters costs microseconds; what it
+        // can draw instead is read from the file.
+        const bool all = std::ranges::all_of(Sample, [&](QChar c) { return c == u' ' || row.face.supportsCharacter(c); });
+        row.sample = all || !m_chooseSample || !row.face.isValid() ? Sample : m_chooseSample(coverageOf(row));
+    }
+    return *row.sample;
 }
 
 int OpenedFacesModel::rowCount(const QModelIndex &parent) const
@@ -186,6 +207,8 @@ QVariant OpenedFacesModel::data(const QModelIndex &index, int role) const
         return row.faceIndex;
     case FamilyRole:
         return row.family;
+    case SampleRole:
+        return sampleOf(row);
     case InfoRole: {
         QStringList text;
         for (const InfoLine &line : openedFileReport(row.file, std::uint32_t(row.faceIndex)))

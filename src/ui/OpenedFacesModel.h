@@ -7,6 +7,7 @@
 #include <QRawFont>
 #include <QSet>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,7 +32,13 @@ public:
         PathRole,                   // QString: the file's absolute path
         InfoRole,                   // QString: the face's Info report, made when asked
         FamilyRole,                 // QString: the name the views know the face by
+        SampleRole,                 // QString: the text its row draws, which the face can draw
     };
+    // Drawn by every face that has its characters.
+    static const QString Sample;
+    // The text for a face without them, from what it can draw.
+    using SampleChooser = std::function<QString(const FaceCoverage &)>;
+    void setSampleChooser(SampleChooser choose) { m_chooseSample = std::move(choose); }
     static constexpr int kSamplePixels = 32;
 
     explicit OpenedFacesModel(QObject *parent = nullptr);
@@ -52,7 +59,7 @@ public:
     // opened face).
     [[nodiscard]] QString fileFamily(const std::string &family) const;
     // What the face can draw, read by fontconfig from the file once.
-    [[nodiscard]] FaceCoverage coverage(const std::string &family);
+    [[nodiscard]] FaceCoverage coverage(const std::string &family) const;
 
     [[nodiscard]] int rowCount(const QModelIndex &parent = {}) const override;
     [[nodiscard]] QVariant data(const QModelIndex &index, int role) const override;
@@ -60,16 +67,20 @@ public:
 private:
     struct Row
     {
-        int fileIndex;
-        int faceIndex;
+        int fileIndex = 0;
+        int faceIndex = 0;
         QString path;
         QString name; // "Family Style", or the file name when Qt cannot read the face
         QRawFont face;
         OpenedFontFile file; // shares the bytes of the main window's copy
         QString family;      // unique among the rows
         int fontId = -1;     // Qt's application font, once handed over
-        std::optional<FaceCoverage> coverage;
+        // Found when first asked, then kept.
+        mutable std::optional<FaceCoverage> coverage;
+        mutable std::optional<QString> sample;
     };
+    [[nodiscard]] const FaceCoverage &coverageOf(const Row &row) const;
+    [[nodiscard]] const QString &sampleOf(const Row &row) const;
     [[nodiscard]] const Row *rowNamed(const std::string &family) const;
     static void release(Row &row);
 
@@ -77,6 +88,7 @@ private:
     // Every name given out in this run: a file opened anew is a new face
     // to Qt and to the views' caches.
     QSet<QString> m_usedFamilies;
+    SampleChooser m_chooseSample;
 };
 
 } // namespace quillmere

@@ -207,6 +207,7 @@ void TFormDrumo::FormCreate()
             return isOpenedFace(family) ? m_faceSamples.sampleFor(m_openedFaces->coverage(family))
                                         : m_faceSamples.sample(family, bold, italic);
         });
+    m_openedFaces->setSampleChooser([this](const FaceCoverage &face) { return m_faceSamples.sampleFor(face); });
     m_faceNames.setDocumentNames([this](const std::string &family) { return m_openedFaces->fileFamily(family); });
     // Each row draws the face fontconfig lists under its name, and the
     // sample that face can draw while the person has typed no text.

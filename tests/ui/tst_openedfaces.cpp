@@ -23,6 +23,7 @@
 #include <QListView>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRawFont>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -73,6 +74,7 @@ private Q_SLOTS:
     void detailTabsFollowTheChosenFace_data();
     void detailTabsFollowTheChosenFace();
     void showBringsTheFaceToZoom();
+    void filesRowsDrawWhatTheirFaceCan();
     void openedFaceIsDrawnAsItself();
     void everyFormatIsDrawnByItsName_data();
     void everyFormatIsDrawnByItsName();
@@ -152,6 +154,23 @@ void TestOpenedFaces::showBringsTheFaceToZoom()
     QCOMPARE(w.current(), w.family(1));
 }
 
+void TestOpenedFaces::filesRowsDrawWhatTheirFaceCan()
+{
+    OpenedWorld w;
+    QVERIFY(w.ok);
+    // Neither face has the Latin sample's letters: each row draws letters
+    // of its own.
+    for (int row = 0; row < 2; ++row) {
+        const QModelIndex index = w.files()->model()->index(row, 0);
+        const QString sample = index.data(OpenedFacesModel::SampleRole).toString();
+        const auto face = index.data(OpenedFacesModel::RawFaceRole).value<QRawFont>();
+        QVERIFY(!sample.trimmed().isEmpty() && sample != OpenedFacesModel::Sample);
+        for (const QChar c : sample)
+            QVERIFY2(c == u' ' || face.supportsCharacter(c), qPrintable(sample));
+    }
+    QVERIFY(w.files()->model()->index(1, 0).data(OpenedFacesModel::SampleRole).toString().contains(QChar(0x0E01)));
+}
+
 void TestOpenedFaces::openedFaceIsDrawnAsItself()
 {
     OpenedWorld w;
@@ -201,6 +220,8 @@ void TestOpenedFaces::everyFormatIsDrawnByItsName()
     QCOMPARE(family, form->openedFaces()->index(row).data(OpenedFacesModel::FamilyRole).toString());
     const int drawn = familyInk(family, QStringLiteral("HHH"), kPixels);
     QVERIFY2(qAbs(drawn - ink) <= 2, qPrintable(QString::number(drawn)));
+    // A face with the program's sample letters draws them in its row.
+    QCOMPARE(form->openedFaces()->index(row).data(OpenedFacesModel::SampleRole).toString(), OpenedFacesModel::Sample);
     // Info reads the file's own names, whatever the file is called and
     // however its tables are packed.
     const QString info = form->openedFaces()->index(row).data(OpenedFacesModel::InfoRole).toString();
