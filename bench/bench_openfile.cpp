@@ -158,6 +158,10 @@ int main(int argc, char **argv)
     qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    // The main window, and Qt's fonts as the program sets them up (Qt lists
+    // only the interface's fonts and those handed to it), before anything
+    // draws text.
+    bench::BenchWindow bench;
     QTemporaryDir dir;
     // A file of its own for every load: Qt keeps a face it loaded from
     // bytes, so a second load of the same bytes would cost nothing.
@@ -173,7 +177,7 @@ int main(int argc, char **argv)
     const QString path = paths.front();
     std::printf("file: %.1f MB\n", double(QFileInfo(path).size()) / (1 << 20));
 
-    std::vector<double> bare, ours;
+    std::vector<double> bare, ours, handovers;
     // The row's text is chosen from what the face can draw, as in the program.
     const FaceSamples samples;
     for (int run = 0; run < runs; ++run) {
@@ -211,7 +215,7 @@ int main(int argc, char **argv)
                 std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(files[0].path), qPrintable(files[0].reason));
                 return 1;
             }
-            OpenedFaceDelegate delegate;
+            OpenedFaceDelegate delegate(&model);
             QImage image = rowImage();
             QPainter painter(&image);
             QStyleOptionViewItem option;
@@ -219,15 +223,22 @@ int main(int argc, char **argv)
             option.fontMetrics = QFontMetrics(QApplication::font());
             option.palette = QApplication::palette();
             delegate.paint(&painter, option, model.index(0, 0));
+            ours.push_back(msSince(start));
+            // After the first paint: the face handed to Qt, so that the row
+            // (and Zoom) can draw it by name, in memory the process has not
+            // used before.
+            start = Clock::now();
+            model.prepare(model.index(0, 0).data(OpenedFacesModel::FamilyRole).toString());
+            handovers.push_back(msSince(start));
         }
-        ours.push_back(msSince(start));
     }
     const double b = bench::median(bare), o = bench::median(ours);
     std::printf("open + first row: bare QRawFont %.1f ms, Quillmere %.1f ms, ratio %.2f (median of %d)\n", b, o,
                 o / b, runs);
+    std::printf("then the face handed to Qt by a name of its own: %.1f ms (median of %d)\n", bench::median(handovers),
+                runs);
 
     // The Zoom tab of a file just opened, against Qt alone.
-    bench::BenchWindow bench;
     TFormDrumo &form = *bench.form;
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))

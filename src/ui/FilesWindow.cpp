@@ -38,11 +38,20 @@ void OpenedFaceDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     painter->drawText(option.rect.adjusted(kMargin, kMargin, -kMargin, 0).topLeft() + QPoint(0, option.fontMetrics.ascent()),
                       caption.text);
     const auto face = index.data(OpenedFacesModel::RawFaceRole).value<QRawFont>();
-    if (face.isValid()) {
-        painter->setClipRect(option.rect);
-        drawRawText(*painter, face,
-                    QPointF(option.rect.left() + kMargin, option.rect.top() + kMargin + captionHeight + face.ascent()),
-                    index.data(OpenedFacesModel::SampleRole).toString());
+    const QString sample = index.data(OpenedFacesModel::SampleRole).toString();
+    const QString family = index.data(OpenedFacesModel::QtFamilyRole).toString();
+    painter->setClipRect(option.rect);
+    const qreal top = option.rect.top() + kMargin + captionHeight;
+    if (!family.isEmpty()) {
+        // By name, Qt shapes the text: joined Arabic, Indic clusters.
+        QFont font(family);
+        font.setPixelSize(OpenedFacesModel::kSamplePixels);
+        font.setStyleStrategy(QFont::NoFontMerging);
+        painter->setFont(font);
+        painter->drawText(QPointF(option.rect.left() + kMargin, top + QFontMetricsF(font).ascent()), sample);
+    } else if (face.isValid()) {
+        drawRawText(*painter, face, QPointF(option.rect.left() + kMargin, top + face.ascent()), sample);
+        m_model->handOverLater(index.row());
     }
     painter->restore();
 }
@@ -76,7 +85,7 @@ FilesWindow::FilesWindow(OpenedFacesModel *model, QWidget *parent) : QWidget(par
     m_list->setObjectName(QStringLiteral("ListFiles"));
     m_list->setAccessibleName(QStringLiteral("Opened faces"));
     m_list->setModel(model);
-    m_list->setItemDelegate(new OpenedFaceDelegate(m_list));
+    m_list->setItemDelegate(new OpenedFaceDelegate(model, m_list));
     m_list->setUniformItemSizes(false);
     m_show = new QPushButton(QStringLiteral("Show"));
     m_show->setObjectName(QStringLiteral("ButtonShowFace"));

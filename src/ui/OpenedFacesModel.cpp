@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QSet>
+#include <QTimer>
 
 #include <algorithm>
 #include <span>
@@ -57,7 +58,7 @@ OpenedFacesModel::~OpenedFacesModel()
         release(row);
 }
 
-void OpenedFacesModel::release(Row &row)
+void OpenedFacesModel::release(const Row &row)
 {
     if (row.fontId >= 0)
         QFontDatabase::removeApplicationFont(row.fontId);
@@ -131,16 +132,44 @@ const OpenedFacesModel::Row *OpenedFacesModel::rowNamed(const std::string &famil
     return found == m_rows.end() ? nullptr : &*found;
 }
 
-bool OpenedFacesModel::prepare(const QString &family)
+bool OpenedFacesModel::prepare(const QString &family) const
 {
-    const auto found = std::ranges::find(m_rows, family, &Row::family);
-    if (found == m_rows.end())
-        return false;
-    if (found->fontId < 0 && found->face.isValid()) {
-        const QByteArray bytes = renamedFace(found->file, std::uint32_t(found->faceIndex), found->face, family);
-        found->fontId = bytes.isEmpty() ? -1 : QFontDatabase::addApplicationFontFromData(bytes);
+    const Row *row = rowNamed(family.toStdString());
+    if (row)
+        handOver(*row);
+    return row != nullptr;
+}
+
+bool OpenedFacesModel::handOver(const Row &row) const
+{
+    if (!row.handedOver && row.face.isValid()) {
+        row.handedOver = true;
+        const QByteArray bytes = renamedFace(row.file, std::uint32_t(row.faceIndex), row.face, row.family);
+        row.fontId = bytes.isEmpty() ? -1 : QFontDatabase::addApplicationFontFromData(bytes);
     }
-    return true;
+    return row.fontId >= 0;
+}
+
+void OpenedFacesModel::handOverLater(int row)
+{
+    if (row < 0 || row >= int(m_rows.size()) || m_rows[std::size_t(row)].handedOver
+        || m_handOver.contains(m_rows[std::size_t(row)].family))
+        return;
+    m_handOver << m_rows[std::size_t(row)].family;
+    if (m_handOver.size() == 1)
+        QTimer::singleShot(0, this, &OpenedFacesModel::handOverNext);
+}
+
+void OpenedFacesModel::handOverNext()
+{
+    if (m_handOver.isEmpty())
+        return;
+    // A row closed meanwhile is gone from the list.
+    const int at = rowOfFamily(m_handOver.takeFirst().toStdString());
+    if (at >= 0 && handOver(m_rows[std::size_t(at)]))
+        Q_EMIT dataChanged(index(at), index(at), {QtFamilyRole});
+    if (!m_handOver.isEmpty())
+        QTimer::singleShot(0, this, &OpenedFacesModel::handOverNext);
 }
 
 std::optional<std::pair<OpenedFontFile, std::uint32_t>> OpenedFacesModel::fileOf(const std::string &family) const
@@ -209,6 +238,8 @@ QVariant OpenedFacesModel::data(const QModelIndex &index, int role) const
         return row.family;
     case SampleRole:
         return sampleOf(row);
+    case QtFamilyRole:
+        return row.fontId >= 0 ? row.family : QString();
     case InfoRole: {
         QStringList text;
         for (const InfoLine &line : openedFileReport(row.file, std::uint32_t(row.faceIndex)))

@@ -33,6 +33,7 @@ public:
         InfoRole,                   // QString: the face's Info report, made when asked
         FamilyRole,                 // QString: the name the views know the face by
         SampleRole,                 // QString: the text its row draws, which the face can draw
+        QtFamilyRole,               // QString: FamilyRole once Qt has the face; empty until then
     };
     // Drawn by every face that has its characters.
     static const QString Sample;
@@ -52,7 +53,11 @@ public:
     [[nodiscard]] int rowOfFamily(const std::string &family) const;
     // Hands the face named family to Qt, once. False when family is not an
     // opened face.
-    bool prepare(const QString &family);
+    bool prepare(const QString &family) const;
+    // Hands the face of row to Qt on a later turn of the event loop, one face
+    // a turn (a large face takes a copy of its file); its row is then
+    // drawn anew.
+    void handOverLater(int row);
     // The opened file and face number of family, or none.
     [[nodiscard]] std::optional<std::pair<OpenedFontFile, std::uint32_t>> fileOf(const std::string &family) const;
     // The family the face's own file names (empty when family is not an
@@ -74,21 +79,26 @@ private:
         QRawFont face;
         OpenedFontFile file; // shares the bytes of the main window's copy
         QString family;      // unique among the rows
-        int fontId = -1;     // Qt's application font, once handed over
+        mutable int fontId = -1; // Qt's application font, once handed over
+        mutable bool handedOver = false;
         // Found when first asked, then kept.
         mutable std::optional<FaceCoverage> coverage;
         mutable std::optional<QString> sample;
     };
     [[nodiscard]] const FaceCoverage &coverageOf(const Row &row) const;
     [[nodiscard]] const QString &sampleOf(const Row &row) const;
+    // Hands the row's face to Qt under its family, once; true when Qt has it.
+    bool handOver(const Row &row) const;
+    void handOverNext();
     [[nodiscard]] const Row *rowNamed(const std::string &family) const;
-    static void release(Row &row);
+    static void release(const Row &row);
 
     std::vector<Row> m_rows;
     // Every name given out in this run: a file opened anew is a new face
     // to Qt and to the views' caches.
     QSet<QString> m_usedFamilies;
     SampleChooser m_chooseSample;
+    QStringList m_handOver; // the families waiting to be handed to Qt
 };
 
 } // namespace quillmere

@@ -16,6 +16,7 @@
 #include "Ink.h"
 #include "SfntBuilder.h"
 #include "TestText.h"
+#include "TextRecorder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -167,6 +168,13 @@ void TestOpenedFaces::filesRowsDrawWhatTheirFaceCan()
         QVERIFY(!sample.trimmed().isEmpty() && sample != OpenedFacesModel::Sample);
         for (const QChar c : sample)
             QVERIFY2(c == u' ' || face.supportsCharacter(c), qPrintable(sample));
+        // Once drawn, the face is handed to Qt; the row is then drawn as
+        // text by the face's name, so that Qt shapes it (joined Arabic,
+        // Indic clusters), not glyph by glyph.
+        (void)paintedText(w.files(), index);
+        QTRY_COMPARE(index.data(OpenedFacesModel::QtFamilyRole).toString(),
+                     index.data(OpenedFacesModel::FamilyRole).toString());
+        QVERIFY2(paintedText(w.files(), index).contains(sample), qPrintable(paintedText(w.files(), index)));
     }
     QVERIFY(w.files()->model()->index(1, 0).data(OpenedFacesModel::SampleRole).toString().contains(QChar(0x0E01)));
 }
