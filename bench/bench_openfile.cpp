@@ -6,6 +6,7 @@
 // fresh fontconfig configuration that lists it. The main window takes the
 // fonts FONTCONFIG_FILE selects (the machine's, or bench/bigset.sh's).
 // Usage (offscreen): bench_openfile [runs]
+#include "platform/FontFileLoad.h"
 #include "platform/FontInstall.h"
 #include "platform/FontconfigSource.h"
 #include "ui/FaceSamples.h"
@@ -81,28 +82,12 @@ QImage rowImage()
     return image;
 }
 
-// The file in a bare read loop (QFile's read takes tens of milliseconds
-// over 20 MB here, which would flatter the program).
+// The file's bytes, read as the program reads them (one read loop into
+// one buffer), so that both sides of a comparison pay the same for it.
+// QFile's buffered read took tens of milliseconds over 20 MB here.
 QByteArray readWhole(const QString &path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    struct stat info {};
-    if (fd < 0 || ::fstat(fd, &info) != 0) {
-        if (fd >= 0)
-            ::close(fd);
-        return {};
-    }
-    QByteArray data(qsizetype(info.st_size), Qt::Uninitialized);
-    qsizetype done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::read(fd, data.data() + done, std::size_t(data.size() - done));
-        if (n <= 0)
-            break;
-        done += n;
-    }
-    ::close(fd);
-    data.resize(done);
-    return data;
+    return loadFile(path).data;
 }
 
 bool write(const QString &path, const QByteArray &bytes)
@@ -178,6 +163,7 @@ int main(int argc, char **argv)
     std::printf("file: %.1f MB\n", double(QFileInfo(path).size()) / (1 << 20));
 
     std::vector<double> bare, ours, handovers;
+    std::vector<std::unique_ptr<OpenedFacesModel>> models;
     // The row's text is chosen from what the face can draw, as in the program.
     const FaceSamples samples;
     for (int run = 0; run < runs; ++run) {
@@ -223,14 +209,20 @@ int main(int argc, char **argv)
             option.fontMetrics = QFontMetrics(QApplication::font());
             option.palette = QApplication::palette();
             delegate.paint(&painter, option, model.index(0, 0));
-            ours.push_back(msSince(start));
-            // After the first paint: the face handed to Qt, so that the row
-            // (and Zoom) can draw it by name, in memory the process has not
-            // used before.
-            start = Clock::now();
-            model.prepare(model.index(0, 0).data(OpenedFacesModel::FamilyRole).toString());
-            handovers.push_back(msSince(start));
         }
+        ours.push_back(msSince(start));
+    }
+    // After the first paint: each face handed to Qt, so that its row (and
+    // Zoom) can draw it by name; the copies are kept, so each is made in
+    // memory the process has not used before. Apart from the loop above: a
+    // face handed over makes Qt list its fonts again at its next load, which
+    // the baseline would pay for.
+    for (int run = 0; run < runs; ++run) {
+        OpenedFacesModel &model = *models.emplace_back(std::make_unique<OpenedFacesModel>());
+        model.assign({openFontFile(paths[2 * run + 1])});
+        const Clock::time_point start = Clock::now();
+        model.prepare(model.index(0, 0).data(OpenedFacesModel::FamilyRole).toString());
+        handovers.push_back(msSince(start));
     }
     const double b = bench::median(bare), o = bench::median(ours);
     std::printf("open + first row: bare QRawFont %.1f ms, Quillmere %.1f ms, ratio %.2f (median of %d)\n", b, o,

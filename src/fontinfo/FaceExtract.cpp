@@ -66,7 +66,7 @@ std::vector<SfntTable> faceTables(std::span<const std::byte> file, std::uint32_t
     return tables;
 }
 
-std::vector<std::byte> buildSfnt(std::vector<SfntTable> tables)
+void buildSfnt(std::vector<SfntTable> tables, const std::function<std::span<std::byte>(std::size_t)> &allocate)
 {
     std::ranges::sort(tables, {}, &SfntTable::tag);
     const bool cff = std::ranges::any_of(tables, [](const SfntTable &t) {
@@ -74,25 +74,38 @@ std::vector<std::byte> buildSfnt(std::vector<SfntTable> tables)
     });
     const auto count = std::uint32_t(tables.size());
     const std::uint32_t power = count == 0 ? 1 : std::bit_floor(count);
-    std::vector<std::byte> out;
-    put32(out, cff ? sfntTag("OTTO") : 0x00010000u);
-    put16(out, count);
-    put16(out, power * 16);
-    put16(out, std::uint32_t(std::countr_zero(power)));
-    put16(out, count * 16 - power * 16);
-    std::size_t offset = out.size() + tables.size() * sizeof(sfnt::TableRecord);
+    std::vector<std::byte> head;
+    put32(head, cff ? sfntTag("OTTO") : 0x00010000u);
+    put16(head, count);
+    put16(head, power * 16);
+    put16(head, std::uint32_t(std::countr_zero(power)));
+    put16(head, count * 16 - power * 16);
+    std::size_t offset = head.size() + tables.size() * sizeof(sfnt::TableRecord);
     for (const SfntTable &table : tables) {
-        put32(out, table.tag);
-        put32(out, checksum(table.bytes));
-        put32(out, std::uint32_t(offset));
-        put32(out, std::uint32_t(table.bytes.size()));
+        put32(head, table.tag);
+        put32(head, checksum(table.bytes));
+        put32(head, std::uint32_t(offset));
+        put32(head, std::uint32_t(table.bytes.size()));
         offset += (table.bytes.size() + 3) / 4 * 4;
     }
-    out.reserve(offset);
+    const std::span<std::byte> out = allocate(offset);
+    if (out.size() != offset)
+        return;
+    std::byte *at = std::ranges::copy(head, out.data()).out;
     for (const SfntTable &table : tables) {
-        out.insert(out.end(), table.bytes.begin(), table.bytes.end());
-        out.resize((out.size() + 3) / 4 * 4, std::byte{0});
+        at = std::ranges::copy(table.bytes, at).out;
+        const std::size_t pad = (4 - table.bytes.size() % 4) % 4;
+        at = std::fill_n(at, pad, std::byte{0});
     }
+}
+
+std::vector<std::byte> buildSfnt(std::vector<SfntTable> tables)
+{
+    std::vector<std::byte> out;
+    buildSfnt(std::move(tables), [&out](std::size_t size) {
+        out.resize(size);
+        return std::span<std::byte>(out);
+    });
     return out;
 }
 
@@ -142,11 +155,11 @@ std::vector<std::byte> namingTable(std::u16string_view family, std::u16string_vi
     return out;
 }
 
-std::vector<std::byte> withNamingTable(std::vector<SfntTable> tables, std::span<const std::byte> name)
+std::vector<SfntTable> withNamingTable(std::vector<SfntTable> tables, std::span<const std::byte> name)
 {
     std::erase_if(tables, [](const SfntTable &table) { return table.tag == sfntTag("name"); });
     tables.push_back({sfntTag("name"), name});
-    return buildSfnt(std::move(tables));
+    return tables;
 }
 
 } // namespace quillmere

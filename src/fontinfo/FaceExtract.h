@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,9 @@ struct SfntTable
 // tag with its search fields and checksums, each table 4-aligned. The
 // version says CFF outlines ('OTTO') when a CFF or CFF2 table is among them.
 [[nodiscard]] std::vector<std::byte> buildSfnt(std::vector<SfntTable> tables);
+// The same, laid out in the buffer that allocate(size) gives: a large face
+// is then copied once, into the buffer its reader keeps.
+void buildSfnt(std::vector<SfntTable> tables, const std::function<std::span<std::byte>(std::size_t)> &allocate);
 
 // One face of a font file as a font file of its own. A font engine that
 // loads fonts from bytes takes only the first face of a collection; this
@@ -46,6 +50,6 @@ struct SfntTable
 [[nodiscard]] std::vector<std::byte> namingTable(std::u16string_view family, std::u16string_view style);
 
 // tables with the naming table replaced by (or added as) name.
-[[nodiscard]] std::vector<std::byte> withNamingTable(std::vector<SfntTable> tables, std::span<const std::byte> name);
+[[nodiscard]] std::vector<SfntTable> withNamingTable(std::vector<SfntTable> tables, std::span<const std::byte> name);
 
 } // namespace quillmere

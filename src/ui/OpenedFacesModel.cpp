@@ -16,11 +16,6 @@ namespace quillmere {
 
 namespace {
 
-std::span<const std::byte> bytesOf(const QByteArray &data)
-{
-    return std::as_bytes(std::span(data.constData(), std::size_t(data.size())));
-}
-
 // The face's bytes with a naming table that names it family alone.
 QByteArray renamedFace(const OpenedFontFile &file, std::uint32_t faceIndex, const QRawFont &face, const QString &family)
 {
@@ -29,8 +24,7 @@ QByteArray renamedFace(const OpenedFontFile &file, std::uint32_t faceIndex, cons
         return {};
     const QString style = face.styleName().isEmpty() ? QStringLiteral("Regular") : face.styleName();
     const std::vector<std::byte> name = namingTable(family.toStdU16String(), style.toStdU16String());
-    const std::vector<std::byte> out = withNamingTable(std::move(tables), name);
-    return QByteArray(reinterpret_cast<const char *>(out.data()), qsizetype(out.size()));
+    return sfntBytes(withNamingTable(std::move(tables), name));
 }
 
 // "Family Style (file.ttf)", without the characters Qt reads as a list of
@@ -89,8 +83,7 @@ void OpenedFacesModel::assign(const std::vector<OpenedFontFile> &files)
             // faces are handed over as fonts of their own.
             QByteArray faceBytes = opened.data;
             if (opened.kind.format == FontFormat::Collection) {
-                const std::vector<std::byte> one = extractFace(bytesOf(opened.data), face);
-                faceBytes = QByteArray(reinterpret_cast<const char *>(one.data()), qsizetype(one.size()));
+                faceBytes = sfntBytes(faceTables(bytesOf(opened.data), face));
             }
             Row row;
             row.fileIndex = int(file);

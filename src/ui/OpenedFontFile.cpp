@@ -1,22 +1,15 @@
 #include "ui/OpenedFontFile.h"
 
 #include "base/RandomAccessSource.h"
-#include "fontinfo/FaceExtract.h"
 #include "platform/FontFileLoad.h"
 
 #include <QRawFont>
 
 #include <memory>
-#include <span>
 
 namespace quillmere {
 
 namespace {
-
-std::span<const std::byte> bytesOf(const QByteArray &data)
-{
-    return std::as_bytes(std::span(data.constData(), std::size_t(data.size())));
-}
 
 // The tables a font engine draws from, and the naming table.
 constexpr std::string_view kFaceTables[] = {
@@ -42,11 +35,20 @@ QByteArray decodedWebFont(const QByteArray &data)
         decoded.push_back(std::move(table));
         tables.push_back({sfntTag(tag), bytesOf(decoded.back())});
     }
-    const std::vector<std::byte> out = buildSfnt(std::move(tables));
-    return QByteArray(reinterpret_cast<const char *>(out.data()), qsizetype(out.size()));
+    return sfntBytes(std::move(tables));
 }
 
 } // namespace
+
+QByteArray sfntBytes(std::vector<SfntTable> tables)
+{
+    QByteArray out;
+    buildSfnt(std::move(tables), [&out](std::size_t size) {
+        out = QByteArray(qsizetype(size), Qt::Uninitialized);
+        return std::as_writable_bytes(std::span(out.data(), size));
+    });
+    return out;
+}
 
 OpenedFontFile openFontFile(const QString &path)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fontinfo/FaceExtract.h"
 #include "fontinfo/FontFormat.h"
 #include "fontinfo/FactsReport.h"
 #include "fontinfo/InfoReport.h"
@@ -8,6 +9,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <span>
+#include <vector>
 
 namespace quillmere {
 
@@ -26,6 +29,16 @@ struct OpenedFontFile
 
     [[nodiscard]] bool ok() const { return reason.isEmpty(); }
 };
+
+// Bytes held by Qt as the plain code reads them.
+[[nodiscard]] inline std::span<const std::byte> bytesOf(const QByteArray &data)
+{
+    return std::as_bytes(std::span(data.constData(), std::size_t(data.size())));
+}
+
+// A font file of these tables (see buildSfnt), copied once, into the
+// buffer Qt keeps.
+[[nodiscard]] QByteArray sfntBytes(std::vector<SfntTable> tables);
 
 // Reads the file without blocking (see loadFile) and checks it is a whole
 // font file of a kind Qt's font engine draws.
