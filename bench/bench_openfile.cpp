@@ -38,8 +38,6 @@
 #include <fontconfig/fontconfig.h>
 
 #include <chrono>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <cstdio>
 #include <string>
