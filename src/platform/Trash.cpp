@@ -44,6 +44,25 @@ bool isRegularFileInside(const QString &path, const QString &folder)
            && (parent == root || parent.startsWith(root + QLatin1Char('/')));
 }
 
+namespace {
+
+// Only files of the user's font folder are ever removed: the first other
+// one is named, and nothing moves.
+TrashResult outsideFolder(const QStringList &files, const QString &fontFolder)
+{
+    TrashResult result;
+    for (const QString &file : files) {
+        if (!isRegularFileInside(file, fontFolder)) {
+            result.failedPath = file;
+            result.reason = QStringLiteral("Only font files in %1 can be removed").arg(QDir::cleanPath(fontFolder));
+            break;
+        }
+    }
+    return result;
+}
+
+} // namespace
+
 #ifdef Q_OS_UNIX
 
 namespace {
@@ -122,14 +141,9 @@ QString trashOne(const QString &path, const QString &trash)
 
 TrashResult moveFontsToTrash(const QStringList &files, const QString &fontFolder, const QString &trashFolder)
 {
-    TrashResult result;
-    for (const QString &file : files) {
-        if (!isRegularFileInside(file, fontFolder)) {
-            result.failedPath = file;
-            result.reason = QStringLiteral("Only font files in %1 can be removed").arg(QDir::cleanPath(fontFolder));
-            return result;
-        }
-    }
+    TrashResult result = outsideFolder(files, fontFolder);
+    if (!result.ok())
+        return result;
     const QString trash = QDir::cleanPath(trashFolder) + QLatin1Char('/');
     for (const QString &folder : {trash, trash + QStringLiteral("files"), trash + QStringLiteral("info")}) {
         QString reason;
@@ -155,14 +169,9 @@ TrashResult moveFontsToTrash(const QStringList &files, const QString &fontFolder
 TrashResult moveFontsToTrash(const QStringList &files, const QString &fontFolder, const QString &trashFolder)
 {
     Q_UNUSED(trashFolder)
-    TrashResult result;
-    for (const QString &file : files) {
-        if (!isRegularFileInside(file, fontFolder)) {
-            result.failedPath = file;
-            result.reason = QStringLiteral("Only font files in %1 can be removed").arg(QDir::cleanPath(fontFolder));
-            return result;
-        }
-    }
+    TrashResult result = outsideFolder(files, fontFolder);
+    if (!result.ok())
+        return result;
     for (const QString &file : files) {
         if (!QFile::moveToTrash(file)) {
             result.failedPath = file;
