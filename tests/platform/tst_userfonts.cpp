@@ -10,6 +10,7 @@
 #include "SfntBuilder.h"
 #include "TestText.h"
 #include "TestEnv.h"
+#include "UserFontFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,39 +31,9 @@ using namespace quillmere::test;
 
 namespace {
 
-QByteArray fontBytes(std::string_view family)
-{
-    return toQt(SfntBuilder::withFamily(family).build());
-}
-
-bool put(const QString &path, const QByteArray &data)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
-}
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-unsigned modeOf(const QString &path)
-{
-    struct stat info {};
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
-}
-
 bool isLink(const QString &path)
 {
     return QFileInfo(path).isSymLink();
-}
-
-// Every entry of a folder, hidden ones too, sorted.
-QStringList entries(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 // Limits the size of any file this process writes, as a full disk would.
@@ -106,9 +77,6 @@ private Q_SLOTS:
     void installFailureLeavesNothing_data();
     void installFailureLeavesNothing();
     void refreshWritesTheFolderCache();
-    void trashKeepsWhatTheFileManagerNeeds();
-    void trashRefusesFilesOutsideTheFolder_data();
-    void trashRefusesFilesOutsideTheFolder();
 
 private:
     TestEnv m_env;
@@ -346,71 +314,6 @@ void TestUserFonts::refreshWritesTheFolderCache()
     QVERIFY(source.refreshFolderCache(folder));
     const QStringList after = entries(dir.filePath(QStringLiteral("cache")));
     QVERIFY2(after.size() > before.size(), qPrintable(after.join(u' ')));
-}
-
-void TestUserFonts::trashKeepsWhatTheFileManagerNeeds()
-{
-    QTemporaryDir dir;
-    const QString folder = dir.filePath(QStringLiteral("fonts"));
-    const QString trash = dir.filePath(QStringLiteral("Trash"));
-    const QString first = folder + QStringLiteral("/Gone Sans é.ttf");
-    const QString second = folder + QStringLiteral("/sub/Gone Sans é.ttf");
-    QVERIFY(put(first, fontBytes("Gone")));
-    QVERIFY(put(second, fontBytes("Gone Bold")));
-
-    const TrashResult result = moveFontsToTrash({first, second}, folder, trash);
-    QVERIFY2(result.ok(), qPrintable(result.message()));
-    QCOMPARE(result.trashed, (QStringList{first, second}));
-    QVERIFY(!QFile::exists(first));
-    QVERIFY(!QFile::exists(second));
-    QCOMPARE(entries(trash + QStringLiteral("/files")),
-             (QStringList{QStringLiteral("Gone Sans é (2).ttf"), QStringLiteral("Gone Sans é.ttf")}));
-    QCOMPARE(contents(trash + QStringLiteral("/files/Gone Sans é (2).ttf")), fontBytes("Gone Bold"));
-    QCOMPARE(modeOf(trash), 0700u);
-
-    const QString info = QString::fromUtf8(contents(trash + QStringLiteral("/info/Gone Sans é (2).ttf.trashinfo")));
-    const QStringList lines = info.split(u'\n', Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), 3);
-    QCOMPARE(lines[0], QStringLiteral("[Trash Info]"));
-    const QString canonical = QFileInfo(folder).canonicalFilePath();
-    QCOMPARE(lines[1], QStringLiteral("Path=") + QString::fromLatin1(QUrl::toPercentEncoding(canonical + QStringLiteral("/sub/Gone Sans é.ttf"), "/")));
-    QVERIFY(lines[1].contains(QStringLiteral("Gone%20Sans%20%C3%A9.ttf")));
-    QVERIFY2(QDateTime::fromString(lines[2].mid(13), QStringLiteral("yyyy-MM-ddTHH:mm:ss")).isValid()
-                 && lines[2].startsWith(QStringLiteral("DeletionDate=")),
-             qPrintable(lines[2]));
-}
-
-void TestUserFonts::trashRefusesFilesOutsideTheFolder_data()
-{
-    QTest::addColumn<QString>("file"); // relative to the test's folder
-    QTest::newRow("system font")       << "system/sys.ttf";
-    QTest::newRow("through ..")        << "fonts/../system/sys.ttf";
-    QTest::newRow("link to outside")   << "fonts/link.ttf";
-    QTest::newRow("folder linked in")  << "fonts/linked/sys.ttf";
-    QTest::newRow("the folder itself") << "fonts";
-    QTest::newRow("missing")           << "fonts/none.ttf";
-}
-
-void TestUserFonts::trashRefusesFilesOutsideTheFolder()
-{
-    QFETCH(QString, file);
-    QTemporaryDir dir;
-    const QString folder = dir.filePath(QStringLiteral("fonts"));
-    const QString mine = folder + QStringLiteral("/mine.ttf");
-    const QString system = dir.filePath(QStringLiteral("system/sys.ttf"));
-    QVERIFY(put(mine, fontBytes("Mine")));
-    QVERIFY(put(system, fontBytes("System")));
-    QVERIFY(QFile::link(system, folder + QStringLiteral("/link.ttf")));
-    QVERIFY(QFile::link(dir.filePath(QStringLiteral("system")), folder + QStringLiteral("/linked")));
-
-    // The user's own file first: nothing moves unless every file may.
-    const TrashResult result = moveFontsToTrash({mine, dir.filePath(file)}, folder, dir.filePath(QStringLiteral("Trash")));
-    QVERIFY(!result.ok());
-    QCOMPARE(result.failedPath, dir.filePath(file));
-    QVERIFY(result.trashed.isEmpty());
-    QVERIFY(QFile::exists(mine));
-    QVERIFY(QFile::exists(system));
-    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("Trash"))));
 }
 
 QTEST_GUILESS_MAIN(TestUserFonts)
