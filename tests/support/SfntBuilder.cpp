@@ -1,4 +1,5 @@
 #include "SfntBuilder.h"
+#include "SfntBytes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -14,24 +15,6 @@ constexpr int16_t kSideBearing = 50;
 constexpr int16_t kMaxAdvance = 600;
 // A fixed timestamp (seconds since 1904) keeps the output byte-for-byte stable.
 constexpr uint32_t kTimestamp = 3'700'000'000u;
-
-// Big-endian appender over a std::string.
-class Out
-{
-public:
-    void u8(uint32_t v) { m_s.push_back(static_cast<char>(v & 0xFF)); }
-    void u16(uint32_t v) { u8(v >> 8); u8(v); }
-    void i16(int v) { u16(static_cast<uint16_t>(v)); }
-    void u32(uint32_t v) { u16(v >> 16); u16(v & 0xFFFF); }
-    void raw(std::string_view s) { m_s += s; }
-    void zeros(size_t n) { m_s.append(n, '\0'); }
-    void pad4() { zeros((4 - m_s.size() % 4) % 4); }
-    [[nodiscard]] size_t size() const { return m_s.size(); }
-    std::string &str() { return m_s; }
-
-private:
-    std::string m_s;
-};
 
 uint32_t checksum(std::string_view data)
 {
@@ -91,13 +74,6 @@ void searchFields(Out &out, uint32_t count, uint32_t unit)
     out.u16(range);
     out.u16(selector);
     out.u16(count * unit - range);
-}
-
-FontBytes toBytes(std::string_view s)
-{
-    FontBytes bytes(s.size());
-    std::memcpy(bytes.data(), s.data(), s.size());
-    return bytes;
 }
 
 } // namespace
@@ -387,59 +363,6 @@ FontBytes SfntBuilder::buildCollection(const std::vector<SfntBuilder> &fonts, ui
         out.zeros(12); // no DSIG
     for (const std::string &part : parts)
         out.raw(part);
-    return toBytes(out.str());
-}
-
-FontBytes SfntBuilder::toWoff(const FontBytes &sfnt)
-{
-    const auto at = [&](size_t offset, size_t bytes) {
-        uint32_t v = 0;
-        for (size_t i = 0; i < bytes && offset + i < sfnt.size(); ++i)
-            v = (v << 8) | std::to_integer<uint32_t>(sfnt[offset + i]);
-        return v;
-    };
-    struct Entry
-    {
-        std::string tag;
-        uint32_t checksum, offset, length;
-    };
-    std::vector<Entry> entries;
-    const uint32_t count = at(4, 2);
-    for (uint32_t i = 0; i < count; ++i) {
-        const size_t record = 12 + 16 * i;
-        std::string tag(4, ' ');
-        for (size_t c = 0; c < 4; ++c)
-            tag[c] = static_cast<char>(sfnt[record + c]);
-        entries.push_back({tag, at(record + 4, 4), at(record + 8, 4), at(record + 12, 4)});
-    }
-    std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) { return a.tag < b.tag; });
-    uint32_t sfntSize = 12 + 16 * count;
-    for (const Entry &e : entries)
-        sfntSize += (e.length + 3) / 4 * 4;
-
-    Out data;
-    uint32_t offset = 44 + 20 * count;
-    Out directory;
-    for (const Entry &e : entries) {
-        directory.raw(e.tag);
-        directory.u32(offset + static_cast<uint32_t>(data.size()));
-        directory.u32(e.length); // compLength == origLength: stored as is
-        directory.u32(e.length);
-        directory.u32(e.checksum);
-        data.raw(std::string_view(reinterpret_cast<const char *>(sfnt.data()) + e.offset, e.length));
-        data.pad4();
-    }
-    Out out;
-    out.raw("wOFF");
-    out.u32(at(0, 4));
-    out.u32(offset + static_cast<uint32_t>(data.size()));
-    out.u16(count);
-    out.u16(0);
-    out.u32(sfntSize);
-    out.u16(1); out.u16(0); // font version
-    out.zeros(20);          // no metadata, no private data
-    out.raw(directory.str());
-    out.raw(data.str());
     return toBytes(out.str());
 }
 

@@ -1,8 +1,10 @@
-// SfntBuilder::toWoff2: a WOFF 2.0 file written without a compressor. The
-// tables go into the brotli stream as stored (uncompressed) meta-blocks and
-// none is transformed, so a decoder hands back the sfnt's tables unchanged.
+// SfntBuilder::toWoff and toWoff2: web font files of a built font, written
+// without a compressor. WOFF stores each table as it is; WOFF2 puts the
+// tables into the brotli stream as stored (uncompressed) meta-blocks and
+// transforms none, so a decoder hands back the sfnt's tables unchanged.
 
 #include "SfntBuilder.h"
+#include "SfntBytes.h"
 
 #include <algorithm>
 #include <array>
@@ -22,24 +24,6 @@ constexpr std::array<std::string_view, 63> kKnownTags = {
 constexpr uint8_t kArbitraryTag = 63;
 // glyf and loca stored as they are; for every other table 0 is the null transform.
 constexpr uint8_t kNullTransformGlyfLoca = 3 << 6;
-
-// Big-endian appender.
-struct Bytes
-{
-    std::string s;
-    void u8(uint32_t v) { s.push_back(static_cast<char>(v & 0xFF)); }
-    void u16(uint32_t v) { u8(v >> 8); u8(v); }
-    void u32(uint32_t v) { u16(v >> 16); u16(v & 0xFFFF); }
-    // UIntBase128: 7 bits a byte, most significant first, no leading zero groups.
-    void base128(uint32_t v)
-    {
-        int groups = 1;
-        while (groups < 5 && (uint64_t(v) >> (7 * groups)) != 0)
-            ++groups;
-        for (int g = groups - 1; g >= 0; --g)
-            u8(((v >> (7 * g)) & 0x7F) | (g > 0 ? 0x80 : 0));
-    }
-};
 
 // Brotli's bit order: each value goes in least significant bit first,
 // filling each byte from its low bit up.
@@ -91,34 +75,82 @@ std::string brotliStored(std::string_view data)
     return std::move(out.str());
 }
 
+// The table records of a one-face sfnt, sorted by tag, as web fonts list them.
+struct Entry
+{
+    std::string tag;
+    uint32_t checksum, offset, length;
+};
+
+uint32_t readU(const FontBytes &sfnt, size_t offset, size_t bytes)
+{
+    uint32_t v = 0;
+    for (size_t i = 0; i < bytes && offset + i < sfnt.size(); ++i)
+        v = (v << 8) | std::to_integer<uint32_t>(sfnt[offset + i]);
+    return v;
+}
+
+std::vector<Entry> sortedEntries(const FontBytes &sfnt)
+{
+    std::vector<Entry> entries;
+    const uint32_t count = readU(sfnt, 4, 2);
+    for (uint32_t i = 0; i < count; ++i) {
+        const size_t record = 12 + 16 * i;
+        std::string tag(4, ' ');
+        for (size_t c = 0; c < 4 && record + c < sfnt.size(); ++c)
+            tag[c] = static_cast<char>(sfnt[record + c]);
+        entries.push_back({tag, readU(sfnt, record + 4, 4), readU(sfnt, record + 8, 4), readU(sfnt, record + 12, 4)});
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) { return a.tag < b.tag; });
+    return entries;
+}
+
 } // namespace
+
+FontBytes SfntBuilder::toWoff(const FontBytes &sfnt)
+{
+    const std::vector<Entry> entries = sortedEntries(sfnt);
+    const auto count = static_cast<uint32_t>(entries.size());
+    uint32_t sfntSize = 12 + 16 * count;
+    for (const Entry &e : entries)
+        sfntSize += (e.length + 3) / 4 * 4;
+
+    Out data;
+    uint32_t offset = 44 + 20 * count;
+    Out directory;
+    for (const Entry &e : entries) {
+        directory.raw(e.tag);
+        directory.u32(offset + static_cast<uint32_t>(data.size()));
+        directory.u32(e.length); // compLength == origLength: stored as is
+        directory.u32(e.length);
+        directory.u32(e.checksum);
+        data.raw(std::string_view(reinterpret_cast<const char *>(sfnt.data()) + e.offset, e.length));
+        data.pad4();
+    }
+    Out out;
+    out.raw("wOFF");
+    out.u32(readU(sfnt, 0, 4));
+    out.u32(offset + static_cast<uint32_t>(data.size()));
+    out.u16(count);
+    out.u16(0);
+    out.u32(sfntSize);
+    out.u16(1); out.u16(0); // font version
+    out.zeros(20);          // no metadata, no private data
+    out.raw(directory.str());
+    out.raw(data.str());
+    return toBytes(out.str());
+}
 
 FontBytes SfntBuilder::toWoff2(const FontBytes &sfnt)
 {
     const std::string_view file(reinterpret_cast<const char *>(sfnt.data()), sfnt.size());
-    const auto at = [&](size_t offset, size_t bytes) {
-        uint32_t v = 0;
-        for (size_t i = 0; i < bytes && offset + i < file.size(); ++i)
-            v = (v << 8) | static_cast<uint8_t>(file[offset + i]);
-        return v;
-    };
-    struct Entry
-    {
-        std::string tag;
-        uint32_t offset, length;
-    };
-    std::vector<Entry> entries;
-    const uint32_t count = at(4, 2);
-    for (uint32_t i = 0; i < count; ++i) {
-        const size_t record = 12 + 16 * i;
-        entries.push_back({std::string(file.substr(record, 4)), at(record + 8, 4), at(record + 12, 4)});
-    }
-    std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) { return a.tag < b.tag; });
+    const std::vector<Entry> entries = sortedEntries(sfnt);
+    const auto count = static_cast<uint32_t>(entries.size());
 
     // The decoder rebuilds the sfnt with every table padded to four bytes;
     // in the stream the tables follow each other unpadded.
     uint32_t sfntSize = 12 + 16 * count;
-    Bytes directory;
+    Out directory;
     std::string tables;
     for (const Entry &e : entries) {
         const auto known = std::find(kKnownTags.begin(), kKnownTags.end(), e.tag);
@@ -126,19 +158,19 @@ FontBytes SfntBuilder::toWoff2(const FontBytes &sfnt)
         const bool glyfOrLoca = e.tag == "glyf" || e.tag == "loca";
         directory.u8(index | (glyfOrLoca ? kNullTransformGlyfLoca : 0));
         if (index == kArbitraryTag)
-            directory.s += e.tag;
+            directory.raw(e.tag);
         directory.base128(e.length); // origLength; no transformLength without a transform
         tables += file.substr(e.offset, e.length);
         sfntSize += (e.length + 3) / 4 * 4;
     }
     const std::string compressed = brotliStored(tables);
     constexpr uint32_t kHeader = 48;
-    const size_t end = kHeader + directory.s.size() + compressed.size();
+    const size_t end = kHeader + directory.size() + compressed.size();
     const auto length = static_cast<uint32_t>((end + 3) / 4 * 4);
 
-    Bytes out;
-    out.s = "wOF2";
-    out.u32(at(0, 4)); // flavor: the sfnt version
+    Out out;
+    out.raw("wOF2");
+    out.u32(readU(sfnt, 0, 4)); // flavor: the sfnt version
     out.u32(length);
     out.u16(count);
     out.u16(0);
@@ -147,13 +179,10 @@ FontBytes SfntBuilder::toWoff2(const FontBytes &sfnt)
     out.u16(1); out.u16(0); // font version
     out.u32(0); out.u32(0); out.u32(0); // no metadata
     out.u32(0); out.u32(0);             // no private data
-    out.s += directory.s;
-    out.s += compressed;
-    out.s.resize(length, '\0');
-
-    FontBytes bytes(out.s.size());
-    std::memcpy(bytes.data(), out.s.data(), out.s.size());
-    return bytes;
+    out.raw(directory.str());
+    out.raw(compressed);
+    out.zeros(length - out.size());
+    return toBytes(out.str());
 }
 
 } // namespace quillmere::test
