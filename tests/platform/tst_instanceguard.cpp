@@ -115,6 +115,14 @@ std::unique_ptr<QTemporaryDir> privateRuntimeDir()
     return dir;
 }
 
+// A first instance in a runtime folder of its own, listening.
+struct ListeningFirst
+{
+    std::unique_ptr<QTemporaryDir> dir = privateRuntimeDir();
+    InstanceGuard guard{dir->path()};
+    bool ok = dir->isValid() && guard.acquire() == Role::First && guard.listen();
+};
+
 } // namespace
 
 class TestInstanceGuard : public QObject
@@ -180,11 +188,10 @@ void TestInstanceGuard::secondStartHandsTokenToFirst()
 {
     QFETCH(QByteArray, sent);
     QFETCH(QByteArray, received);
-    const auto dir = privateRuntimeDir();
-    QVERIFY(dir->isValid());
-    InstanceGuard first(dir->path());
-    QCOMPARE(first.acquire(), Role::First);
-    QVERIFY(first.listen());
+    ListeningFirst listening;
+    QVERIFY(listening.ok);
+    const auto &dir = listening.dir;
+    InstanceGuard &first = listening.guard;
     QSignalSpy requests(&first, &InstanceGuard::activateRequested);
 
     Probe second({dir->path(), QStringLiteral("--token"), QString::fromLatin1(sent)});
@@ -208,11 +215,10 @@ void TestInstanceGuard::secondStartHandsFilesToFirst_data()
 void TestInstanceGuard::secondStartHandsFilesToFirst()
 {
     QFETCH(QStringList, files);
-    const auto dir = privateRuntimeDir();
-    QVERIFY(dir->isValid());
-    InstanceGuard first(dir->path());
-    QCOMPARE(first.acquire(), Role::First);
-    QVERIFY(first.listen());
+    ListeningFirst listening;
+    QVERIFY(listening.ok);
+    const auto &dir = listening.dir;
+    InstanceGuard &first = listening.guard;
     QSignalSpy opened(&first, &InstanceGuard::openRequested);
     QSignalSpy activated(&first, &InstanceGuard::activateRequested);
 
@@ -245,11 +251,9 @@ void TestInstanceGuard::filesReachAFirstInstanceOfThisProgramOnly()
 {
     QFETCH(QByteArray, request);
     QFETCH(bool, served);
-    const auto dir = privateRuntimeDir();
-    QVERIFY(dir->isValid());
-    InstanceGuard first(dir->path());
-    QCOMPARE(first.acquire(), Role::First);
-    QVERIFY(first.listen());
+    ListeningFirst listening;
+    QVERIFY(listening.ok);
+    InstanceGuard &first = listening.guard;
     QSignalSpy opened(&first, &InstanceGuard::openRequested);
 
     QLocalSocket peer;
@@ -391,11 +395,10 @@ void TestInstanceGuard::hostilePeerDoesNotBlockFirst_data()
 void TestInstanceGuard::hostilePeerDoesNotBlockFirst()
 {
     QFETCH(QByteArray, payload);
-    const auto dir = privateRuntimeDir();
-    QVERIFY(dir->isValid());
-    InstanceGuard first(dir->path());
-    QCOMPARE(first.acquire(), Role::First);
-    QVERIFY(first.listen());
+    ListeningFirst listening;
+    QVERIFY(listening.ok);
+    const auto &dir = listening.dir;
+    InstanceGuard &first = listening.guard;
     QSignalSpy requests(&first, &InstanceGuard::activateRequested);
 
     QLocalSocket hostile;
