@@ -14,6 +14,8 @@
 #include "ui/UserPrompts.h"
 
 #include <QStringList>
+#include <QTabWidget>
+#include <QTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -92,6 +94,25 @@ struct BenchWindow
     QTemporaryDir data;
     QuietPrompts prompts;
     std::unique_ptr<TFormDrumo> form;
+};
+
+// The Info benchmarks' start: their options, the window shown with the
+// family current, and its tabs and Info view (null when no such family is
+// installed).
+struct InfoBench
+{
+    InfoBench(const QStringList &args, const char *name) : options(args)
+    {
+        if (!bench.showWithFamily(options.family, name))
+            return;
+        tabs = bench.form->findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+        view = bench.form->findChild<QTextEdit *>(QStringLiteral("RichEditInfo"));
+    }
+
+    InfoOptions options;
+    BenchWindow bench;
+    QTabWidget *tabs = nullptr;
+    QTextEdit *view = nullptr;
 };
 
 } // namespace quillmere::bench

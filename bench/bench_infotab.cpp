@@ -44,17 +44,15 @@ double msOf(const std::function<void()> &work)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    const quillmere::bench::InfoOptions options(app.arguments());
-    const QString &family = options.family;
-    const int runs = options.runs;
-    const bool cold = options.cold;
-
-    quillmere::bench::BenchWindow bench;
-    quillmere::TFormDrumo &form = *bench.form;
-    if (!bench.showWithFamily(family, "bench_infotab"))
+    quillmere::bench::InfoBench info(app.arguments(), "bench_infotab");
+    if (!info.view)
         return 1;
-    auto *tabs = form.findChild<QTabWidget *>(QStringLiteral("PageControl1"));
-    auto *view = form.findChild<QTextEdit *>(QStringLiteral("RichEditInfo"));
+    const QString &family = info.options.family;
+    const int runs = info.options.runs;
+    const bool cold = info.options.cold;
+    quillmere::TFormDrumo &form = *info.bench.form;
+    QTabWidget *tabs = info.tabs;
+    QTextEdit *view = info.view;
     tabs->setCurrentIndex(4);
     QTest::qWait(200);
     const QString report = view->toPlainText();
