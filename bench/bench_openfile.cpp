@@ -6,13 +6,13 @@
 // fresh fontconfig configuration that lists it. The main window takes the
 // fonts FONTCONFIG_FILE selects (the machine's, or bench/bigset.sh's).
 // Usage (offscreen): bench_openfile [runs]
+#include "fontfiles/OpenedFonts.h"
 #include "platform/FontFileLoad.h"
 #include "platform/FontInstall.h"
 #include "platform/FontconfigSource.h"
 #include "ui/FaceSamples.h"
 #include "ui/FilesWindow.h"
 #include "ui/OpenedFacesModel.h"
-#include "ui/OpenedFontFile.h"
 #include "ui/ZoomPage.h"
 #include "views/ZoomDocument.h"
 
@@ -160,8 +160,9 @@ int main(int argc, char **argv)
     const QString path = paths.front();
     std::printf("file: %.1f MB\n", double(QFileInfo(path).size()) / (1 << 20));
 
-    std::vector<double> bare, ours, handovers;
-    std::vector<std::unique_ptr<OpenedFacesModel>> models;
+    std::vector<double> bare, ours;
+    // Kept open: each file is new memory to the process, as in use.
+    std::vector<std::unique_ptr<OpenedFonts>> opened;
     // The row's text is chosen from what the face can draw, as in the program.
     const FaceSamples samples;
     for (int run = 0; run < runs; ++run) {
@@ -187,19 +188,20 @@ int main(int argc, char **argv)
         }
         bare.push_back(msSince(start));
 
-        // The program's way: read and check, the faces' model, the row painted.
+        // The program's way: read and check, the face handed to Qt under a
+        // name of its own, the faces' model, the row painted.
         start = Clock::now();
         {
-            const std::vector<OpenedFontFile> files{openFontFile(paths[2 * run + 1])};
-            OpenedFacesModel model;
-            model.setSampleChooser([&samples](const FaceCoverage &face) { return samples.sampleFor(face); });
-            model.assign(files);
-            if (!files[0].ok() || model.rowCount() != 1
+            OpenedFonts &fonts = *opened.emplace_back(std::make_unique<OpenedFonts>());
+            const OpenedFonts::Outcome outcome = fonts.open(paths[2 * run + 1]);
+            OpenedFacesModel model(&fonts);
+            model.setSampleChooser([&](const QString &) { return samples.sampleFor(fonts.coverage(0)); });
+            if (!outcome.opened || model.rowCount() != 1
                 || !model.index(0, 0).data(OpenedFacesModel::RawFaceRole).value<QRawFont>().isValid()) {
-                std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(files[0].path), qPrintable(files[0].reason));
+                std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(outcome.path), qPrintable(outcome.problem));
                 return 1;
             }
-            OpenedFaceDelegate delegate(&model);
+            OpenedFaceDelegate delegate;
             QImage image = rowImage();
             QPainter painter(&image);
             QStyleOptionViewItem option;
@@ -210,23 +212,9 @@ int main(int argc, char **argv)
         }
         ours.push_back(msSince(start));
     }
-    // After the first paint: each face handed to Qt, so that its row (and
-    // Zoom) can draw it by name; the copies are kept, so each is made in
-    // memory the process has not used before. Apart from the loop above: a
-    // face handed over makes Qt list its fonts again at its next load, which
-    // the baseline would pay for.
-    for (int run = 0; run < runs; ++run) {
-        OpenedFacesModel &model = *models.emplace_back(std::make_unique<OpenedFacesModel>());
-        model.assign({openFontFile(paths[2 * run + 1])});
-        const Clock::time_point start = Clock::now();
-        model.prepare(model.index(0, 0).data(OpenedFacesModel::FamilyRole).toString());
-        handovers.push_back(msSince(start));
-    }
     const double b = bench::median(bare), o = bench::median(ours);
     std::printf("open + first row: bare QRawFont %.1f ms, Quillmere %.1f ms, ratio %.2f (median of %d)\n", b, o,
                 o / b, runs);
-    std::printf("then the face handed to Qt by a name of its own: %.1f ms (median of %d)\n", bench::median(handovers),
-                runs);
 
     // The Zoom tab of a file just opened, against Qt alone.
     TFormDrumo &form = *bench.form;

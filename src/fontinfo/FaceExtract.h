@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +16,7 @@ struct SfntTable
 {
     std::uint32_t tag = 0;
     std::span<const std::byte> bytes;
+    std::uint32_t checksum = 0; // as the file's directory gives it (faceTables)
 };
 
 [[nodiscard]] constexpr std::uint32_t sfntTag(std::string_view tag)
@@ -24,6 +26,9 @@ struct SfntTable
         value = (value << 8) | (i < tag.size() ? std::uint8_t(tag[i]) : std::uint8_t(' '));
     return value;
 }
+
+// The tags of the tables a font engine draws from, and the naming table.
+[[nodiscard]] std::span<const std::string_view> engineTableTags();
 
 // The tables of one face of a font file (a collection's faces share some),
 // in the directory's order, as views into file. Empty when there is no such
@@ -48,6 +53,23 @@ void buildSfnt(std::vector<SfntTable> tables, const std::function<std::span<std:
 // full name and PostScript name, in Windows Unicode English): a face handed
 // to a font engine under it can never be taken for an installed family.
 [[nodiscard]] std::vector<std::byte> namingTable(std::u16string_view family, std::u16string_view style);
+
+// The names a face is handed to a font engine under.
+struct FaceRename
+{
+    std::u16string family;
+    std::u16string style;
+};
+
+// The head of a renamed copy of file. Put before file's bytes, it makes a
+// font file of file's first names.size() faces (a collection when there are
+// several), each with a naming table that names it names[i] alone, and with
+// its other tables read in place from file's bytes after the head: the
+// faces share the file's bytes, so the copy costs the file's size and a few
+// hundred bytes a face. Only the tables a font engine draws from are listed
+// (at most some fifty a face, whatever the directory holds). Empty when a
+// face has no such tables or a table lies outside the file.
+[[nodiscard]] std::vector<std::byte> renamedHead(std::span<const std::byte> file, std::span<const FaceRename> names);
 
 // tables with the naming table replaced by (or added as) name.
 [[nodiscard]] std::vector<SfntTable> withNamingTable(std::vector<SfntTable> tables, std::span<const std::byte> name);

@@ -3,6 +3,9 @@
 #include "fontinfo/SfntFile.h"
 #include "fontinfo/SourceWindow.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace quillmere {
 
 namespace {
@@ -33,8 +36,9 @@ std::uint16_t u16At(SourceWindow &window, std::uint64_t offset)
 }
 
 // Whether the font whose offset table is at base is whole: a known version,
-// at least one table, and every table inside the file.
-bool sfntIsWhole(SourceWindow &window, std::uint64_t base, std::string *problem)
+// at least one table, and every table inside the file. *end is where its
+// directory ends.
+bool sfntIsWhole(SourceWindow &window, std::uint64_t base, std::uint64_t *end, std::string *problem)
 {
     sfnt::OffsetTable header;
     if (window.read(base, header) < sizeof header) {
@@ -47,6 +51,11 @@ bool sfntIsWhole(SourceWindow &window, std::uint64_t base, std::string *problem)
     }
     const std::uint64_t count = header.numTables.value();
     const std::uint64_t first = base + sizeof header;
+    *end = first + count * sizeof(sfnt::TableRecord);
+    if (*end > window.size()) {
+        *problem = kCutShort;
+        return false;
+    }
     for (std::uint64_t i = 0; i < count; ++i) {
         sfnt::TableRecord record;
         if (window.read(first + i * sizeof record, record) < sizeof record
@@ -60,7 +69,7 @@ bool sfntIsWhole(SourceWindow &window, std::uint64_t base, std::string *problem)
 
 FontFileKind sniffSfnt(SourceWindow &window, FontFormat format)
 {
-    FontFileKind kind{format, 0, {}};
+    FontFileKind kind{format, 0, 0, {}};
     const std::uint32_t declared = format == FontFormat::Collection ? u32At(window, 8) : 1;
     if (declared == 0) {
         kind.problem = "The collection holds no fonts";
@@ -75,12 +84,33 @@ FontFileKind sniffSfnt(SourceWindow &window, FontFormat format)
         kind.problem = kCutShort;
         return kind;
     }
-    for (std::uint32_t face = 0; face < declared; ++face) {
+    // Only the faces shown are checked, each directory once (a face may be
+    // listed many times). Directories that overlap without being the same
+    // are damage: so every record read lies in bytes of its own, and the
+    // work is bounded by the file's size.
+    const std::uint32_t shown = std::min(declared, kMaxShownFaces);
+    std::vector<std::uint64_t> bases;
+    for (std::uint32_t face = 0; face < shown; ++face) {
         const auto base = SfntFile::faceOffset(window, face);
-        if (!base || !sfntIsWhole(window, *base, &kind.problem))
+        if (!base) {
+            kind.problem = kCutShort;
+            return kind;
+        }
+        bases.push_back(*base);
+    }
+    std::ranges::sort(bases);
+    bases.erase(std::unique(bases.begin(), bases.end()), bases.end());
+    std::uint64_t previousEnd = 0;
+    for (const std::uint64_t base : bases) {
+        if (base < previousEnd) {
+            kind.problem = "The file is damaged: the table directories of its fonts overlap";
+            return kind;
+        }
+        if (!sfntIsWhole(window, base, &previousEnd, &kind.problem))
             return kind;
     }
-    kind.faceCount = declared;
+    kind.faceCount = shown;
+    kind.declaredFaces = declared;
     return kind;
 }
 
@@ -88,7 +118,7 @@ FontFileKind sniffSfnt(SourceWindow &window, FontFormat format)
 // 20-byte table entries (tag, offset, compLength, origLength, checksum).
 FontFileKind sniffWoff(SourceWindow &window)
 {
-    FontFileKind kind{FontFormat::Woff, 0, {}};
+    FontFileKind kind{FontFormat::Woff, 0, 0, {}};
     constexpr std::uint64_t header = 44, entry = 20;
     const std::uint64_t count = u16At(window, 12);
     if (window.size() < header + count * entry || u32At(window, 8) > window.size()) {
@@ -106,7 +136,7 @@ FontFileKind sniffWoff(SourceWindow &window)
             return kind;
         }
     }
-    kind.faceCount = 1;
+    kind.faceCount = kind.declaredFaces = 1;
     return kind;
 }
 
@@ -115,7 +145,7 @@ FontFileKind sniffWoff(SourceWindow &window)
 // the collection's font count are checked here; the font engine does the rest.
 FontFileKind sniffWoff2(SourceWindow &window)
 {
-    FontFileKind kind{FontFormat::Woff2, 0, {}};
+    FontFileKind kind{FontFormat::Woff2, 0, 0, {}};
     constexpr std::uint64_t header = 48;
     if (window.size() < header || u32At(window, 8) > window.size()) {
         kind.problem = kCutShort;
@@ -126,7 +156,7 @@ FontFileKind sniffWoff2(SourceWindow &window)
         kind.problem = "The file is damaged: its header names no font";
         return kind;
     }
-    kind.faceCount = 1;
+    kind.faceCount = kind.declaredFaces = 1;
     return kind;
 }
 
@@ -136,7 +166,7 @@ FontFileKind sniffFontFile(RandomAccessSource &source)
 {
     SourceWindow window(source);
     if (window.size() < 12)
-        return {FontFormat::NotAFont, 0, "The file is too short to be a font"};
+        return {FontFormat::NotAFont, 0, 0, "The file is too short to be a font"};
     const std::uint32_t tag = u32At(window, 0);
     if (isSfntVersion(tag))
         return sniffSfnt(window, FontFormat::Sfnt);
@@ -146,7 +176,7 @@ FontFileKind sniffFontFile(RandomAccessSource &source)
         return sniffWoff(window);
     if (tag == tagValue("wOF2"))
         return sniffWoff2(window);
-    return {FontFormat::NotAFont, 0, "The file is not a font (not TrueType, OpenType, a collection or WOFF)"};
+    return {FontFormat::NotAFont, 0, 0, "The file is not a font (not TrueType, OpenType, a collection or WOFF)"};
 }
 
 std::string formatName(FontFormat format)

@@ -19,14 +19,21 @@ enum class FontFormat {
     Woff2,      // WOFF 2.0, brotli-compressed and transformed tables
 };
 
+// A collection may list any number of faces (or one face many times); no
+// real one comes near this, and each face shown costs a row, a name and a
+// font engine's reading.
+inline constexpr std::uint32_t kMaxShownFaces = 256;
+
 struct FontFileKind
 {
     FontFormat format = FontFormat::NotAFont;
-    std::uint32_t faceCount = 0; // 0 unless the file is a font
-    std::string problem;         // why it is not usable; empty when it is
+    std::uint32_t faceCount = 0;     // the faces shown: 0 unless the file is a font, at most kMaxShownFaces
+    std::uint32_t declaredFaces = 0; // the faces the file lists
+    std::string problem;             // why it is not usable; empty when it is
 };
 
-// Reads only the headers and directories of source.
+// Reads only the headers and directories of source, each directory once:
+// the work is bounded by the file's size, whatever its header claims.
 [[nodiscard]] FontFileKind sniffFontFile(RandomAccessSource &source);
 
 // "TrueType or OpenType font", "font collection", ... for messages.

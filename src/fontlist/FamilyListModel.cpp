@@ -45,9 +45,7 @@ QVariant FamilyListModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         if (index.column() == FontColumn)
             return familyDisplayName(index.row());
-        if (m_ownText || !m_faceSample)
-            return m_sampleText;
-        return m_faceSample(familyDisplayName(index.row()));
+        return sampleFor(familyDisplayName(index.row()));
     case Qt::ToolTipRole:
         // The whole name, over either cell: the name column may elide it.
         return familyDisplayName(index.row());
@@ -77,6 +75,11 @@ void FamilyListModel::setSampleText(QString text)
     m_ownText = isOwnText(m_sampleText);
     if (rowCount() > 0)
         Q_EMIT dataChanged(index(0, TextColumn), index(rowCount() - 1, TextColumn));
+}
+
+QString FamilyListModel::sampleFor(const QString &family) const
+{
+    return m_ownText || !m_faceSample ? m_sampleText : m_faceSample(family);
 }
 
 void FamilyListModel::setFaceSample(FaceSample sample)

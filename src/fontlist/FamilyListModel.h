@@ -40,6 +40,9 @@ public:
     // The text a family's face can draw (kept by the caller).
     using FaceSample = std::function<QString(const QString &family)>;
     void setFaceSample(FaceSample sample);
+    // The text family's row draws: the person's text, or while the text is
+    // the program's own, what the family's face can draw.
+    [[nodiscard]] QString sampleFor(const QString &family) const;
 
 protected:
     [[nodiscard]] virtual int familyCount() const = 0;

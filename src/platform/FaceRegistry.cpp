@@ -2,10 +2,10 @@
 // in one batch per paint.
 #include "platform/QtFonts.h"
 
+#include "platform/ApplicationFonts.h"
 #include "platform/FontconfigNames.h"
 #include "platform/FontconfigSource.h"
 
-#include <QFontDatabase>
 
 #include <algorithm>
 
@@ -123,8 +123,10 @@ void FaceRegistry::hand(const std::vector<void *> &faces)
         if (std::find(files.begin(), files.end(), file) == files.end())
             files.push_back(std::move(file));
     }
-    for (const std::string &file : files)
-        QFontDatabase::addApplicationFont(QString::fromStdString(file));
+    for (const std::string &file : files) {
+        if (const int id = ApplicationFonts::addFile(QString::fromStdString(file)); id >= 0)
+            m_fontIds.push_back(id);
+    }
 }
 
 void FaceRegistry::reset()
@@ -137,8 +139,10 @@ void FaceRegistry::forget()
 {
     if (m_qt)
         m_qt->dropAddedFaces();
-    else
-        QFontDatabase::removeAllApplicationFonts();
+    // Only the fonts given here: an opened file's faces stay.
+    for (const int id : m_fontIds)
+        ApplicationFonts::remove(id);
+    m_fontIds.clear();
     m_faces.clear();
     m_known.clear();
 }

@@ -1,5 +1,7 @@
 #include "platform/FontInstall.h"
 
+#include "platform/FontFileLoad.h"
+
 #include "platform/AtomicFile.h"
 
 #include <QDir>
@@ -222,5 +224,18 @@ InstallResult installFont(const QByteArray &data, const QString &fileName, const
 }
 
 #endif
+
+QString installedCopy(const QByteArray &data, const QStringList &paths)
+{
+    for (const QString &path : paths) {
+        const QFileInfo info(path);
+        if (!info.isFile() || info.size() != data.size())
+            continue;
+        const LoadedFile file = loadFile(path);
+        if (file.ok() && file.data == data)
+            return path;
+    }
+    return {};
+}
 
 } // namespace quillmere

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace quillmere {
 
@@ -40,6 +41,10 @@ struct InstallResult
 // With KeepBoth the copy takes the first free name "name (2).ext", ...
 [[nodiscard]] InstallResult installFont(const QByteArray &data, const QString &fileName, const QString &folder,
                                         NameTaken onNameTaken = NameTaken::Ask);
+
+// The first of paths (installed font files, in any folder) whose bytes are
+// data's, or empty. Only regular files of data's size are read.
+[[nodiscard]] QString installedCopy(const QByteArray &data, const QStringList &paths);
 
 // "name (n).ext" for "name.ext".
 [[nodiscard]] QString numberedName(const QString &fileName, int n);

@@ -1,10 +1,10 @@
 #include "platform/QtFonts.h"
 
+#include "platform/ApplicationFonts.h"
 #include "platform/FontconfigNames.h"
 #include "platform/FontconfigSource.h"
 
 #include <QFileInfo>
-#include <QFontDatabase>
 
 #include <algorithm>
 #include <unordered_map>
@@ -306,17 +306,12 @@ void QtFontConfig::dropAddedFaces()
 
 void QtFontConfig::refreshQt() const
 {
-    // Qt lists its fonts again once an application font comes or goes.
-    // A font that cannot be read leaves an empty place among Qt's
-    // application fonts, and removing that place is such a change: no file
-    // is read. Where Qt keeps no such place, the smallest interface file
-    // comes and goes instead.
-    QFontDatabase::addApplicationFontFromData(QByteArray());
-    if (QFontDatabase::removeAllApplicationFonts() || m_smallestFile.isEmpty())
+    // Qt lists its fonts again once an application font comes or goes;
+    // those in use (an opened file's faces) stay. Where Qt keeps no empty
+    // place to remove, the smallest interface file comes and goes instead.
+    if (ApplicationFonts::refresh() || m_smallestFile.isEmpty())
         return;
-    const int id = QFontDatabase::addApplicationFont(m_smallestFile);
-    if (id >= 0)
-        QFontDatabase::removeApplicationFont(id);
+    ApplicationFonts::remove(ApplicationFonts::addFile(m_smallestFile));
 }
 
 } // namespace quillmere

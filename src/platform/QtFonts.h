@@ -218,6 +218,7 @@ private:
     int m_resets = 0;
     QHash<QString, bool> m_known;              // style and family: installed or not
     std::unordered_set<std::string> m_faces;   // file and face number given to Qt
+    std::vector<int> m_fontIds;                // Qt's application fonts, without Qt's configuration
 };
 
 } // namespace quillmere

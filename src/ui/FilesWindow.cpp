@@ -1,7 +1,6 @@
 #include "ui/FilesWindow.h"
 
 #include "ui/OpenedFacesModel.h"
-#include "views/RawFaceText.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -37,7 +36,6 @@ void OpenedFaceDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     const int captionHeight = option.fontMetrics.height();
     painter->drawText(option.rect.adjusted(kMargin, kMargin, -kMargin, 0).topLeft() + QPoint(0, option.fontMetrics.ascent()),
                       caption.text);
-    const auto face = index.data(OpenedFacesModel::RawFaceRole).value<QRawFont>();
     const QString sample = index.data(OpenedFacesModel::SampleRole).toString();
     const QString family = index.data(OpenedFacesModel::QtFamilyRole).toString();
     painter->setClipRect(option.rect);
@@ -49,9 +47,6 @@ void OpenedFaceDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         font.setStyleStrategy(QFont::NoFontMerging);
         painter->setFont(font);
         painter->drawText(QPointF(option.rect.left() + kMargin, top + QFontMetricsF(font).ascent()), sample);
-    } else if (face.isValid()) {
-        drawRawText(*painter, face, QPointF(option.rect.left() + kMargin, top + face.ascent()), sample);
-        m_model->handOverLater(index.row());
     }
     painter->restore();
 }
@@ -85,7 +80,7 @@ FilesWindow::FilesWindow(OpenedFacesModel *model, QWidget *parent) : QWidget(par
     m_list->setObjectName(QStringLiteral("ListFiles"));
     m_list->setAccessibleName(QStringLiteral("Opened faces"));
     m_list->setModel(model);
-    m_list->setItemDelegate(new OpenedFaceDelegate(model, m_list));
+    m_list->setItemDelegate(new OpenedFaceDelegate(m_list));
     m_list->setUniformItemSizes(false);
     m_show = new QPushButton(QStringLiteral("Show"));
     m_show->setObjectName(QStringLiteral("ButtonShowFace"));

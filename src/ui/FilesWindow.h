@@ -12,23 +12,16 @@ namespace quillmere {
 class OpenedFacesModel;
 
 // Paints a row of the opened faces: its name in the interface font, then
-// its sample in the face: by the face's name once Qt has it, so that Qt
-// shapes the text, and glyph by glyph from the file's bytes until then.
+// its sample in the face, by the name Qt knows it by, so that Qt shapes the
+// text.
 class OpenedFaceDelegate final : public QStyledItemDelegate
 {
     Q_OBJECT
 
 public:
-    // model: the rows' faces, asked to hand a face to Qt once its row is drawn.
-    explicit OpenedFaceDelegate(OpenedFacesModel *model, QObject *parent = nullptr)
-        : QStyledItemDelegate(parent), m_model(model)
-    {
-    }
+    using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-
-private:
-    OpenedFacesModel *m_model;
 };
 
 // The files opened but not installed, one row per face, in a window of its

@@ -1,241 +1,128 @@
 #include "ui/OpenedFacesModel.h"
 
-#include "fontinfo/FaceExtract.h"
-#include "views/RawFaceText.h"
+#include "base/SampleText.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QFontDatabase>
-#include <QSet>
-#include <QTimer>
+#include <QFont>
 
-#include <algorithm>
-#include <span>
 
 namespace quillmere {
 
-namespace {
+const QString OpenedFacesModel::Sample = QString::fromLatin1(SampleText.data(), qsizetype(SampleText.size()));
 
-// The face's bytes with a naming table that names it family alone.
-QByteArray renamedFace(const OpenedFontFile &file, std::uint32_t faceIndex, const QRawFont &face, const QString &family)
+OpenedFacesModel::OpenedFacesModel(const OpenedFonts *fonts, QObject *parent) : QAbstractListModel(parent), m_fonts(fonts)
 {
-    std::vector<SfntTable> tables = faceTables(bytesOf(file.sfnt), faceIndex);
-    if (tables.empty())
-        return {};
-    const QString style = face.styleName().isEmpty() ? QStringLiteral("Regular") : face.styleName();
-    const std::vector<std::byte> name = namingTable(family.toStdU16String(), style.toStdU16String());
-    return sfntBytes(withNamingTable(std::move(tables), name));
+    const auto reset = [this] {
+        beginResetModel();
+        m_samples.assign(m_fonts->faces().size(), std::nullopt);
+        m_rawFaces.assign(m_fonts->faces().size(), std::nullopt);
+        endResetModel();
+    };
+    connect(fonts, &OpenedFonts::changed, this, reset);
+    reset();
 }
 
-// "Family Style (file.ttf)", without the characters Qt reads as a list of
-// families or a foundry, and never one taken before.
-QString uniqueFamily(const QString &caption, const QString &path, QSet<QString> &taken)
+void OpenedFacesModel::setSampleChooser(SampleChooser choose)
 {
-    QString base = QStringLiteral("%1 (%2)").arg(caption, QFileInfo(path).fileName());
-    base.remove(u',').remove(u'[').remove(u']').remove(u'"');
-    QString family = base;
-    for (int n = 2; taken.contains(family); ++n)
-        family = QStringLiteral("%1 %2").arg(base).arg(n);
-    taken.insert(family);
-    return family;
+    m_chooseSample = std::move(choose);
+    samplesChanged();
 }
 
-} // namespace
-
-const QString OpenedFacesModel::Sample = QStringLiteral("The quick brown fox jumps over the lazy dog 0123456789");
-
-OpenedFacesModel::OpenedFacesModel(QObject *parent) : QAbstractListModel(parent) {}
-
-OpenedFacesModel::~OpenedFacesModel()
+void OpenedFacesModel::samplesChanged()
 {
-    for (Row &row : m_rows)
-        release(row);
-}
-
-void OpenedFacesModel::release(const Row &row)
-{
-    if (row.fontId >= 0)
-        QFontDatabase::removeApplicationFont(row.fontId);
-    row.fontId = -1;
-}
-
-void OpenedFacesModel::assign(const std::vector<OpenedFontFile> &files)
-{
-    beginResetModel();
-    std::vector<Row> old = std::move(m_rows);
-    std::vector<bool> kept(old.size(), false);
-    m_rows.clear();
-    for (std::size_t file = 0; file < files.size(); ++file) {
-        const OpenedFontFile &opened = files[file];
-        for (std::uint32_t face = 0; face < opened.kind.faceCount; ++face) {
-            // A face still open (the same bytes) keeps its row and its name.
-            const auto same = std::ranges::find_if(old, [&](const Row &row) {
-                return row.path == opened.path && row.faceIndex == int(face)
-                       && row.file.data.constData() == opened.data.constData();
-            });
-            if (same != old.end() && !kept[std::size_t(same - old.begin())]) {
-                kept[std::size_t(same - old.begin())] = true;
-                m_rows.push_back(*same);
-                m_rows.back().fileIndex = int(file);
-                continue;
-            }
-            // Qt loads the first face of bytes only: a collection's other
-            // faces are handed over as fonts of their own.
-            QByteArray faceBytes = opened.data;
-            if (opened.kind.format == FontFormat::Collection) {
-                faceBytes = sfntBytes(faceTables(bytesOf(opened.data), face));
-            }
-            Row row;
-            row.fileIndex = int(file);
-            row.faceIndex = int(face);
-            row.path = opened.path;
-            row.face = rawFaceFromBytes(faceBytes, kSamplePixels);
-            row.file = opened;
-            row.name = row.face.isValid() ? QStringLiteral("%1 %2").arg(row.face.familyName(), row.face.styleName())
-                                          : QFileInfo(opened.path).fileName();
-            row.family = uniqueFamily(row.name, opened.path, m_usedFamilies);
-            m_rows.push_back(std::move(row));
-        }
-    }
-    for (std::size_t i = 0; i < old.size(); ++i) {
-        if (!kept[i])
-            release(old[i]);
-    }
-    endResetModel();
+    m_samples.assign(m_samples.size(), std::nullopt);
+    if (rowCount() > 0)
+        Q_EMIT dataChanged(index(0), index(rowCount() - 1), {SampleRole});
 }
 
 std::vector<std::string> OpenedFacesModel::families() const
 {
     std::vector<std::string> names;
-    for (const Row &row : m_rows)
-        names.push_back(row.family.toStdString());
+    for (const OpenedFace &face : m_fonts->faces())
+        names.push_back(face.family.toStdString());
     return names;
-}
-
-int OpenedFacesModel::rowOfFamily(const std::string &family) const
-{
-    const Row *row = rowNamed(family);
-    return row ? int(row - m_rows.data()) : -1;
-}
-
-const OpenedFacesModel::Row *OpenedFacesModel::rowNamed(const std::string &family) const
-{
-    const QString name = QString::fromStdString(family);
-    const auto found = std::ranges::find(m_rows, name, &Row::family);
-    return found == m_rows.end() ? nullptr : &*found;
-}
-
-bool OpenedFacesModel::prepare(const QString &family) const
-{
-    const Row *row = rowNamed(family.toStdString());
-    if (row)
-        handOver(*row);
-    return row != nullptr;
-}
-
-bool OpenedFacesModel::handOver(const Row &row) const
-{
-    if (!row.handedOver && row.face.isValid()) {
-        row.handedOver = true;
-        const QByteArray bytes = renamedFace(row.file, std::uint32_t(row.faceIndex), row.face, row.family);
-        row.fontId = bytes.isEmpty() ? -1 : QFontDatabase::addApplicationFontFromData(bytes);
-    }
-    return row.fontId >= 0;
-}
-
-void OpenedFacesModel::handOverLater(int row)
-{
-    if (row < 0 || row >= int(m_rows.size()) || m_rows[std::size_t(row)].handedOver
-        || m_handOver.contains(m_rows[std::size_t(row)].family))
-        return;
-    m_handOver << m_rows[std::size_t(row)].family;
-    if (m_handOver.size() == 1)
-        QTimer::singleShot(0, this, &OpenedFacesModel::handOverNext);
-}
-
-void OpenedFacesModel::handOverNext()
-{
-    if (m_handOver.isEmpty())
-        return;
-    // A row closed meanwhile is gone from the list.
-    const int at = rowOfFamily(m_handOver.takeFirst().toStdString());
-    if (at >= 0 && handOver(m_rows[std::size_t(at)]))
-        Q_EMIT dataChanged(index(at), index(at), {QtFamilyRole});
-    if (!m_handOver.isEmpty())
-        QTimer::singleShot(0, this, &OpenedFacesModel::handOverNext);
 }
 
 std::optional<std::pair<OpenedFontFile, std::uint32_t>> OpenedFacesModel::fileOf(const std::string &family) const
 {
-    const Row *row = rowNamed(family);
-    if (!row)
+    const int row = rowOfFamily(family);
+    if (row < 0)
         return std::nullopt;
-    return std::pair{row->file, std::uint32_t(row->faceIndex)};
+    const OpenedFace &face = m_fonts->faces()[std::size_t(row)];
+    return std::pair{m_fonts->files()[std::size_t(face.file)], face.index};
 }
 
 QString OpenedFacesModel::fileFamily(const std::string &family) const
 {
-    const Row *row = rowNamed(family);
-    return row ? row->face.familyName() : QString();
+    const int row = rowOfFamily(family);
+    return row < 0 ? QString() : m_fonts->faces()[std::size_t(row)].fileFamily;
 }
 
 FaceCoverage OpenedFacesModel::coverage(const std::string &family) const
 {
-    const Row *row = rowNamed(family);
-    return row ? coverageOf(*row) : FaceCoverage();
+    return m_fonts->coverage(rowOfFamily(family));
 }
 
-const FaceCoverage &OpenedFacesModel::coverageOf(const Row &row) const
+const QRawFont &OpenedFacesModel::rawFaceOf(int row) const
 {
-    if (!row.coverage)
-        row.coverage = FontconfigSource::fileCoverage(QFile::encodeName(row.path).toStdString(), row.faceIndex);
-    return *row.coverage;
-}
-
-const QString &OpenedFacesModel::sampleOf(const Row &row) const
-{
-    if (!row.sample) {
-        // Asking the face for a few characters costs microseconds; what it
-        // can draw instead is read from the file.
-        const bool all = std::ranges::all_of(Sample, [&](QChar c) { return c == u' ' || row.face.supportsCharacter(c); });
-        row.sample = all || !m_chooseSample || !row.face.isValid() ? Sample : m_chooseSample(coverageOf(row));
+    std::optional<QRawFont> &face = m_rawFaces[std::size_t(row)];
+    if (!face) {
+        const OpenedFace &opened = m_fonts->faces()[std::size_t(row)];
+        face = QRawFont();
+        if (opened.drawable) {
+            QFont font(opened.family);
+            font.setPixelSize(kSamplePixels);
+            font.setStyleStrategy(QFont::NoFontMerging);
+            const QRawFont raw = QRawFont::fromFont(font);
+            if (raw.isValid() && raw.familyName() == opened.family)
+                face = raw;
+        }
     }
-    return *row.sample;
+    return *face;
+}
+
+const QString &OpenedFacesModel::sampleOf(int row) const
+{
+    std::optional<QString> &sample = m_samples[std::size_t(row)];
+    if (!sample)
+        sample = m_chooseSample ? m_chooseSample(m_fonts->faces()[std::size_t(row)].family) : Sample;
+    return *sample;
 }
 
 int OpenedFacesModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : int(m_fonts->faces().size());
 }
 
 QVariant OpenedFacesModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= int(m_rows.size()))
+    if (!index.isValid() || index.row() >= rowCount())
         return {};
-    const Row &row = m_rows[std::size_t(index.row())];
+    const OpenedFace &face = m_fonts->faces()[std::size_t(index.row())];
+    const OpenedFontFile &file = m_fonts->files()[std::size_t(face.file)];
     switch (role) {
     case Qt::DisplayRole:
-        return row.name;
+        return face.caption;
     case Qt::AccessibleTextRole:
-        return QStringLiteral("%1, %2").arg(row.name, QFileInfo(row.path).fileName());
+        return QStringLiteral("%1, %2").arg(face.caption, QFileInfo(file.path).fileName());
     case Qt::ToolTipRole:
     case PathRole:
-        return row.path;
+        return file.path;
     case RawFaceRole:
-        return QVariant::fromValue(row.face);
+        return QVariant::fromValue(rawFaceOf(index.row()));
     case FileIndexRole:
-        return row.fileIndex;
+        return face.file;
     case FaceIndexRole:
-        return row.faceIndex;
+        return int(face.index);
     case FamilyRole:
-        return row.family;
+        return face.family;
     case SampleRole:
-        return sampleOf(row);
+        return sampleOf(index.row());
     case QtFamilyRole:
-        return row.fontId >= 0 ? row.family : QString();
+        return face.drawable ? face.family : QString();
     case InfoRole: {
         QStringList text;
-        for (const InfoLine &line : openedFileReport(row.file, std::uint32_t(row.faceIndex)))
+        for (const InfoLine &line : openedFileReport(file, face.index))
             text << QString::fromStdString(line.text);
         return text.join(u'\n');
     }

@@ -1,11 +1,9 @@
 #pragma once
 
-#include "platform/FontconfigSource.h"
-#include "ui/OpenedFontFile.h"
+#include "fontfiles/OpenedFonts.h"
 
 #include <QAbstractListModel>
 #include <QRawFont>
-#include <QSet>
 
 #include <functional>
 #include <optional>
@@ -14,11 +12,8 @@
 
 namespace quillmere {
 
-// One row per face of the opened files, each with its face made from the
-// file's own bytes (never looked up by name). For the views that draw by
-// family name, a face is handed to Qt under a name of its own, written into
-// a copy of its naming table, so that an installed family of the same name
-// never stands in for it.
+// One row per face of the opened files (OpenedFonts), each drawn by the
+// name Qt knows it by, from the file's own bytes.
 class OpenedFacesModel final : public QAbstractListModel
 {
     Q_OBJECT
@@ -33,31 +28,23 @@ public:
         InfoRole,                   // QString: the face's Info report, made when asked
         FamilyRole,                 // QString: the name the views know the face by
         SampleRole,                 // QString: the text its row draws, which the face can draw
-        QtFamilyRole,               // QString: FamilyRole once Qt has the face; empty until then
+        QtFamilyRole,               // QString: FamilyRole when Qt has the face; empty when not
     };
-    // Drawn by every face that has its characters.
+    // Drawn when no chooser is set.
     static const QString Sample;
-    // The text for a face without them, from what it can draw.
-    using SampleChooser = std::function<QString(const FaceCoverage &)>;
-    void setSampleChooser(SampleChooser choose) { m_chooseSample = std::move(choose); }
+    // The text a face's row draws, as the lists choose it for a family.
+    using SampleChooser = std::function<QString(const QString &family)>;
+    void setSampleChooser(SampleChooser choose);
+    // The chooser's answers changed (the person's text): rows draw anew.
+    void samplesChanged();
     static constexpr int kSamplePixels = 32;
 
-    explicit OpenedFacesModel(QObject *parent = nullptr);
-    ~OpenedFacesModel() override;
+    explicit OpenedFacesModel(const OpenedFonts *fonts, QObject *parent = nullptr);
 
-    // Rebuilt from the opened files; faces still open keep their names.
-    void assign(const std::vector<OpenedFontFile> &files);
-
+    [[nodiscard]] const OpenedFonts &fonts() const { return *m_fonts; }
     // The names the views know the faces by, in row order.
     [[nodiscard]] std::vector<std::string> families() const;
-    [[nodiscard]] int rowOfFamily(const std::string &family) const;
-    // Hands the face named family to Qt, once. False when family is not an
-    // opened face.
-    bool prepare(const QString &family) const;
-    // Hands the face of row to Qt on a later turn of the event loop, one face
-    // a turn (a large face takes a copy of its file); its row is then
-    // drawn anew.
-    void handOverLater(int row);
+    [[nodiscard]] int rowOfFamily(const std::string &family) const { return m_fonts->faceNamed(family); }
     // The opened file and face number of family, or none.
     [[nodiscard]] std::optional<std::pair<OpenedFontFile, std::uint32_t>> fileOf(const std::string &family) const;
     // The family the face's own file names (empty when family is not an
@@ -70,35 +57,14 @@ public:
     [[nodiscard]] QVariant data(const QModelIndex &index, int role) const override;
 
 private:
-    struct Row
-    {
-        int fileIndex = 0;
-        int faceIndex = 0;
-        QString path;
-        QString name; // "Family Style", or the file name when Qt cannot read the face
-        QRawFont face;
-        OpenedFontFile file; // shares the bytes of the main window's copy
-        QString family;      // unique among the rows
-        mutable int fontId = -1; // Qt's application font, once handed over
-        mutable bool handedOver = false;
-        // Found when first asked, then kept.
-        mutable std::optional<FaceCoverage> coverage;
-        mutable std::optional<QString> sample;
-    };
-    [[nodiscard]] const FaceCoverage &coverageOf(const Row &row) const;
-    [[nodiscard]] const QString &sampleOf(const Row &row) const;
-    // Hands the row's face to Qt under its family, once; true when Qt has it.
-    bool handOver(const Row &row) const;
-    void handOverNext();
-    [[nodiscard]] const Row *rowNamed(const std::string &family) const;
-    static void release(const Row &row);
+    [[nodiscard]] const QString &sampleOf(int row) const;
+    [[nodiscard]] const QRawFont &rawFaceOf(int row) const;
 
-    std::vector<Row> m_rows;
-    // Every name given out in this run: a file opened anew is a new face
-    // to Qt and to the views' caches.
-    QSet<QString> m_usedFamilies;
+    const OpenedFonts *m_fonts;
     SampleChooser m_chooseSample;
-    QStringList m_handOver; // the families waiting to be handed to Qt
+    // Found when first asked, then kept until the faces change.
+    mutable std::vector<std::optional<QString>> m_samples;
+    mutable std::vector<std::optional<QRawFont>> m_rawFaces;
 };
 
 } // namespace quillmere

@@ -107,7 +107,8 @@ void TFormDrumo::buildUi()
     m_selectedPage = new SelectedPage(m_selectedModel, &m_faces, context);
     m_zoomPage = new ZoomPage(context);
     m_charMapPage = new CharMapPage(context);
-    m_openedFaces = new OpenedFacesModel(this);
+    m_openedFonts = new OpenedFonts(this);
+    m_openedFaces = new OpenedFacesModel(m_openedFonts, this);
     m_infoPage = new InfoPage(context, [this](const std::string &family) {
         // The Info tab's report brings the installed fonts up to date first.
         refreshInstalledFamilies();
@@ -166,6 +167,7 @@ void TFormDrumo::FormCreate()
         // and the scroll position stay.
         m_installedModel->setSampleText(sample);
         m_selectedModel->setSampleText(sample);
+        m_openedFaces->samplesChanged();
     });
     // 3: the UI font is the desktop's own on Linux; nothing to adjust.
     // 4: both collections start empty.
@@ -188,14 +190,14 @@ void TFormDrumo::FormCreate()
     m_fontconfig = std::move(fonts.source);
     m_faceRegistry.setSource(m_fontconfig.get());
     m_faceRegistry.setQtConfig(m_env.qtFonts);
-    // The faces of opened files are handed to Qt by their model, under
+    // The faces of opened files are Qt's while their files are open, under
     // names no installed family has.
     m_faceNames.setLookups([source = m_fontconfig.get()](const std::string &name) { return source->matchFamily(name); },
                            [this, source = m_fontconfig.get()](const std::string &name) {
                                return isOpenedFace(name) ? SymbolCodes() : source->symbolCodes(name);
                            },
                            [this](const QString &family) {
-                               if (!m_openedFaces->prepare(family))
+                               if (!isOpenedFace(family.toStdString()))
                                    m_faceRegistry.ensureAllStyles({family});
                            });
     m_faceSamples.setSource(m_fontconfig.get());
@@ -207,7 +209,6 @@ void TFormDrumo::FormCreate()
             return isOpenedFace(family) ? m_faceSamples.sampleFor(m_openedFaces->coverage(family))
                                         : m_faceSamples.sample(family, bold, italic);
         });
-    m_openedFaces->setSampleChooser([this](const FaceCoverage &face) { return m_faceSamples.sampleFor(face); });
     m_faceNames.setDocumentNames([this](const std::string &family) { return m_openedFaces->fileFamily(family); });
     // Each row draws the face fontconfig lists under its name, and the
     // sample that face can draw while the person has typed no text.
@@ -220,6 +221,8 @@ void TFormDrumo::FormCreate()
     };
     m_installedModel->setFaceSample(faceSample);
     m_selectedModel->setFaceSample(faceSample);
+    // The Files window's rows choose as the lists do.
+    m_openedFaces->setSampleChooser([this](const QString &family) { return m_installedModel->sampleFor(family); });
     m_faces.setHooks([this](const QString &family) { return m_faceNames.listFace(family.toStdString()); },
                      [this](const QStringList &needed, const QStringList &ahead, bool bold, bool italic) {
                          m_faceRegistry.ensure(needed, ahead, bold, italic);

@@ -8,7 +8,7 @@
 #include "ui/ActionList.h"
 #include "ui/FaceSamples.h"
 #include "ui/InfoPage.h"
-#include "ui/OpenedFontFile.h"
+#include "fontfiles/OpenedFonts.h"
 #include "views/FaceCache.h"
 #include "views/FaceNames.h"
 #include "views/SampleStyle.h"
@@ -117,7 +117,7 @@ public:
     // Opens font files that need not be installed (TFormDrumoOpen.cpp); a
     // file that is no whole font is named with the reason, and skipped.
     void openFontFiles(const QStringList &paths);
-    [[nodiscard]] const std::vector<OpenedFontFile> &openedFiles() const { return m_openedFiles; }
+    [[nodiscard]] const std::vector<OpenedFontFile> &openedFiles() const { return m_openedFonts->files(); }
     // The Open dialog, filtered to font files (Ctrl+O). The chooser stands
     // in for the dialog where one is set (tests).
     void OpenFileExecute();
@@ -126,14 +126,17 @@ public:
     // Copies an opened file into the user's font folder; asks when another
     // file has its name there.
     void installOpenedFile(int fileIndex);
+    // The installed files (any folder) of the families the opened file's
+    // faces name.
+    [[nodiscard]] QStringList installedFilesOf(int fileIndex) const;
     [[nodiscard]] FilesWindow *filesWindow() const { return m_filesWindow; }
     [[nodiscard]] OpenedFacesModel *openedFaces() const { return m_openedFaces; }
     // A person chose a face in the Files window; shown says the main window
     // is to show it (a detail tab, brought forward), not only follow it.
     void chooseOpenedFace(int row, bool show);
-    // The font files of an installed family when every one of them lies in
-    // the user's font folder; empty otherwise (system fonts are never removed).
-    [[nodiscard]] QStringList userFontFiles(const std::string &family) const;
+    // The files of family in the user's font folder; the family's files in
+    // other folders go to others.
+    [[nodiscard]] QStringList userFontFiles(const std::string &family, QStringList *others = nullptr) const;
     // Moves the current family's files to the trash ("Remove from my fonts").
     void RemoveUserFontExecute();
 
@@ -193,7 +196,8 @@ private:
 
     // TFormDrumo.cpp: construction and lifecycle.
     void buildUi();
-    void showOpenedFiles();
+    // opened: the file just opened, made the Files window's current row.
+    void showOpenedFiles(const QString &opened = {});
     [[nodiscard]] bool isOpenedFace(const std::string &family) const;
     [[nodiscard]] std::optional<InfoPage::OwnReport> openedFaceReport(const std::string &family) const;
     void updateRemoveUserFont();
@@ -238,7 +242,7 @@ private:
     FormEnvironment m_env;
     TConfigRecord m_config;
     SelectedList m_selectedFonts;
-    std::vector<OpenedFontFile> m_openedFiles; // never saved: gone at the next start
+    OpenedFonts *m_openedFonts = nullptr; // never saved: gone at the next start
     OpenedFacesModel *m_openedFaces = nullptr;
     FilesWindow *m_filesWindow = nullptr;
     std::unique_ptr<FontconfigSource> m_fontconfig;

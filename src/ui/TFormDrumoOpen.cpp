@@ -31,34 +31,28 @@ const QString FontFileFilter =
 
 void TFormDrumo::openFontFiles(const QStringList &paths)
 {
+    QString opened;
     for (const QString &path : paths) {
-        OpenedFontFile file = openFontFile(path);
-        if (!file.ok()) {
-            // The file is named with its reason; nothing else changes.
-            m_env.prompts->fileError(this, file.path, file.reason);
-            continue;
-        }
-        const auto same = std::find_if(m_openedFiles.begin(), m_openedFiles.end(),
-                                       [&](const OpenedFontFile &known) { return known.path == file.path; });
-        if (same != m_openedFiles.end())
-            *same = std::move(file); // opened again: read anew
-        else
-            m_openedFiles.push_back(std::move(file));
+        const OpenedFonts::Outcome outcome = m_openedFonts->open(path);
+        if (outcome.opened)
+            opened = outcome.path;
+        // The file is named with its reason; nothing else changes.
+        if (!outcome.problem.isEmpty())
+            m_env.prompts->fileError(this, outcome.path, outcome.problem);
     }
-    showOpenedFiles();
+    showOpenedFiles(opened);
 }
 
-void TFormDrumo::showOpenedFiles()
+void TFormDrumo::showOpenedFiles(const QString &opened)
 {
     const bool wasSource = m_cursor->CurrentFromOpened();
-    m_openedFaces->assign(m_openedFiles);
     // The current face follows its row; with the last file closed the
     // Installed list is the source again.
     m_cursor->setOpened(m_openedFaces->families());
     if (wasSource)
         currentPage()->showPage();
     if (!m_filesWindow) {
-        if (m_openedFiles.empty())
+        if (m_openedFonts->isEmpty())
             return;
         m_filesWindow = new FilesWindow(m_openedFaces, this);
         connect(m_filesWindow, &FilesWindow::faceChosen, this, [this](int row) { chooseOpenedFace(row, false); });
@@ -67,19 +61,25 @@ void TFormDrumo::showOpenedFiles()
         connect(m_filesWindow, &FilesWindow::pathsDropped, this, &TFormDrumo::openFontFiles);
         connect(m_filesWindow, &FilesWindow::installRequested, this, &TFormDrumo::installOpenedFile);
         connect(m_filesWindow, &FilesWindow::closeRequested, this, [this](int file) {
-            if (file >= 0 && file < int(m_openedFiles.size()))
-                m_openedFiles.erase(m_openedFiles.begin() + file);
+            m_openedFonts->close(file);
             showOpenedFiles();
         });
         connect(m_filesWindow, &FilesWindow::closeAllRequested, this, [this] {
-            m_openedFiles.clear();
+            m_openedFonts->closeAll();
             showOpenedFiles();
         });
     }
-    if (m_openedFiles.empty()) {
+    if (m_openedFonts->isEmpty()) {
         m_filesWindow->hide();
         return;
     }
+    // The file just opened is the Files window's current row.
+    const auto &files = openedFiles();
+    const auto file = std::ranges::find(files, opened, &OpenedFontFile::path);
+    const auto &faces = m_openedFonts->faces();
+    const auto face = std::ranges::find(faces, int(file - files.begin()), &OpenedFace::file);
+    if (file != files.end() && face != faces.end())
+        m_filesWindow->showRow(int(face - faces.begin()));
     m_filesWindow->show();
     m_filesWindow->raise();
     m_filesWindow->activateWindow();
@@ -116,6 +116,9 @@ void TFormDrumo::chooseOpenedFace(int row, bool show)
     if (show) {
         raise();
         activateWindow();
+        // The Files window stays in sight, above the window it shows into.
+        if (m_filesWindow)
+            m_filesWindow->raise();
     }
 }
 
@@ -128,13 +131,37 @@ void TFormDrumo::OpenFileExecute()
         openFontFiles(paths);
 }
 
+QStringList TFormDrumo::installedFilesOf(int fileIndex) const
+{
+    QStringList paths;
+    if (!m_fontconfig)
+        return paths;
+    for (const OpenedFace &face : m_openedFonts->faces()) {
+        if (face.file != fileIndex || face.fileFamily.isEmpty())
+            continue;
+        for (const FaceInfo &installed : m_fontconfig->facesOfFamily(face.fileFamily.toStdString())) {
+            const QString path = QFile::decodeName(QByteArray::fromStdString(installed.path));
+            if (!paths.contains(path))
+                paths << path;
+        }
+    }
+    return paths;
+}
+
 void TFormDrumo::installOpenedFile(int fileIndex)
 {
-    if (fileIndex < 0 || fileIndex >= int(m_openedFiles.size()))
+    if (fileIndex < 0 || fileIndex >= int(openedFiles().size()))
         return;
-    const OpenedFontFile &file = m_openedFiles[std::size_t(fileIndex)];
-    const QString folder = userFontFolderPath();
+    const OpenedFontFile file = openedFiles()[std::size_t(fileIndex)];
     const QString name = QFileInfo(file.path).fileName();
+    // The same bytes installed in any folder fontconfig reads, the system's
+    // too: there is nothing to copy.
+    refreshInstalledFamilies();
+    if (const QString copy = installedCopy(file.data, installedFilesOf(fileIndex)); !copy.isEmpty()) {
+        m_env.prompts->inform(this, QStringLiteral("%1 is already installed as %2.").arg(name, copy));
+        return;
+    }
+    const QString folder = userFontFolderPath();
     InstallResult result = installFont(file.data, name, folder);
     if (result.status == InstallStatus::NameTaken) {
         const auto answer = m_env.prompts->askNameTaken(this, result.installedPath);
@@ -162,7 +189,7 @@ void TFormDrumo::installOpenedFile(int fileIndex)
                                     : QStringLiteral("%1 is installed as %2.").arg(name, result.installedPath));
 }
 
-QStringList TFormDrumo::userFontFiles(const std::string &family) const
+QStringList TFormDrumo::userFontFiles(const std::string &family, QStringList *others) const
 {
     if (!m_fontconfig || family.empty())
         return {};
@@ -170,10 +197,10 @@ QStringList TFormDrumo::userFontFiles(const std::string &family) const
     QStringList files;
     for (const FaceInfo &face : m_fontconfig->facesOfFamily(family)) {
         const QString path = QFile::decodeName(QByteArray::fromStdString(face.path));
-        if (!isRegularFileInside(path, folder))
-            return {};
-        if (!files.contains(path))
-            files << path;
+        // Only the person's own files: the system's stay installed.
+        QStringList *list = isRegularFileInside(path, folder) ? &files : others;
+        if (list && !list->contains(path))
+            *list << path;
     }
     return files;
 }
@@ -186,7 +213,8 @@ void TFormDrumo::updateRemoveUserFont()
 void TFormDrumo::RemoveUserFontExecute()
 {
     const std::string family = m_cursor->CurrentFontName();
-    const QStringList files = userFontFiles(family);
+    QStringList others;
+    const QStringList files = userFontFiles(family, &others);
     if (files.isEmpty())
         return;
     const TrashResult result = moveFontsToTrash(files, userFontFolderPath());
@@ -204,6 +232,10 @@ void TFormDrumo::RemoveUserFontExecute()
             m_fontconfig->refreshFolderCache(folder);
     }
     refreshInstalledFamilies();
+    if (!others.isEmpty())
+        m_env.prompts->inform(this, QStringLiteral("Your own files of %1 were moved to the trash. Its files installed "
+                                                   "for everyone stay: %2")
+                                        .arg(QString::fromStdString(family), others.join(QStringLiteral(", "))));
 }
 
 void TFormDrumo::dragEnterEvent(QDragEnterEvent *event)

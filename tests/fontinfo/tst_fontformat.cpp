@@ -89,6 +89,10 @@ void TestFontFormat::sniff_data()
     row("collection offsets cut",withU32(cut(ttc, 16), 8, 2),                  FontFormat::Collection, 0,     "cut short");
     row("woff cut",              cut(woff, woff.size() - 8),                   FontFormat::Woff,       0,     "cut short");
     row("woff2 cut",             woff2Header(4000),                            FontFormat::Woff2,      0,     "cut short");
+    row("one face listed often",  SfntBuilder::withFamily("X").buildListedTimes(65536),
+                                                                               FontFormat::Collection, int(kMaxShownFaces), "");
+    row("directories overlap",   SfntBuilder::withFamily("X").buildListedTimes(2, 16),
+                                                                               FontFormat::Collection, 0,     "overlap");
     row("woff2 of no font",      woff2Header(48, 0x41424344),                  FontFormat::Woff2,      0,     "damaged");
 }
 

@@ -366,4 +366,20 @@ FontBytes SfntBuilder::buildCollection(const std::vector<SfntBuilder> &fonts, ui
     return toBytes(out.str());
 }
 
+FontBytes SfntBuilder::buildListedTimes(uint32_t count, uint32_t nudge) const
+{
+    const uint32_t listed = count + (nudge ? 1 : 0);
+    const uint32_t offset = 12 + 4 * listed;
+    Out out;
+    out.raw("ttcf");
+    out.u16(1); out.u16(0);
+    out.u32(listed);
+    for (uint32_t i = 0; i < count; ++i)
+        out.u32(offset);
+    if (nudge)
+        out.u32(offset + nudge);
+    out.raw(buildAt(offset));
+    return toBytes(out.str());
+}
+
 } // namespace quillmere::test

@@ -114,6 +114,11 @@ public:
     [[nodiscard]] static FontBytes buildCollection(const std::vector<SfntBuilder> &fonts,
                                                    uint16_t majorVersion = 1);
 
+    // A collection whose header lists this one font count times, as a
+    // hostile file may; with nudge, one listing more points nudge bytes into
+    // the font (into its directory's records, for a nudge of 16).
+    [[nodiscard]] FontBytes buildListedTimes(uint32_t count, uint32_t nudge = 0) const;
+
     // The same font as a WOFF 1.0 file with its tables stored uncompressed
     // (allowed when a table would not shrink), so no zlib is needed.
     [[nodiscard]] static FontBytes toWoff(const FontBytes &sfnt);

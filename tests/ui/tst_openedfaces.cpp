@@ -10,6 +10,7 @@
 #include "ui/OpenedFacesModel.h"
 #include "ui/RepertoirePage.h"
 #include "ui/RepertoireView.h"
+#include "ui/SampleTextStore.h"
 #include "views/RepertoireGrid.h"
 
 #include "FormFixture.h"
@@ -52,6 +53,9 @@ struct OpenedWorld
                                         .setCharacters("\u0E01\u0E02\u0E03").build()));
         form->openFontFiles({sans, thai});
         ok = ok && form->filesWindow() && form->openedFaces()->rowCount() == 2;
+        // The file opened last is current; the tests start from the first.
+        if (ok)
+            files()->setCurrentIndex(files()->model()->index(0, 0));
     }
     [[nodiscard]] QTabWidget *tabs() const { return child<QTabWidget>(*form, "PageControl1"); }
     [[nodiscard]] QListView *files() const { return form->filesWindow()->list(); }
@@ -81,6 +85,8 @@ private Q_SLOTS:
     void everyFormatIsDrawnByItsName();
     void stepsGoThroughTheOpenedFaces();
     void closingGivesBackTheInstalledList();
+    void fileJustOpenedIsTheCurrentRow();
+    void filesRowsDrawThePersonsText();
 };
 
 void TestOpenedFaces::detailTabsFollowTheChosenFace_data()
@@ -272,6 +278,39 @@ void TestOpenedFaces::closingGivesBackTheInstalledList()
     QCOMPARE(w.current(), installed);
     auto *zoom = w.tabs()->widget(2)->findChild<QTextEdit *>();
     QCOMPARE(zoom->document()->defaultFont().families(), QStringList{QString::fromStdString(installed)});
+}
+
+void TestOpenedFaces::fileJustOpenedIsTheCurrentRow()
+{
+    OpenedWorld w;
+    QVERIFY(w.ok);
+    const std::string installed = w.current();
+    QTemporaryDir dir;
+    const QString pair = dir.filePath(QStringLiteral("pair.ttc"));
+    QVERIFY(writeAll(pair, toQt(SfntBuilder::buildCollection({SfntBuilder::withFamily("Quill Pair", "Regular"),
+                                                               SfntBuilder::withFamily("Quill Pair", "Bold")}))));
+    w.form->openFontFiles({pair});
+    // Its first face, after the two faces opened before.
+    QCOMPARE(w.files()->currentIndex().row(), 2);
+    QVERIFY(w.form->filesWindow()->isVisible());
+    // Only the row: the current font stays until the person chooses.
+    QCOMPARE(w.current(), installed);
+    w.form->openFontFiles({w.sans});
+    QCOMPARE(w.files()->currentIndex().row(), 0);
+    w.form->chooseOpenedFace(1, true);
+    QVERIFY(w.form->filesWindow()->isVisible());
+}
+
+void TestOpenedFaces::filesRowsDrawThePersonsText()
+{
+    OpenedWorld w;
+    QVERIFY(w.ok);
+    const QString own = QStringLiteral("\u0E01\u0E02");
+    w.form->sampleText().setTyped(own);
+    for (int row = 0; row < 2; ++row)
+        QCOMPARE(w.files()->model()->index(row, 0).data(OpenedFacesModel::SampleRole).toString(), own);
+    w.form->sampleText().setTyped(QString());
+    QVERIFY(w.files()->model()->index(1, 0).data(OpenedFacesModel::SampleRole).toString() != own);
 }
 
 QTEST_MAIN(TestOpenedFaces)

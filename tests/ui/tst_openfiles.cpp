@@ -9,6 +9,8 @@
 #include "platform/FontInstall.h"
 #include "ui/FilesWindow.h"
 #include "ui/OpenedFacesModel.h"
+#include "ui/RepertoirePage.h"
+#include "ui/RepertoireView.h"
 
 #include "FixtureFonts.h"
 #include "FormFixture.h"
@@ -20,7 +22,10 @@
 #include <QTemporaryDir>
 #include <QApplication>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QListView>
+#include <QTabWidget>
+#include <QTextEdit>
 #include <QTableView>
 #include <QMimeData>
 #include <QUrl>
@@ -69,6 +74,9 @@ class TestOpenFiles : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void openedFaceKeepsItsFaceThroughFontChanges();
+    void installingInstalledBytesCopiesNothing();
+    void removeTakesOnlyTheUsersCopies();
     void badFilesAreNamedAndSkipped_data();
     void badFilesAreNamedAndSkipped();
     void openingAgainKeepsOneEntry();
@@ -80,6 +88,98 @@ private Q_SLOTS:
     void removeMovesOnlyTheUsersOwnFontsToTheTrash();
     void ctrlOAndDropsOpenFiles();
 };
+
+// The lists hand Qt the faces they draw and make it forget them when a
+// font goes; an opened file's face stays drawn from its own bytes.
+void TestOpenFiles::openedFaceKeepsItsFaceThroughFontChanges()
+{
+    FormFixture fixture;
+    UserFolder user(fixture);
+    const QString gone = user.data + QStringLiteral("/fonts/soon-gone.ttf");
+    QVERIFY(QDir().mkpath(user.data + QStringLiteral("/fonts")));
+    QVERIFY(writeAll(gone, fontBytes("Soon Gone")));
+    auto form = fixture.create(user.conf);
+    form->resize(900, 700);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QTemporaryDir dir;
+    const QString thai = dir.filePath(QStringLiteral("quill-thai.ttf"));
+    QVERIFY(writeAll(thai, toQt(SfntBuilder::withFamily("Quill Thai").setGlyphHeight(600)
+                                    .setCharacters("\u0E01\u0E02\u0E03").build())));
+    form->openFontFiles({thai});
+    form->chooseOpenedFace(0, true);
+    auto *tabs = child<QTabWidget>(*form, "PageControl1");
+    const auto pictures = [&] {
+        QList<QImage> images{form->filesWindow()->list()->viewport()->grab().toImage()};
+        tabs->setCurrentIndex(2);
+        images << tabs->currentWidget()->findChild<QTextEdit *>()->viewport()->grab().toImage();
+        tabs->setCurrentIndex(5);
+        images << form->findChild<RepertoirePage *>()->view()->grab().toImage();
+        return images;
+    };
+    const QList<QImage> before = pictures();
+    // A font removed: Qt forgets what the lists handed it.
+    QVERIFY(QFile::remove(gone));
+    form->refreshInstalledFamilies();
+    QCOMPARE(form->installedFamilies().indexOf("Soon Gone"), -1);
+    const QList<QImage> after = pictures();
+    QCOMPARE(after.size(), before.size());
+    // The same glyphs where they were (a view may have changed its height).
+    for (int i = 0; i < before.size(); ++i) {
+        const QRect common = before[i].rect() & after[i].rect();
+        QVERIFY2(after[i].copy(common) == before[i].copy(common), qPrintable(QStringLiteral("picture %1 changed").arg(i)));
+    }
+    FormFixture::close(*form);
+}
+
+// A file whose very bytes are installed already (in any folder, the
+// system's too) is not copied again.
+void TestOpenFiles::installingInstalledBytesCopiesNothing()
+{
+    FormFixture fixture;
+    UserFolder user(fixture);
+    auto form = fixture.create(user.conf);
+    const FontBytes installed = standardFixtureFiles().front().second;
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("downloaded.ttf"));
+    QVERIFY(writeAll(copy, toQt(installed)));
+    form->openFontFiles({copy});
+    form->installOpenedFile(0);
+    QCOMPARE(fixture.prompts.told.size(), 1);
+    const QString system = TestEnv::fixtureDir() + QStringLiteral("/fonts/") + QString::fromStdString(standardFixtureFiles().front().first);
+    QVERIFY2(fixture.prompts.told[0].contains(QStringLiteral("already installed as ") + QFileInfo(system).absoluteFilePath()),
+             qPrintable(fixture.prompts.told[0]));
+    QVERIFY(!QFileInfo::exists(user.data + QStringLiteral("/fonts/downloaded.ttf")));
+    FormFixture::close(*form);
+}
+
+// A family with files of the person's and of the system's: only the
+// person's go, and the message says the others stay.
+void TestOpenFiles::removeTakesOnlyTheUsersCopies()
+{
+    FormFixture fixture;
+    UserFolder user(fixture);
+    const QString mine = user.data + QStringLiteral("/fonts/my-quill-sans.ttf");
+    QVERIFY(QDir().mkpath(user.data + QStringLiteral("/fonts")));
+    QVERIFY(writeAll(mine, toQt(SfntBuilder::withFamily("Quill Sans", "Bold").setWeight(700).build())));
+    auto form = fixture.create(user.conf);
+    QStringList others;
+    QCOMPARE(form->userFontFiles("Quill Sans", &others), QStringList{mine});
+    QVERIFY(!others.isEmpty());
+    form->cursor().selectInstalled(form->installedFamilies().indexOf("Quill Sans"));
+    Q_EMIT child<QMenu>(*form, "PopupMenuAll")->aboutToShow();
+    auto *remove = child<QAction>(*form, "MI_RemoveUserFont");
+    QVERIFY(remove->isVisible());
+    remove->trigger();
+    QVERIFY(!QFile::exists(mine));
+    for (const QString &path : std::as_const(others))
+        QVERIFY(QFile::exists(path));
+    QVERIFY(form->installedFamilies().indexOf("Quill Sans") >= 0);
+    QCOMPARE(fixture.prompts.told.size(), 1);
+    QVERIFY2(fixture.prompts.told[0].contains(QStringLiteral("stay")), qPrintable(fixture.prompts.told[0]));
+    QCOMPARE(fixture.prompts.errors, QStringList());
+    FormFixture::close(*form);
+}
 
 void TestOpenFiles::badFilesAreNamedAndSkipped_data()
 {
@@ -183,7 +283,9 @@ void TestOpenFiles::filesWindowListsEveryFace()
         names << model->index(row, 0).data().toString();
     QCOMPARE(names, (QStringList{QStringLiteral("Single Regular"), QStringLiteral("Trio Regular"), QStringLiteral("Trio Bold")}));
     QCOMPARE(model->index(2, 0).data(Qt::AccessibleTextRole).toString(), QStringLiteral("Trio Bold, trio.ttc"));
-    QCOMPARE(window->currentFile(), 0);
+    // The file opened last is current.
+    QCOMPARE(window->currentFile(), 1);
+    window->list()->setCurrentIndex(model->index(0, 0));
     // Info: where the file is, and its names as the name reader finds them.
     auto *info = child<QPlainTextEdit>(*window, "MemoFileInfo");
     QVERIFY(info->toPlainText().contains(QStringLiteral("Location - ") + single));

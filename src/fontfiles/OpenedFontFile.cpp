@@ -1,22 +1,23 @@
-#include "ui/OpenedFontFile.h"
+#include "fontfiles/OpenedFontFile.h"
 
 #include "base/RandomAccessSource.h"
+#include "fontinfo/NameTable.h"
 #include "platform/FontFileLoad.h"
 
 #include <QRawFont>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace quillmere {
 
 namespace {
 
-// The tables a font engine draws from, and the naming table.
-constexpr std::string_view kFaceTables[] = {
-    "cmap", "head", "hhea", "hmtx", "maxp", "name", "OS/2", "post", "cvt ", "fpgm", "glyf", "loca", "prep",
-    "CFF ", "CFF2", "VORG", "EBDT", "EBLC", "gasp", "hdmx", "kern", "LTSH", "VDMX", "vhea", "vmtx", "BASE",
-    "GDEF", "GPOS", "GSUB", "JSTF", "MATH", "CBDT", "CBLC", "COLR", "CPAL", "SVG ", "sbix", "avar", "cvar",
-    "fvar", "gvar", "HVAR", "MVAR", "VVAR", "STAT", "morx", "feat", "trak"};
+bool isWebFont(const OpenedFontFile &file)
+{
+    return file.kind.format == FontFormat::Woff || file.kind.format == FontFormat::Woff2;
+}
 
 // A web font's first face as a plain font file, from the tables Qt's font
 // engine has decompressed (and, for WOFF2, rebuilt).
@@ -27,21 +28,14 @@ QByteArray decodedWebFont(const QByteArray &data)
         return {};
     std::vector<QByteArray> decoded;
     std::vector<SfntTable> tables;
-    decoded.reserve(std::size(kFaceTables));
-    for (const std::string_view tag : kFaceTables) {
+    decoded.reserve(engineTableTags().size());
+    for (const std::string_view tag : engineTableTags()) {
         QByteArray table = face.fontTable(tag.data());
         if (table.isEmpty())
             continue;
         decoded.push_back(std::move(table));
         tables.push_back({sfntTag(tag), bytesOf(decoded.back())});
     }
-    return sfntBytes(std::move(tables));
-}
-
-} // namespace
-
-QByteArray sfntBytes(std::vector<SfntTable> tables)
-{
     QByteArray out;
     buildSfnt(std::move(tables), [&out](std::size_t size) {
         out = QByteArray(qsizetype(size), Qt::Uninitialized);
@@ -49,6 +43,15 @@ QByteArray sfntBytes(std::vector<SfntTable> tables)
     });
     return out;
 }
+
+// How many faces the name reader sees in sfnt: a web font's tables are its
+// first face's.
+std::uint32_t facesOf(const OpenedFontFile &file)
+{
+    return isWebFont(file) ? (file.sfnt.isEmpty() ? 0 : 1) : file.kind.faceCount;
+}
+
+} // namespace
 
 OpenedFontFile openFontFile(const QString &path)
 {
@@ -59,16 +62,55 @@ OpenedFontFile openFontFile(const QString &path)
         opened.reason = file.reason;
         return opened;
     }
-    MemorySource source(std::as_bytes(std::span(file.data.constData(), std::size_t(file.data.size()))));
+    MemorySource source(bytesOf(file.data));
     opened.kind = sniffFontFile(source);
     if (!opened.kind.problem.empty()) {
         opened.reason = QString::fromStdString(opened.kind.problem);
         return opened;
     }
     opened.data = std::move(file.data);
-    const bool web = opened.kind.format == FontFormat::Woff || opened.kind.format == FontFormat::Woff2;
-    opened.sfnt = web ? decodedWebFont(opened.data) : opened.data;
+    opened.sfnt = isWebFont(opened) ? decodedWebFont(opened.data) : opened.data;
     return opened;
+}
+
+bool layOutForQt(OpenedFontFile &file, std::span<const FaceRename> names)
+{
+    if (file.sfnt.isEmpty())
+        return false;
+    const std::vector<std::byte> head = renamedHead(bytesOf(file.sfnt), names);
+    if (head.empty())
+        return false;
+    const auto size = qsizetype(head.size());
+    QByteArray qt(size + file.sfnt.size(), Qt::Uninitialized);
+    std::memcpy(qt.data(), head.data(), head.size());
+    std::memcpy(qt.data() + size, file.sfnt.constData(), std::size_t(file.sfnt.size()));
+    // The bytes as read now live only behind the head.
+    const bool web = isWebFont(file);
+    file.qt = qt;
+    file.sfnt = QByteArray::fromRawData(file.qt.constData() + size, qt.size() - size);
+    if (!web)
+        file.data = file.sfnt;
+    return true;
+}
+
+std::vector<FaceLabel> faceLabels(const OpenedFontFile &file)
+{
+    std::vector<FaceLabel> labels;
+    MemorySource source(bytesOf(file.sfnt));
+    SourceWindow window(source);
+    constexpr std::uint16_t ids[] = {1, 2, 16, 17};
+    for (std::uint32_t face = 0; face < facesOf(file); ++face) {
+        const auto names = ReadNamesById(window, face, ids);
+        const auto name = [&names](std::uint16_t first, std::uint16_t second) {
+            const auto found = names.find(first);
+            if (found != names.end() && !found->second.empty())
+                return QString::fromStdString(found->second);
+            const auto other = names.find(second);
+            return other == names.end() ? QString() : QString::fromStdString(other->second);
+        };
+        labels.push_back({name(16, 1), name(17, 2)});
+    }
+    return labels;
 }
 
 InfoLines openedFileReport(const OpenedFontFile &file, std::uint32_t faceIndex, const FactsReport::FaceExtras &extras)
@@ -86,9 +128,7 @@ InfoLines openedFileReport(const OpenedFontFile &file, std::uint32_t faceIndex, 
         return {std::make_unique<MemorySource>(bytes), {}};
     };
     std::vector<FontFileRef> faces;
-    // A web font's tables are its first face's.
-    const std::uint32_t faceCount = file.sfnt.constData() == file.data.constData() ? file.kind.faceCount : 1;
-    for (std::uint32_t face = 0; face < faceCount; ++face)
+    for (std::uint32_t face = 0; face < facesOf(file); ++face)
         faces.push_back({path, int(face), std::uint64_t(file.data.size()), {}, true});
     const FontFileIndex index = ScanFontFolder(faces, open);
     std::string family;
