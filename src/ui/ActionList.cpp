@@ -70,10 +70,16 @@ void ActionList1::create(QWidget *window)
     for (const ActionEntry &entry : entries) {
         auto *action = new QAction(QString::fromUtf8(entry.caption), window);
         action->setObjectName(QString::fromLatin1(entry.name));
-        action->setToolTip(QString::fromUtf8(entry.hint));
-        action->setStatusTip(QString::fromUtf8(entry.hint));
+        const QString hint = QString::fromUtf8(entry.hint);
+        action->setStatusTip(hint);
         action->setProperty("category", QString::fromLatin1(entry.category));
         action->setShortcuts(QList<QKeySequence>(entry.keys));
+        // A tool button's tip names the key too, the one its menu items show.
+        if (!hint.isEmpty() && !action->shortcut().isEmpty())
+            action->setToolTip(hint + QStringLiteral(" (") + action->shortcut().toString(QKeySequence::NativeText)
+                               + QLatin1Char(')'));
+        else
+            action->setToolTip(hint);
         action->setShortcutContext(Qt::WindowShortcut);
         if (entry.icon)
             action->setIcon(glyphIcon(QString::fromUtf8(entry.icon)));

@@ -102,7 +102,7 @@ CharacterFilterBar::CharacterFilterBar(QWidget *parent)
     m_languageBox->completer()->setCaseSensitivity(Qt::CaseInsensitive);
     m_monospaced->setObjectName(QStringLiteral("CheckMonospaced"));
     m_monospaced->setAccessibleDescription(QStringLiteral("Lists only the families whose faces are all monospaced"));
-    auto *closeButton = new QToolButton;
+    auto *closeButton = m_closeButton = new QToolButton;
     closeButton->setObjectName(QStringLiteral("ButtonCharactersClose"));
     closeButton->setText(QStringLiteral("×"));
     closeButton->setToolTip(QStringLiteral("Show every family"));
@@ -113,22 +113,29 @@ CharacterFilterBar::CharacterFilterBar(QWidget *parent)
     });
 
     // The characters and the message take the first line, the language and
-    // the spacing the second: the message keeps the room it needs.
-    auto *layout = new QVBoxLayout(this);
+    // the spacing the second: the message keeps the room it needs. The
+    // close button ends the strip at its right, beside both lines, so that
+    // it comes last to the eye as to the Tab key.
+    auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 2, 4, 2);
-    layout->setSpacing(2);
+    auto *lines = new QVBoxLayout;
+    lines->setSpacing(2);
     auto *first = new QHBoxLayout;
     first->addWidget(label);
     first->addWidget(m_edit, 1);
     first->addWidget(m_message, 2);
-    first->addWidget(closeButton);
     auto *second = new QHBoxLayout;
     second->addWidget(languageLabel);
     second->addWidget(m_languageBox);
     second->addWidget(m_monospaced);
     second->addStretch(1);
-    layout->addLayout(first);
-    layout->addLayout(second);
+    lines->addLayout(first);
+    lines->addLayout(second);
+    layout->addLayout(lines, 1);
+    layout->addWidget(closeButton, 0, Qt::AlignVCenter);
+    setTabOrder(m_edit, m_languageBox);
+    setTabOrder(m_languageBox, m_monospaced);
+    setTabOrder(m_monospaced, closeButton);
 
     connect(m_edit, &QLineEdit::textChanged, this, &CharacterFilterBar::textChanged);
     connect(m_languageBox, &QComboBox::editTextChanged, this, &CharacterFilterBar::languageChanged);
@@ -136,7 +143,9 @@ CharacterFilterBar::CharacterFilterBar(QWidget *parent)
         m_monospacedOnly = on;
         filterRows();
     });
-    for (QWidget *field : {static_cast<QWidget *>(m_edit), static_cast<QWidget *>(m_languageBox->lineEdit()),
+    // The language box keeps the focus and hands its keys to its line edit
+    // itself: the keys are watched where they arrive, on the box.
+    for (QWidget *field : {static_cast<QWidget *>(m_edit), static_cast<QWidget *>(m_languageBox),
                            static_cast<QWidget *>(m_monospaced)})
         field->installEventFilter(this);
     hide();
@@ -152,7 +161,14 @@ CharacterFilterBar::~CharacterFilterBar()
 bool CharacterFilterBar::isFilterEdit(const QObject *object)
 {
     return object && qobject_cast<const CharacterFilterBar *>(object->parent())
-           && object->objectName() == QLatin1String("EditCharacters");
+           && (object->objectName() == QLatin1String("EditCharacters")
+               || object->objectName() == QLatin1String("ComboLanguage"));
+}
+
+void CharacterFilterBar::placeInTabOrder(QWidget *before, QWidget *after)
+{
+    setTabOrder(before, m_edit);
+    setTabOrder(m_closeButton, after);
 }
 
 void CharacterFilterBar::setCatalogue(std::shared_ptr<const FamilyCatalogue> catalogue)
@@ -329,7 +345,7 @@ bool CharacterFilterBar::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         // In the language's list Enter and Esc are the list's own.
-        const bool listOpen = watched == m_languageBox->lineEdit() && m_languageBox->completer()->popup()->isVisible();
+        const bool listOpen = watched == m_languageBox && m_languageBox->completer()->popup()->isVisible();
         if (!listOpen && (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter)) {
             // The filter stays; an empty strip goes.
             if (m_edit->text().isEmpty() && m_language.empty() && !m_monospacedOnly)
@@ -337,8 +353,9 @@ bool CharacterFilterBar::eventFilter(QObject *watched, QEvent *event)
             Q_EMIT finished();
             return true;
         }
-    } else if (event->type() == QEvent::FocusOut && !inUse()) {
-        hide(); // opened and left unused
+    } else if (event->type() == QEvent::FocusOut && !inUse()
+               && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
+        hide(); // opened and left unused (a list or menu of its own opening is no leaving)
     }
     return QWidget::eventFilter(watched, event);
 }

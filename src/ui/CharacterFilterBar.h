@@ -13,6 +13,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QToolButton;
 
 namespace quillmere {
 
@@ -64,8 +65,12 @@ public:
         return !m_wanted.empty() || !m_sampleWanted.empty() || !m_language.empty() || m_monospacedOnly;
     }
     [[nodiscard]] QLineEdit *edit() const { return m_edit; }
-    // True for the strip's text field: the keypad's + types there.
+    // True for the strip's text fields (the characters, the language): the
+    // keypad's + and - type there.
     [[nodiscard]] static bool isFilterEdit(const QObject *object);
+    // Puts the strip's controls, in the order they are read, between two
+    // controls of the page in the Tab order.
+    void placeInTabOrder(QWidget *before, QWidget *after);
     // True while the families' characters are being gathered.
     [[nodiscard]] bool isGathering() const { return m_pending != 0; }
 
@@ -93,6 +98,7 @@ private:
     QLabel *m_message;
     QComboBox *m_languageBox;
     QCheckBox *m_monospaced;
+    QToolButton *m_closeButton = nullptr;
     std::function<CoverageJob()> m_source;
     std::shared_ptr<const FamilyCatalogue> m_catalogue;
     std::shared_ptr<const FamilyCoverage> m_coverage; // for m_catalogue once gathered

@@ -155,6 +155,11 @@ InstalledPage::InstalledPage(InstalledFamiliesModel *model, FaceCache *faces, co
     connect(Edit1, &QLineEdit::textChanged, this, &InstalledPage::Edit1Change);
     m_view->setOpensSearch(true);
     connect(m_view, &FontListView::searchTyped, this, &InstalledPage::openSearch);
+
+    // Tab goes as the eye reads the page, from the top: the sample text and
+    // its switch, the character filter, then the list.
+    setTabOrder(sampleField()->edit(), m_drawsSample);
+    m_characterFilter->placeInTabOrder(m_drawsSample, m_view);
 }
 
 InstalledPage::~InstalledPage() = default;
@@ -313,8 +318,11 @@ void SelectedPage::shown()
 
 void SelectedPage::reflectCursor()
 {
+    // The panel and the row follow the Selected list's own font only: while
+    // the current font comes from another list (or the opened files), the
+    // panel keeps the family it last showed.
     const FontCursor &cursor = m_context.cursor;
-    if (cursor.CurrentFromAll())
+    if (!cursor.CurrentFromSelected())
         return;
     if (cursor.hasFont()) {
         followCurrentRow();

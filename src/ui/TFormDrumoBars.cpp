@@ -264,8 +264,9 @@ QToolBar *TFormDrumo::addToolBar(int band, std::initializer_list<std::pair<const
                 button->setMenu(PopupMenuMain);
                 button->setPopupMode(QToolButton::MenuButtonPopup);
             }
-            // A screen reader says the hint ("Next font"), not the caption ("NextZoom").
-            button->setAccessibleName(action->toolTip());
+            // A screen reader says the hint ("Next font"), not the caption
+            // ("NextZoom"); the tip, with the key, is its description.
+            button->setAccessibleName(action->statusTip().isEmpty() ? action->toolTip() : action->statusTip());
         }
         button->setObjectName(QString::fromLatin1(name));
         button->setFixedSize(40, 38);

@@ -13,6 +13,7 @@
 #include "ui/ZoomPage.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -109,7 +110,7 @@ void TFormDrumo::FilterCharactersExecute()
 
 bool TFormDrumo::FormKeyDown(QKeyEvent *event)
 {
-    // In the character filter the keypad's + is typed ("U+20AC").
+    // In the character filter's fields the keypad's keys are typed ("U+20AC", "zh-tw").
     if ((event->modifiers() & Qt::KeypadModifier) && CharacterFilterBar::isFilterEdit(focusWidget()))
         return false;
     // In the sample text field the keypad's + and - are typed.
@@ -143,8 +144,12 @@ bool TFormDrumo::takesShortCut(QObject *watched, QKeyEvent *key) const
 {
     // The window's commands act from its text fields as from the lists:
     // Ctrl+U underlines, Ctrl+E and Ctrl+Z show their tabs, where a line
-    // edit would delete the line, go to its end or undo.
-    auto *edit = qobject_cast<QLineEdit *>(watched);
+    // edit would delete the line, go to its end or undo. An editable combo
+    // box keeps the focus and hands the keys to its line edit itself, so
+    // the keys come to the box.
+    QLineEdit *edit = qobject_cast<QLineEdit *>(watched);
+    if (auto *box = qobject_cast<QComboBox *>(watched))
+        edit = box->lineEdit(); // none unless editable
     if (!edit || edit->window() != this)
         return false;
     const QKeySequence pressed(QKeyCombination(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key())));

@@ -334,8 +334,11 @@ void TestCharacterFilter::unusedChangesNothing()
 void TestCharacterFilter::emptyListTakesTheKeyboardBack_data()
 {
     QTest::addColumn<int>("key");
-    QTest::newRow("Enter") << int(Qt::Key_Return);
-    QTest::newRow("Esc") << int(Qt::Key_Escape);
+    QTest::addColumn<bool>("language"); // from the language field
+    QTest::newRow("Enter") << int(Qt::Key_Return) << false;
+    QTest::newRow("Esc") << int(Qt::Key_Escape) << false;
+    QTest::newRow("Enter in the language") << int(Qt::Key_Return) << true;
+    QTest::newRow("Esc in the language") << int(Qt::Key_Escape) << true;
 }
 
 void TestCharacterFilter::emptyListTakesTheKeyboardBack()
@@ -343,16 +346,29 @@ void TestCharacterFilter::emptyListTakesTheKeyboardBack()
     // No family has the characters: the list has no row to show, and still
     // takes the keyboard back, so later keys do not reach the field.
     QFETCH(int, key);
+    QFETCH(bool, language);
     Fonts fonts;
     QVERIFY(fonts.ok);
     World w("Quill Sans\r\n", 18, fonts.conf());
     w.run(QStringLiteral("all:4"));
     run(w, fonts, QStringLiteral("filter:€é"));
     QCOMPARE(shownRows(w), QString());
-    QTest::keyClick(edit(w), Qt::Key(key));
+    auto *languageBox = child<QComboBox>(*w.form, "ComboLanguage");
+    if (language) {
+        // The keys come to the box, which hands them to its line edit.
+        QTest::keyClick(edit(w), Qt::Key_L, Qt::AltModifier); // "&Language:"
+        QCOMPARE(QApplication::focusWidget(), languageBox);
+        QTest::keyClicks(languageBox, QStringLiteral("qq"));
+        // The keypad's - is typed there, as in every text field ("zh-tw").
+        QTest::keyClick(languageBox, Qt::Key_Minus, Qt::KeypadModifier);
+        QCOMPARE(languageBox->currentText(), QStringLiteral("qq-"));
+        QCOMPARE(int(w.form->config().FontSize()), 18);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
     QCOMPARE(QApplication::focusWidget(), w.all());
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("xy"));
     QCOMPARE(edit(w)->text(), QStringLiteral("€é"));
+    QCOMPARE(languageBox->currentText(), language ? QStringLiteral("qq-") : QString());
     QCOMPARE(w.panel("StatusBarAllPanel0"), QStringLiteral("0 of 7 families"));
     QCOMPARE(w.form->cursor().CurrentFontName(), std::string("Delta"));
 }

@@ -4,6 +4,7 @@
 
 #include "fontlist/FamilyCatalogue.h"
 #include "fontlist/FontCursor.h"
+#include "ui/FilesWindow.h"
 
 #include "FixtureFonts.h"
 #include "FormFixture.h"
@@ -19,6 +20,7 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -80,6 +82,8 @@ private Q_SLOTS:
     void copyAndSideKeysDoNothing();
     void longNamesAreElidedAndWholeInTheirTooltip_data();
     void longNamesAreElidedAndWholeInTheirTooltip();
+    void openedFaceLeavesTheSelectedPanel_data();
+    void openedFaceLeavesTheSelectedPanel();
 };
 
 void TestLists::commands_data()
@@ -360,6 +364,52 @@ void TestLists::longNamesAreElidedAndWholeInTheirTooltip()
     QApplication::sendEvent(list->viewport(), &help);
     QTRY_COMPARE(QToolTip::text(), family);
     QToolTip::hideText();
+}
+
+void TestLists::openedFaceLeavesTheSelectedPanel_data()
+{
+    QTest::addColumn<QString>("steps"); // World's steps, and "open" (a face of an opened file
+                                        // chosen on Zoom), "closeall" (its file closed)
+    QTest::addColumn<QString>("selStatus"); // panel 2 of StatusBarSel afterwards
+    QTest::addColumn<bool>("fromSelected");
+    // clang-format off
+    QTest::newRow("never shown")              << "tab:2 open"                   << ""             << false;
+    QTest::newRow("after a Selected row")     << "tab:1 sel:1 tab:2 open"       << " Alpha Serif" << false;
+    QTest::newRow("then Esc")                 << "tab:1 sel:1 tab:2 open esc"   << " Alpha Serif" << false;
+    QTest::newRow("then Close all")           << "tab:1 sel:1 tab:2 open closeall" << " Alpha Serif" << false;
+    QTest::newRow("Selected shown again")     << "tab:1 sel:1 tab:2 open tab:1" << " Alpha Serif" << true;
+    // clang-format on
+}
+
+void TestLists::openedFaceLeavesTheSelectedPanel()
+{
+    // The Selected tab's panel names the Selected list's font: a face of an
+    // opened file, current meanwhile, never reaches it.
+    QFETCH(QString, steps);
+    QFETCH(QString, selStatus);
+    QFETCH(bool, fromSelected);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("quill-thai.ttf"));
+    QVERIFY(writeFile(path.toStdString(),
+                      SfntBuilder::withFamily("Quill Thai").setCharacters("\u0E01\u0E02").build()));
+    World w(FiveSelected);
+    for (const QString &step : steps.split(QLatin1Char(' '))) {
+        if (step == QLatin1String("open")) {
+            w.form->openFontFiles({path});
+            w.form->chooseOpenedFace(0, false);
+            QVERIFY(w.form->cursor().CurrentFromOpened());
+            // The Files window took the keyboard; the main window has it back.
+            w.form->activateWindow();
+            QTRY_COMPARE(QApplication::activeWindow(), w.form.get());
+        } else if (step == QLatin1String("closeall")) {
+            w.form->filesWindow()->findChild<QPushButton *>(QStringLiteral("ButtonCloseAll"))->click();
+            QVERIFY(w.form->cursor().CurrentFromAll());
+        } else {
+            w.run(step);
+        }
+    }
+    QCOMPARE(w.form->cursor().CurrentFromSelected(), fromSelected);
+    QCOMPARE(w.panel("StatusBarSelPanel2"), selStatus);
 }
 
 QTEST_MAIN(TestLists)

@@ -2,12 +2,14 @@
 #include "ui/TFormDrumo.h"
 
 #include "fontlist/FamilyCatalogue.h"
+#include "fontlist/FontCursor.h"
 #include "ui/SampleTextStore.h"
 
 #include "FormFixture.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QImage>
 #include <QLineEdit>
@@ -21,6 +23,7 @@
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWheelEvent>
 
 using namespace quillmere;
 using namespace quillmere::test;
@@ -48,6 +51,12 @@ private Q_SLOTS:
     void emptySelectedTabKeepsTheKeyboard();
     void hiddenTabDrawsNoCaption_data();
     void hiddenTabDrawsNoCaption();
+    void toolTipsNameTheShortCut_data();
+    void toolTipsNameTheShortCut();
+    void tabFollowsTheEye_data();
+    void tabFollowsTheEye();
+    void tabKeysAndWheelPassHiddenTabs_data();
+    void tabKeysAndWheelPassHiddenTabs();
 };
 
 void TestTabs::oneBandPerTab_data()
@@ -252,7 +261,7 @@ void TestTabs::shortCutsActFromTextFields_data()
     QTest::addColumn<int>("page");      // shown afterwards
     QTest::addColumn<int>("style");     // FontStyle afterwards
     const std::pair<const char *, int> keys[] = {{"Ctrl+U", Qt::Key_U}, {"Ctrl+E", Qt::Key_E}, {"Ctrl+Z", Qt::Key_Z}};
-    for (const char *field : {"Edit1", "EditSampleTextAll", "EditSampleTextSel", "EditCharacters"}) {
+    for (const char *field : {"Edit1", "EditSampleTextAll", "EditSampleTextSel", "EditCharacters", "ComboLanguage"}) {
         const int start = QByteArray(field) == "EditSampleTextSel" ? 1 : 0;
         for (const auto &[name, key] : keys) {
             QTest::addRow("%s %s", field, name) << QString::fromLatin1(field) << key
@@ -271,23 +280,29 @@ void TestTabs::shortCutsActFromTextFields()
     QFETCH(int, page);
     QFETCH(int, style);
     World w(FiveSelected);
-    auto *edit = w.form->findChild<QLineEdit *>(field);
+    // The language is an editable combo box: the box has the focus and
+    // hands the keys to its line edit.
+    auto *box = w.form->findChild<QComboBox *>(field);
+    QWidget *focus = box ? static_cast<QWidget *>(box) : w.form->findChild<QLineEdit *>(field);
+    QLineEdit *edit = box ? box->lineEdit() : qobject_cast<QLineEdit *>(focus);
     QVERIFY(edit);
     if (field == QLatin1String("Edit1")) {
         w.run(QStringLiteral("all:0"));
         QTest::keyClick(w.all(), Qt::Key_Q);
-        QTest::keyClick(edit, Qt::Key_U);
-    } else if (field == QLatin1String("EditCharacters")) {
+        QTest::keyClick(focus, Qt::Key_U);
+    } else if (field == QLatin1String("EditCharacters") || box) {
         QTest::keyClick(w.all(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
-        QTest::keyClicks(edit, QStringLiteral("qu"));
+        if (box)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::AltModifier); // "&Language:"
+        QTest::keyClicks(focus, QStringLiteral("qu"));
     } else {
         w.run(QStringLiteral("tab:%1").arg(field.endsWith(QLatin1String("Sel")) ? 1 : 0));
         QTest::keyClick(w.form.get(), Qt::Key_T, Qt::ControlModifier);
-        QTest::keyClicks(edit, QStringLiteral("qu"));
+        QTest::keyClicks(focus, QStringLiteral("qu"));
     }
-    QCOMPARE(QApplication::focusWidget(), edit);
+    QCOMPARE(QApplication::focusWidget(), focus);
     QCOMPARE(edit->text(), QStringLiteral("qu"));
-    QTest::keyClick(edit, Qt::Key(key), Qt::ControlModifier);
+    QTest::keyClick(focus, Qt::Key(key), Qt::ControlModifier);
     QCOMPARE(w.pages()->currentIndex(), page);
     QCOMPARE(int(w.form->config().FontStyle()), style);
     QCOMPARE(edit->text(), QStringLiteral("qu"));
@@ -350,6 +365,119 @@ void TestTabs::hiddenTabDrawsNoCaption()
     const QImage other = picture();
     pages->setTabText(page, caption);
     QVERIFY(picture() != other);
+}
+
+void TestTabs::toolTipsNameTheShortCut_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("tip");
+    QTest::addColumn<QString>("name"); // what a screen reader says
+    QTest::newRow("Bold") << "ToolButtonBold1" << "Bold (Ctrl+B)" << "Bold";
+    QTest::newRow("Bold on another band") << "ToolButtonBold4" << "Bold (Ctrl+B)" << "Bold";
+    QTest::newRow("Options: the first of its two") << "ToolButtonOptions2" << "Options (Alt+O)" << "Options";
+    QTest::newRow("Next font") << "ToolButtonNextFont2" << "Next font (PgDown)" << "Next font";
+    QTest::newRow("Help") << "ToolButtonHelp3" << "Help (F1)" << "Help";
+    QTest::newRow("no short cut") << "ToolButtonCopyPath" << "Copy the file's path" << "Copy the file's path";
+}
+
+void TestTabs::toolTipsNameTheShortCut()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, tip);
+    QFETCH(QString, name);
+    World w(FiveSelected);
+    auto *tool = w.form->findChild<QToolButton *>(button);
+    QVERIFY(tool);
+    QCOMPARE(tool->toolTip(), tip);
+    QCOMPARE(tool->accessibleName(), name);
+    // A change of the action (its pressed state) leaves the tip as it is.
+    w.form->actions().Bold->trigger();
+    QCOMPARE(tool->toolTip(), tip);
+}
+
+void TestTabs::tabFollowsTheEye_data()
+{
+    QTest::addColumn<bool>("filter"); // the character filter open
+    QTest::addColumn<QString>("order"); // from the list, Tab by Tab, back to it
+    QTest::newRow("Installed") << false
+                               << "ListView1 qt_tabwidget_tabbar EditSampleTextAll CheckBoxDrawsSampleText ListView1";
+    QTest::newRow("with the character filter")
+        << true
+        << "ListView1 qt_tabwidget_tabbar EditSampleTextAll CheckBoxDrawsSampleText EditCharacters ComboLanguage "
+           "CheckMonospaced ButtonCharactersClose ListView1";
+}
+
+void TestTabs::tabFollowsTheEye()
+{
+    // From the top of the page down, and left to right in each strip.
+    QFETCH(bool, filter);
+    QFETCH(QString, order);
+    World w(FiveSelected);
+    w.run(QStringLiteral("all:2"));
+    if (filter) {
+        QTest::keyClick(w.all(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+        // Typed into, the strip stays open as the focus leaves it.
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("a"));
+        w.all()->setFocus(Qt::OtherFocusReason);
+    }
+    QCOMPARE(QApplication::focusWidget(), w.all());
+    QStringList seen{QApplication::focusWidget()->objectName()};
+    const qsizetype stops = order.count(QLatin1Char(' '));
+    for (qsizetype i = 0; i < stops; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        seen << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(seen.join(QLatin1Char(' ')), order);
+}
+
+void TestTabs::tabKeysAndWheelPassHiddenTabs_data()
+{
+    QTest::addColumn<QString>("hidden"); // pages whose tabs are hidden
+    QTest::addColumn<QString>("keys");   // "tab" Ctrl+Tab, "back" Ctrl+Shift+Tab, "down"/"up" the wheel over
+                                         // the strip, "right"/"left" the arrows on it
+    QTest::addColumn<QString>("pages");  // the page shown after each
+    QTest::newRow("Ctrl+Tab, Selected hidden (the default)") << "1" << "tab tab tab tab tab tab" << "2 3 4 5 0 2";
+    QTest::newRow("Ctrl+Shift+Tab") << "1" << "back back back" << "5 4 3";
+    QTest::newRow("Ctrl+Shift+Tab round to Installed") << "1 2 3 4" << "back back" << "5 0";
+    QTest::newRow("Ctrl+Tab with the tab strip's menu") << "1 3" << "tab tab tab" << "2 4 5";
+    QTest::newRow("every tab but Installed hidden") << "1 2 3 4 5" << "tab back" << "0 0";
+    QTest::newRow("the wheel") << "1 3" << "down down down down up up up" << "2 4 5 5 4 2 0";
+    QTest::newRow("the strip's arrows") << "1 3" << "right right left left left" << "2 4 2 0 0";
+}
+
+void TestTabs::tabKeysAndWheelPassHiddenTabs()
+{
+    // Only the tab commands (Ctrl+E, Ctrl+Z...) show a page whose tab is
+    // hidden; the keys that go from tab to tab, and the wheel, go by the
+    // tabs the strip shows.
+    QFETCH(QString, hidden);
+    QFETCH(QString, keys);
+    QFETCH(QString, pages);
+    World w(FiveSelected);
+    QTabWidget *tabs = w.pages();
+    for (int page = 1; page < tabs->count(); ++page)
+        tabs->setTabVisible(page, !hidden.split(QLatin1Char(' ')).contains(QString::number(page)));
+    w.run(QStringLiteral("all:2"));
+    QStringList shown;
+    for (const QString &key : keys.split(QLatin1Char(' '))) {
+        if (key == QLatin1String("tab") || key == QLatin1String("back")) {
+            QTest::keyClick(QApplication::focusWidget(), key == QLatin1String("tab") ? Qt::Key_Tab : Qt::Key_Backtab,
+                            key == QLatin1String("tab") ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier);
+        } else if (key == QLatin1String("right") || key == QLatin1String("left")) {
+            QTest::keyClick(tabs->tabBar(), key == QLatin1String("right") ? Qt::Key_Right : Qt::Key_Left);
+        } else {
+            QTabBar *strip = tabs->tabBar();
+            const QPoint at = strip->tabRect(strip->currentIndex()).center();
+            QWheelEvent wheel(at, strip->mapToGlobal(at), QPoint(), QPoint(0, key == QLatin1String("up") ? 120 : -120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(strip, &wheel);
+        }
+        shown << QString::number(tabs->currentIndex());
+    }
+    QCOMPARE(shown.join(QLatin1Char(' ')), pages);
+    // Never the Selected list's page: the current font stays the Installed list's.
+    QVERIFY(w.form->cursor().CurrentFromAll());
+    QCOMPARE(w.form->cursor().AllIndex(), 2);
 }
 
 QTEST_MAIN(TestTabs)
