@@ -210,11 +210,15 @@ std::u32string blockRun(const CodePointSet &face, std::string_view familyName)
 {
     std::vector<BlockShare> shares = blockShares(face);
     // A block named like the family says what the face is for ("Noto
-    // Music": "Musical Symbols"), whatever its size, the nearest name
-    // first; then, and among blocks named alike, the largest share.
+    // Music": "Musical Symbols"), the nearest name first, when the face has
+    // enough of it for a whole sample: the few "Letterlike Symbols" of a
+    // "Standard Symbols" face do not stand for it. Then, and among blocks
+    // named alike, the largest share.
     const std::vector<std::string> family = nameWords(familyName);
-    for (BlockShare &share : shares)
-        share.name = nameMatch(share.block, family);
+    for (BlockShare &share : shares) {
+        if (share.count >= SampleLength)
+            share.name = nameMatch(share.block, family);
+    }
     std::ranges::stable_sort(shares, [](const BlockShare &a, const BlockShare &b) {
         if (a.name.shared != b.name.shared)
             return a.name.shared > b.name.shared;

@@ -27,8 +27,9 @@ namespace quillmere {
 //   blocks (marks alone, controls, spaces, format characters and
 //   unassigned code points left out; the next block when it has none): a
 //   block whose name shares a word with the family's name ("Music" and
-//   "Musical Symbols"), the one sharing the most words and then the one
-//   with the fewest other words first; else the block it has the most of;
+//   "Musical Symbols") and of which the face has 20 code points at least,
+//   the one sharing the most words and then the one with the fewest other
+//   words first; else the block it has the most of;
 // - else the default sample.
 // Bounded work per face; the languages' data is read once. Thread-safe.
 [[nodiscard]] std::u32string chooseSample(const CodePointSet &face, std::span<const std::string> languages,

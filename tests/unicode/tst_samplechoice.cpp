@@ -153,6 +153,8 @@ void TestSampleChoice::blockNamedLikeTheFamily_data()
         << arrows << "" << "QUILL ARROWS" << run(0x2190, 0x21A3);
     QTest::newRow("more shared words first")
         << mathematics << "" << "Quill Math Symbols" << run(0x27C0, 0x27D3);
+    QTest::newRow("a named block too small for a whole sample: the largest")
+        << QStringLiteral("2190-2199,2701-27BF") << "" << "Quill Arrows" << run(0x2701, 0x2714);
     QTest::newRow("a word must be whole or four letters long")
         << arrows << "" << "Quill Arr" << run(0x2701, 0x2714);
     QTest::newRow("a single letter or a number shares nothing")
