@@ -20,12 +20,13 @@ QString FaceSamples::sample(const std::string &family, bool bold, bool italic) c
 {
     if (!m_source)
         return QString::fromStdU32String(defaultSample());
-    return sampleFor(m_source->matchedCoverage(family, bold, italic));
+    return sampleFor(m_source->matchedCoverage(family, bold, italic), family);
 }
 
-QString FaceSamples::sampleFor(FaceCoverage face) const
+QString FaceSamples::sampleFor(FaceCoverage face, std::string_view family) const
 {
-    const std::u32string text = chooseSample(face.characters, languagesToTry(std::move(face.languages), m_ownLanguages));
+    const std::u32string text =
+        chooseSample(face.characters, languagesToTry(std::move(face.languages), m_ownLanguages), family);
     return QString::fromStdU32String(text);
 }
 

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -25,8 +26,9 @@ public:
 
     void setSource(const FontconfigSource *source) { m_source = source; }
     [[nodiscard]] QString sample(const std::string &family, bool bold, bool italic) const;
-    // The sample for a face of these characters and languages.
-    [[nodiscard]] QString sampleFor(FaceCoverage face) const;
+    // The sample for a face of these characters and languages, in a family
+    // of this name (its words may name the face's own block).
+    [[nodiscard]] QString sampleFor(FaceCoverage face, std::string_view family = {}) const;
     // Reads the languages' data on a thread of its own, so that the rows
     // first drawn later find it ready; the first use of ICU's data costs
     // milliseconds. Stopped and joined when this object goes.

@@ -206,7 +206,8 @@ void TFormDrumo::FormCreate()
             return isOpenedFace(family) ? std::string() : source->aliasStyle(family, bold, italic);
         },
         [this](const std::string &family, bool bold, bool italic) {
-            return isOpenedFace(family) ? m_faceSamples.sampleFor(m_openedFaces->coverage(family))
+            return isOpenedFace(family) ? m_faceSamples.sampleFor(m_openedFaces->coverage(family),
+                                                                  m_openedFaces->fileFamily(family).toStdString())
                                         : m_faceSamples.sample(family, bold, italic);
         });
     m_faceNames.setDocumentNames([this](const std::string &family) { return m_openedFaces->fileFamily(family); });

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <string_view>
+#include <utility>
 
 namespace quillmere {
 
@@ -95,12 +96,22 @@ bool drawsAlone(char32_t c)
     }
 }
 
+// How well a block's name matches the family's name: the words they share,
+// then the block's words the family lacks ("Musical Symbols" is nearer to
+// "Noto Music" than "Byzantine Musical Symbols").
+struct NameMatch
+{
+    std::size_t shared = 0;
+    std::size_t extra = 0;
+};
+
 struct BlockShare
 {
     uint32_t block;
     char32_t first; // the face's first code point in the block
     char32_t last;  // the block's last code point
     std::size_t count;
+    NameMatch name = {};
 };
 
 // The face's code points per Unicode block, in code-point order. Blocks are
@@ -143,10 +154,78 @@ std::vector<BlockShare> blockShares(const CodePointSet &face)
     return shares;
 }
 
-std::u32string blockRun(const CodePointSet &face)
+// The words of a name in lower case: runs of letters and digits (any byte
+// above ASCII counts as a letter, so that a word of another script stays
+// whole). Single letters and numbers are left out: "B" of "Linear B" or "2"
+// of "Symbols 2" says nothing of a block.
+std::vector<std::string> nameWords(std::string_view name)
+{
+    std::vector<std::string> words;
+    std::string word;
+    const auto finish = [&] {
+        const bool number = std::ranges::all_of(word, [](char c) { return c >= '0' && c <= '9'; });
+        if (word.size() >= 2 && !number)
+            words.push_back(std::move(word));
+        word.clear();
+    };
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || byte >= 0x80)
+            word.push_back(char(std::tolower(byte)));
+        else
+            finish();
+    }
+    finish();
+    return words;
+}
+
+// Two words are one when equal, or when the shorter, of four letters at
+// least, starts the longer: a family's "Music" or "Math" names the block's
+// "Musical" or "Mathematical".
+bool sameWord(std::string_view a, std::string_view b)
+{
+    if (a.size() > b.size())
+        std::swap(a, b);
+    return a == b || (a.size() >= 4 && b.starts_with(a));
+}
+
+NameMatch nameMatch(uint32_t block, const std::vector<std::string> &family)
+{
+    NameMatch match;
+    if (family.empty())
+        return match;
+    const char *name = u_getPropertyValueName(UCHAR_BLOCK, int32_t(block), U_LONG_PROPERTY_NAME);
+    if (!name)
+        return match;
+    for (const std::string &word : nameWords(name)) {
+        if (std::ranges::any_of(family, [&](const std::string &own) { return sameWord(own, word); }))
+            ++match.shared;
+        else
+            ++match.extra;
+    }
+    return match;
+}
+
+std::u32string blockRun(const CodePointSet &face, std::string_view familyName)
 {
     std::vector<BlockShare> shares = blockShares(face);
-    std::ranges::stable_sort(shares, std::ranges::greater{}, &BlockShare::count);
+    // A block named like the family says what the face is for ("Noto
+    // Music": "Musical Symbols"), the nearest name first, when the face has
+    // enough of it for a whole sample: the few "Letterlike Symbols" of a
+    // "Standard Symbols" face do not stand for it. Then, and among blocks
+    // named alike, the largest share.
+    const std::vector<std::string> family = nameWords(familyName);
+    for (BlockShare &share : shares) {
+        if (share.count >= SampleLength)
+            share.name = nameMatch(share.block, family);
+    }
+    std::ranges::stable_sort(shares, [](const BlockShare &a, const BlockShare &b) {
+        if (a.name.shared != b.name.shared)
+            return a.name.shared > b.name.shared;
+        if (a.name.shared > 0 && a.name.extra != b.name.extra)
+            return a.name.extra < b.name.extra;
+        return a.count > b.count;
+    });
     const auto ranges = face.ranges();
     std::size_t scanned = 0;
     for (const BlockShare &share : shares) {
@@ -176,7 +255,7 @@ std::u32string defaultSample()
     return std::u32string(SampleText.begin(), SampleText.end());
 }
 
-std::u32string chooseSample(const CodePointSet &face, std::span<const std::string> languages)
+std::u32string chooseSample(const CodePointSet &face, std::span<const std::string> languages, std::string_view family)
 {
     if (face.empty() || hasDefaultSample(face))
         return defaultSample();
@@ -189,7 +268,7 @@ std::u32string chooseSample(const CodePointSet &face, std::span<const std::strin
         if (std::u32string run = languageRun(face, *language); !run.empty())
             return run;
     }
-    if (std::u32string run = blockRun(face); !run.empty())
+    if (std::u32string run = blockRun(face, family); !run.empty())
         return run;
     return defaultSample();
 }

@@ -4,6 +4,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quillmere {
@@ -22,12 +23,17 @@ namespace quillmere {
 //   case before lower case for cased scripts ("AaBb"), then a space and the
 //   language's digits (its native ones, else its default ones, else 0-9,
 //   the first run the face has all of; none when it has none);
-// - else up to 20 of the face's own characters from the Unicode block it
-//   has the most of (marks alone, controls, spaces, format characters and
-//   unassigned code points left out; the next block when it has none);
+// - else up to 20 of the face's own characters from one of its Unicode
+//   blocks (marks alone, controls, spaces, format characters and
+//   unassigned code points left out; the next block when it has none): a
+//   block whose name shares a word with the family's name ("Music" and
+//   "Musical Symbols") and of which the face has 20 code points at least,
+//   the one sharing the most words and then the one with the fewest other
+//   words first; else the block it has the most of;
 // - else the default sample.
 // Bounded work per face; the languages' data is read once. Thread-safe.
-[[nodiscard]] std::u32string chooseSample(const CodePointSet &face, std::span<const std::string> languages);
+[[nodiscard]] std::u32string chooseSample(const CodePointSet &face, std::span<const std::string> languages,
+                                          std::string_view family = {});
 
 // A face's languages in the order to try them: those of the person's own
 // languages first (as the desktop lists them: "en-US", "pt_BR"), a language

@@ -198,6 +198,7 @@ std::vector<SfntBuilder::Table> SfntBuilder::tables() const
         return c == 0x20 || c == 0xA0;
     };
     const int height = m_glyphHeight;
+    const int depth = m_glyphDepth;
 
     // glyf + loca (long offsets) + hmtx: .notdef, then one box per code.
     Out glyf, loca, hmtx;
@@ -208,13 +209,13 @@ std::vector<SfntBuilder::Table> SfntBuilder::tables() const
             return;
         const int x0 = kSideBearing, x1 = advance - kSideBearing;
         glyf.i16(1); // one contour
-        glyf.i16(x0); glyf.i16(0); glyf.i16(x1); glyf.i16(height);
+        glyf.i16(x0); glyf.i16(-depth); glyf.i16(x1); glyf.i16(height);
         glyf.u16(3); glyf.u16(0); // last point of the contour, no instructions
         for (int i = 0; i < 4; ++i)
             glyf.u8(0x01); // on curve, both coordinates as 16-bit deltas
-        // Clockwise: (x0,0) (x0,h) (x1,h) (x1,0).
+        // Clockwise: (x0,-d) (x0,h) (x1,h) (x1,-d).
         glyf.i16(x0); glyf.i16(0); glyf.i16(x1 - x0); glyf.i16(0);
-        glyf.i16(0); glyf.i16(height); glyf.i16(0); glyf.i16(-height);
+        glyf.i16(-depth); glyf.i16(height + depth); glyf.i16(0); glyf.i16(-height - depth);
         glyf.pad4();
     };
     addGlyph(500, false);
@@ -227,7 +228,7 @@ std::vector<SfntBuilder::Table> SfntBuilder::tables() const
     head.u32(0); // checkSumAdjustment, set once the file is laid out
     head.u32(0x5F0F3CF5); head.u16(0x000B); head.u16(kUnitsPerEm);
     head.u32(0); head.u32(kTimestamp); head.u32(0); head.u32(kTimestamp);
-    head.i16(kSideBearing); head.i16(0); head.i16(kMaxAdvance - kSideBearing); head.i16(height);
+    head.i16(kSideBearing); head.i16(-depth); head.i16(kMaxAdvance - kSideBearing); head.i16(height);
     head.u16((m_weight >= 700 ? 1 : 0) | (m_italic ? 2 : 0)); // macStyle
     head.u16(8); head.i16(2); head.i16(1); head.i16(0); // lowestRecPPEM, hint, long loca, format
 

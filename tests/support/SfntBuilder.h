@@ -83,6 +83,10 @@ public:
     SfntBuilder &setMonospace(bool monospace) { m_monospace = monospace; return *this; }
     // Top of every box glyph in font units (em 1000); lets rendered fonts differ.
     SfntBuilder &setGlyphHeight(int16_t height) { m_glyphHeight = height; return *this; }
+    // Depth of every box glyph below the baseline in font units (default 0:
+    // the boxes stand on the baseline); deeper than the descender (200) for
+    // a face that draws below its line.
+    SfntBuilder &setGlyphDepth(int16_t depth) { m_glyphDepth = depth; return *this; }
     // OS/2 usWeightClass (400 regular, 700 bold) and the italic bits of
     // OS/2 fsSelection and head.macStyle.
     SfntBuilder &setWeight(uint16_t weightClass) { m_weight = weightClass; return *this; }
@@ -151,6 +155,7 @@ private:
     bool m_symbolBytes = false;
     bool m_monospace = false;
     int16_t m_glyphHeight = 700;
+    int16_t m_glyphDepth = 0;
     uint16_t m_weight = 400;
     bool m_italic = false;
     uint16_t m_fsType = 0;

@@ -24,9 +24,13 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QFontInfo>
+#include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QTextEdit>
 
 #include <algorithm>
+#include <cstdlib>
+#include <utility>
 
 using namespace quillmere;
 using namespace quillmere::test;
@@ -49,6 +53,10 @@ const QString DefaultSample = QStringLiteral("AaBbCcDdEeFfGgHhIi 1234567890 .,+-
 //   Arabic Face    the Arabic block and a space (fontconfig: "ar", "fa", ...)
 //   Dingbat Face   the Dingbats block only (no language)
 //   Private Face   256 private-use codes only
+//   Quill Arrows   the Arrows block and the larger Dingbats block
+//   Tall Face      Javanese letters far above and below the line, taller
+//                  than a row (no language)
+//   Raised Face    Javanese letters above the line, within a row's height
 //   Quill Test     ASCII, tall glyphs; "Quill Test Thin" (ID 1) is a second
 //                  name of a face whose typographic family is Quill Test,
 //                  style Thin, short glyphs: Qt knows it only as an alias.
@@ -67,6 +75,15 @@ struct Fonts
                               .setCharacters(utf8(QStringLiteral(" ") + run(0x0600, 0x06FF))));
         add("dingbat.ttf", SfntBuilder::withFamily("Dingbat Face", "Regular").setCharacters(utf8(run(0x2701, 0x27BF))));
         add("private.ttf", SfntBuilder::withFamily("Private Face", "Regular").setCharacters(utf8(run(0xE000, 0xE0FF))));
+        add("arrows.ttf", SfntBuilder::withFamily("Quill Arrows", "Regular")
+                              .setCharacters(utf8(run(0x2190, 0x21FF) + run(0x2701, 0x27BF))));
+        const std::string javanese = utf8(QStringLiteral(" ") + run(0xA984, 0xA9B2));
+        add("tall.ttf", SfntBuilder::withFamily("Tall Face", "Regular")
+                            .setCharacters(javanese)
+                            .setGlyphHeight(1500)
+                            .setGlyphDepth(700));
+        add("raised.ttf",
+            SfntBuilder::withFamily("Raised Face", "Regular").setCharacters(javanese).setGlyphHeight(1100));
         add("test.ttf", SfntBuilder::withFamily("Quill Test", "Regular").setCharacters(utf8(ascii)).setGlyphHeight(700));
         add("test-thin.ttf", SfntBuilder::withFamily("Quill Test Thin", "Thin")
                                  .addName(16, "Quill Test")
@@ -113,6 +130,41 @@ QImage cellImage(QTableView *view, const QModelIndex &index)
     return view->viewport()->grab(view->visualRect(index)).toImage();
 }
 
+// The first and last pixel rows with ink (dark pixels), or {-1, -1}.
+std::pair<int, int> inkRows(const QImage &image)
+{
+    int first = -1, last = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 128) {
+                if (first < 0)
+                    first = y;
+                last = y;
+                break;
+            }
+        }
+    }
+    return {first, last};
+}
+
+// The pixel rows of ink of text drawn in family at pixels, with room to
+// spare above and below the line.
+int fullInk(const QString &family, const QString &text, int pixels)
+{
+    QFont font(family);
+    font.setPixelSize(pixels);
+    font.setStyleStrategy(QFont::NoFontMerging);
+    QImage image(1000, 6 * pixels, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QPointF(1, 3 * pixels), text);
+    painter.end();
+    const auto [first, last] = inkRows(image);
+    return first < 0 ? 0 : last - first + 1;
+}
+
 } // namespace
 
 class TestFaceSamples : public QObject
@@ -124,6 +176,8 @@ private Q_SLOTS:
     void rowsDrawWhatTheirFaceCan();
     void ownTextIsDrawnAsTyped();
     void aliasNamesDrawTheirOwnFace();
+    void samplesStayInsideTheirRow_data();
+    void samplesStayInsideTheirRow();
 };
 
 void TestFaceSamples::rowsDrawWhatTheirFaceCan_data()
@@ -137,6 +191,7 @@ void TestFaceSamples::rowsDrawWhatTheirFaceCan_data()
     QTest::newRow("Arabic: letters and digits") << "Arabic Face" << QChar(0x0621) + run(0x0627, 0x0639) + u' ' + run(0x0660, 0x0669);
     QTest::newRow("symbols: their own block")  << "Dingbat Face" << run(0x2701, 0x2714);
     QTest::newRow("private use only")          << "Private Face" << run(0xE000, 0xE013);
+    QTest::newRow("the block the name says")   << "Quill Arrows" << run(0x2190, 0x21A3);
     // clang-format on
 }
 
@@ -221,6 +276,47 @@ void TestFaceSamples::aliasNamesDrawTheirOwnFace()
     for (QTextBlock::iterator next = fragment; !next.atEnd(); ++next)
         fragment = next;
     QCOMPARE(QFontInfo(fragment.fragment().charFormat().font()).styleName(), QStringLiteral("Thin"));
+}
+
+void TestFaceSamples::samplesStayInsideTheirRow_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<bool>("shrunk");
+    QTest::newRow("taller than the row: shrunk to fit") << "Tall Face" << true;
+    QTest::newRow("above the line but not too tall: moved, kept whole") << "Raised Face" << false;
+    QTest::newRow("an ordinary face: as it was") << "Latin Face" << false;
+}
+
+void TestFaceSamples::samplesStayInsideTheirRow()
+{
+    QFETCH(QString, family);
+    QFETCH(bool, shrunk);
+    Fonts fonts;
+    QVERIFY(fonts.ok);
+    World w(Selected, 18, fonts.conf());
+    QTableView *list = w.all();
+    const QModelIndex cell = sampleOf(list, family);
+    QVERIFY(cell.isValid());
+    QVERIFY(!list->selectionModel()->isRowSelected(cell.row()));
+    // The rows keep the height the list's font gives them.
+    QCOMPARE(list->rowHeight(cell.row()), list->verticalHeader()->defaultSectionSize());
+
+    // The cell as the delegate paints it (the grid lines lie outside it).
+    const QImage image = cellImage(list, cell);
+    const auto [first, last] = inkRows(image);
+    QVERIFY(first >= 0);
+    // No ink touches the edges of the row: none was cut off there, and none
+    // goes on into the rows above or below.
+    QVERIFY2(first > 0 && last < image.height() - 1,
+             qPrintable(QStringLiteral("ink in rows %1 to %2 of %3").arg(first).arg(last).arg(image.height())));
+    const int drawn = last - first + 1;
+    const int full = fullInk(family, cell.data().toString(), qRound(18 * list->logicalDpiY() / 72.0));
+    if (shrunk) {
+        QVERIFY2(full > image.height(), qPrintable(QString::number(full)));
+        QVERIFY2(drawn < full && drawn >= image.height() * 3 / 4, qPrintable(QString::number(drawn)));
+    } else {
+        QVERIFY2(std::abs(drawn - full) <= 1, qPrintable(QStringLiteral("%1 of %2").arg(drawn).arg(full)));
+    }
 }
 
 QTEST_MAIN(TestFaceSamples)

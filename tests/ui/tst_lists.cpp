@@ -343,9 +343,15 @@ void TestLists::longNamesAreElidedAndWholeInTheirTooltip()
 
     const QString painted = paintedText(list, name);
     if (family == LongName) {
-        // Qt writes "..." where the name's font lacks the ellipsis.
-        const qsizetype dots = painted.endsWith(QChar(0x2026)) ? 1 : painted.endsWith(QLatin1String("...")) ? 3 : 0;
-        QVERIFY2(dots > 0 && painted.size() > dots && family.startsWith(painted.chopped(dots)), qPrintable(painted));
+        // The middle goes: both the start and the end, which tells faces of
+        // one family apart, stay readable. Qt writes "..." where the name's
+        // font lacks the ellipsis.
+        const QString dots = painted.contains(QChar(0x2026)) ? QString(QChar(0x2026)) : QStringLiteral("...");
+        const qsizetype at = painted.indexOf(dots);
+        QVERIFY2(at > 0, qPrintable(painted));
+        const QString head = painted.left(at), tail = painted.mid(at + dots.size());
+        QVERIFY2(family.startsWith(head) && family.endsWith(tail), qPrintable(painted));
+        QVERIFY2(head.startsWith(QLatin1String("Quill")) && tail.endsWith(QLatin1String(" Wide")), qPrintable(painted));
     } else {
         QCOMPARE(painted, family);
     }

@@ -37,6 +37,8 @@ class TestSampleChoice : public QObject
 private Q_SLOTS:
     void choose_data();
     void choose();
+    void blockNamedLikeTheFamily_data();
+    void blockNamedLikeTheFamily();
     void localeNames_data();
     void localeNames();
     void languageOrder_data();
@@ -122,6 +124,57 @@ void TestSampleChoice::choose()
     for (const QString &language : languages.split(QLatin1Char(','), Qt::SkipEmptyParts))
         codes.push_back(language.toStdString());
     QCOMPARE(textOf(chooseSample(setOf(face), codes)), sample);
+}
+
+void TestSampleChoice::blockNamedLikeTheFamily_data()
+{
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<QString>("languages");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("sample");
+
+    // As fontconfig lists Noto Music: Byzantine Musical Symbols is its
+    // largest block, Musical Symbols the one its name means.
+    const QString music = QStringLiteral("20,A0,25CC,2669-266F,1D000-1D0F5,1D100-1D126,1D129-1D1E8,1D200-1D245");
+    const QString arrows = QStringLiteral("2190-21FF,2701-27BF");
+    const QString mathematics = QStringLiteral("2200-22FF,27C0-27EF");
+    // clang-format off
+    QTest::newRow("Music: Musical Symbols, not the larger Byzantine block")
+        << music << "" << "Noto Music" << run(0x1D100, 0x1D113);
+    QTest::newRow("no word shared: the largest block")
+        << music << "" << "Quill Staves" << run(0x1D000, 0x1D013);
+    QTest::newRow("no family name: the largest block")
+        << music << "" << "" << run(0x1D000, 0x1D013);
+    QTest::newRow("a word of a smaller block: that block")
+        << music << "" << "Quill Notation" << run(0x1D200, 0x1D213);
+    QTest::newRow("a shared word beats a larger block")
+        << arrows << "" << "Quill Arrows" << run(0x2190, 0x21A3);
+    QTest::newRow("the case of the words does not count")
+        << arrows << "" << "QUILL ARROWS" << run(0x2190, 0x21A3);
+    QTest::newRow("more shared words first")
+        << mathematics << "" << "Quill Math Symbols" << run(0x27C0, 0x27D3);
+    QTest::newRow("a named block too small for a whole sample: the largest")
+        << QStringLiteral("2190-2199,2701-27BF") << "" << "Quill Arrows" << run(0x2701, 0x2714);
+    QTest::newRow("a word must be whole or four letters long")
+        << arrows << "" << "Quill Arr" << run(0x2701, 0x2714);
+    QTest::newRow("a single letter or a number shares nothing")
+        << QStringLiteral("2190-21FF,2701-27BF,27F0-27FF") << "" << "Quill A 2" << run(0x2701, 0x2714);
+    QTest::newRow("a language comes before the name")
+        << QStringLiteral("20,") + ThaiLetters + QStringLiteral(",2190-21FF") << "th" << "Quill Arrows"
+        << run(0x0E01, 0x0E14);
+    // clang-format on
+}
+
+void TestSampleChoice::blockNamedLikeTheFamily()
+{
+    QFETCH(QString, face);
+    QFETCH(QString, languages);
+    QFETCH(QString, family);
+    QFETCH(QString, sample);
+    std::vector<std::string> codes;
+    for (const QString &language : languages.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        codes.push_back(language.toStdString());
+    QCOMPARE(textOf(chooseSample(setOf(face), codes, family.toStdString())), sample);
 }
 
 void TestSampleChoice::localeNames_data()
