@@ -135,7 +135,7 @@ void TestRepertoire::blocks_data()
     QTest::addColumn<QString>("blocks");
     QTest::addColumn<QString>("first"); // the cell selected on opening
     // clang-format off
-    QTest::newRow("Latin and arrows") << 0 << "Basic Latin 95 of 128|Latin 1 Supplement 1 of 128|Arrows 6 of 112|Dingbats 1 of 192" << "U+0020";
+    QTest::newRow("Latin and arrows") << 0 << "Basic Latin 95 of 128|Latin-1 Supplement 1 of 128|Arrows 6 of 112|Dingbats 1 of 192" << "U+0020";
     QTest::newRow("whole Cyrillic")   << 1 << "Basic Latin 95 of 128|Cyrillic 256 of 256" << "U+0020";
     // clang-format on
 }
@@ -200,13 +200,13 @@ void TestRepertoire::chooseAndMove_data()
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("selected");
     QTest::addColumn<QString>("details");
-    const QString eAcute = QStringLiteral("U+00E9 LATIN SMALL LETTER E WITH ACUTE  ·  Latin 1 Supplement  ·  Lowercase Letter  ·  UTF-8: C3 A9");
+    const QString eAcute = QStringLiteral("U+00E9 LATIN SMALL LETTER E WITH ACUTE  ·  Latin-1 Supplement  ·  Lowercase Letter  ·  UTF-8: C3 A9");
     // clang-format off
     QTest::newRow("a click")                 << 0xE9u   << ""          << "U+00E9" << eAcute;
-    QTest::newRow("a code the face lacks")   << 0xE9u   << "Right"     << "U+00EA" << "U+00EA LATIN SMALL LETTER E WITH CIRCUMFLEX  ·  Latin 1 Supplement  ·  Lowercase Letter  ·  UTF-8: C3 AA  ·  not in this font";
+    QTest::newRow("a code the face lacks")   << 0xE9u   << "Right"     << "U+00EA" << "U+00EA LATIN SMALL LETTER E WITH CIRCUMFLEX  ·  Latin-1 Supplement  ·  Lowercase Letter  ·  UTF-8: C3 AA  ·  not in this font";
     QTest::newRow("left and right")          << 0xE9u   << "Right Left" << "U+00E9" << eAcute;
     QTest::newRow("over a block's end")      << 0xFFu   << "Right"     << "U+2190" << "U+2190 LEFTWARDS ARROW  ·  Arrows  ·  Math Symbol  ·  UTF-8: E2 86 90";
-    QTest::newRow("back over it")            << 0x2190u << "Left"      << "U+00FF" << "U+00FF LATIN SMALL LETTER Y WITH DIAERESIS  ·  Latin 1 Supplement  ·  Lowercase Letter  ·  UTF-8: C3 BF  ·  not in this font";
+    QTest::newRow("back over it")            << 0x2190u << "Left"      << "U+00FF" << "U+00FF LATIN SMALL LETTER Y WITH DIAERESIS  ·  Latin-1 Supplement  ·  Lowercase Letter  ·  UTF-8: C3 BF  ·  not in this font";
     QTest::newRow("Home")                    << 0x2713u << "Home"      << "U+0000" << "U+0000 <control-0000>  ·  Basic Latin  ·  Control  ·  UTF-8: 00  ·  not in this font";
     QTest::newRow("End")                     << 0x41u   << "End"       << "U+27BF" << "U+27BF DOUBLE CURLY LOOP  ·  Dingbats  ·  Other Symbol  ·  UTF-8: E2 9E BF  ·  not in this font";
     QTest::newRow("the last cell stays")     << 0x41u   << "End Right" << "U+27BF" << "U+27BF DOUBLE CURLY LOOP  ·  Dingbats  ·  Other Symbol  ·  UTF-8: E2 9E BF  ·  not in this font";
