@@ -35,8 +35,10 @@ def main():
         sys.exit(f"unicode_block_names: no blocks in {path}")
     blocks.sort()
     out = sys.stdout
-    out.write(f"// Written by tools/unicode_block_names.py from Unicode's {version};\n")
-    out.write("// do not edit. Unicode data: see https://www.unicode.org/terms_of_use.html\n")
+    out.write(f"// Written by tools/unicode_block_names.py from Unicode's {version}, kept to\n")
+    out.write("// the first code point and the name of each block; do not edit.\n")
+    out.write("// Copyright (c) 1991-2022 Unicode, Inc. Unicode data files under the Unicode\n")
+    out.write("// license (Unicode-DFS-2016), given in packaging/copyright.\n")
     out.write('#include "unicode/BlockNames.h"\n\n')
     out.write("#include <algorithm>\n#include <iterator>\n\n")
     out.write("namespace quillmere {\n\nnamespace {\n\n")

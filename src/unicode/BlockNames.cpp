@@ -1,5 +1,7 @@
-// Written by tools/unicode_block_names.py from Unicode's Blocks-15.0.0.txt;
-// do not edit. Unicode data: see https://www.unicode.org/terms_of_use.html
+// Written by tools/unicode_block_names.py from Unicode's Blocks-15.0.0.txt, kept to
+// the first code point and the name of each block; do not edit.
+// Copyright (c) 1991-2022 Unicode, Inc. Unicode data files under the Unicode
+// license (Unicode-DFS-2016), given in packaging/copyright.
 #include "unicode/BlockNames.h"
 
 #include <algorithm>
