@@ -59,6 +59,9 @@ struct OpenResult
 {
     std::unique_ptr<RandomAccessSource> source; // null on failure
     FileError error;                            // set when source is null
+    // The source holds a web font's tables unpacked, not the file's own
+    // bytes: its size is not the file's.
+    bool unpacked = false;
 };
 
 // Opens a file by path; the platform gives one over pread, tests over memory.

@@ -125,7 +125,7 @@ InfoLines openedFileReport(const OpenedFontFile &file, std::uint32_t faceIndex, 
     const std::span<const std::byte> bytes = bytesOf(file.sfnt);
     // The file as it was read, never the disk's copy, which may have changed since.
     const SourceOpener open = [&](const std::string &) -> OpenResult {
-        return {std::make_unique<MemorySource>(bytes), {}};
+        return {std::make_unique<MemorySource>(bytes), {}, file.sfnt.constData() != file.data.constData()};
     };
     std::vector<FontFileRef> faces;
     for (std::uint32_t face = 0; face < facesOf(file); ++face)

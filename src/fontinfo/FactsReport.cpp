@@ -117,7 +117,7 @@ InfoLines sectionHead(const FontFileEntry &entry)
 
 } // namespace
 
-InfoLines forFace(const FontFileEntry &entry, const FaceFacts &facts, const Limits &limits)
+InfoLines forFace(const FontFileEntry &entry, const FaceFacts &facts, const Limits &limits, bool unpacked)
 {
     InfoLines lines = sectionHead(entry);
     if (!facts.hasTables) {
@@ -125,7 +125,11 @@ InfoLines forFace(const FontFileEntry &entry, const FaceFacts &facts, const Limi
         return lines;
     }
     field(lines, "Format", FactText::format(facts));
-    field(lines, "Size", std::to_string(facts.fileSize) + " bytes");
+    // A web font is read from its tables unpacked: both sizes, the file's first.
+    field(lines, "Size",
+          unpacked ? std::to_string(entry.fileSize) + " bytes in the file, " + std::to_string(facts.fileSize)
+                         + " bytes unpacked"
+                   : std::to_string(facts.fileSize) + " bytes");
 
     const auto figure = [&](TableState state, std::string_view table, std::string text) {
         return state == TableState::Read      ? text
@@ -155,7 +159,7 @@ InfoLines forFamily(std::string_view family, const FontFileIndex &index, const S
         const OpenResult opened = open ? open(entry.path) : OpenResult{};
         InfoLines section;
         if (opened.source) {
-            section = forFace(entry, ReadFaceFacts(*opened.source, entry.faceIndex), limits);
+            section = forFace(entry, ReadFaceFacts(*opened.source, entry.faceIndex), limits, opened.unpacked);
         } else {
             section = sectionHead(entry);
             field(section, "Format", "The file could not be read: " + opened.error.reason);

@@ -31,7 +31,9 @@ struct Limits
 [[nodiscard]] InfoLines forFamily(std::string_view family, const FontFileIndex &index, const SourceOpener &open,
                                   const FaceExtras &extras = {}, const Limits &limits = {});
 
-// One face's section from facts already read.
-[[nodiscard]] InfoLines forFace(const FontFileEntry &entry, const FaceFacts &facts, const Limits &limits = {});
+// One face's section from facts already read; unpacked when they were read
+// from a web font's tables unpacked (the entry has the file's own size).
+[[nodiscard]] InfoLines forFace(const FontFileEntry &entry, const FaceFacts &facts, const Limits &limits = {},
+                                bool unpacked = false);
 
 } // namespace quillmere::FactsReport

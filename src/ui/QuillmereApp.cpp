@@ -94,6 +94,9 @@ std::optional<int> answerCommandLine(int argc, char **argv, QStringList *files)
                                      QStringLiteral("Show the version and end."));
     parser.addOption(help);
     parser.addOption(version);
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+                                 QStringLiteral("A font file to open (.ttf, .otf, .ttc, .otc, .woff, .woff2)."),
+                                 QStringLiteral("[FILE...]"));
     for (const auto &[name, takesValue] : QtOptions) {
         QCommandLineOption option(QString::fromLatin1(name));
         if (takesValue)
@@ -107,7 +110,12 @@ std::optional<int> answerCommandLine(int argc, char **argv, QStringList *files)
         return 2;
     }
     if (parser.isSet(help)) {
-        QCoreApplication app(argc, argv);   // the usage line names the program as started
+        // The usage line names the program as people type it, not by the
+        // path it was started from.
+        char name[] = "quillmere";
+        char *nameOnly[] = {name, nullptr};
+        int count = 1;
+        QCoreApplication app(count, nameOnly);
         std::fputs(qPrintable(parser.helpText()), stdout);
         return 0;
     }

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
 
@@ -49,6 +50,7 @@ RepertoirePage::RepertoirePage(const PageContext &context, FaceCharacters faceCh
     , m_find(new QLineEdit)
     , m_message(new QLabel)
     , m_blockList(new QListWidget)
+    , m_splitter(new QSplitter)
     , m_view(new RepertoireView)
     , m_details(new QLabel)
 {
@@ -74,28 +76,54 @@ RepertoirePage::RepertoirePage(const PageContext &context, FaceCharacters faceCh
     fields->setObjectName(QStringLiteral("PanelRepertoireFields"));
     auto *row = new QHBoxLayout(fields);
     row->setContentsMargins(4, 2, 4, 2);
+    // The fields keep their widths whatever the message says: the go-to
+    // field is as wide as what it takes, and the message has a place of its
+    // own beside the name field, kept while it is empty.
+    m_goTo->setSizePolicy(QSizePolicy::Fixed, m_goTo->sizePolicy().verticalPolicy());
+    m_goTo->setMinimumWidth(m_goTo->fontMetrics().horizontalAdvance(m_goTo->placeholderText() + QStringLiteral("MM")));
+    QSizePolicy messagePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    messagePolicy.setHorizontalStretch(1);
+    messagePolicy.setRetainSizeWhenHidden(true);
+    m_message->setSizePolicy(messagePolicy);
+    // A long message takes two lines of the row, whose height stays: the
+    // cells below never move.
+    m_message->setWordWrap(true);
+    m_message->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QSizePolicy findPolicy = m_find->sizePolicy();
+    findPolicy.setHorizontalPolicy(QSizePolicy::Ignored);
+    findPolicy.setHorizontalStretch(1);
+    m_find->setSizePolicy(findPolicy);
+    m_find->setMinimumWidth(m_find->fontMetrics().horizontalAdvance(m_find->placeholderText() + QStringLiteral("MMM")));
     row->addWidget(goToLabel);
-    row->addWidget(m_goTo, 1);
+    row->addWidget(m_goTo);
     row->addWidget(findLabel);
-    row->addWidget(m_find, 2);
-    row->addWidget(m_message, 2);
+    row->addWidget(m_find);
+    row->addWidget(m_message);
 
     m_blockList->setObjectName(QStringLiteral("ListBlocks"));
     m_blockList->setAccessibleName(QStringLiteral("Blocks of the font"));
-    auto *splitter = new QSplitter;
-    splitter->setObjectName(QStringLiteral("SplitterRepertoire"));
-    splitter->addWidget(m_blockList);
-    splitter->addWidget(m_view);
-    splitter->setStretchFactor(1, 1);
-    splitter->setSizes({200, 560});
+    // The list is made wide enough for its names (fitBlockList); narrowed by
+    // hand, a name gives way in its middle and the count stays.
+    m_blockList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_blockList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_blockList->setTextElideMode(Qt::ElideMiddle);
+    m_splitter->setObjectName(QStringLiteral("SplitterRepertoire"));
+    m_splitter->addWidget(m_blockList);
+    m_splitter->addWidget(m_view);
+    m_splitter->setStretchFactor(1, 1);
+    m_splitter->setCollapsible(0, false);
+    m_splitter->setCollapsible(1, false);
+    m_splitter->setSizes({200, 560});
     m_details->setObjectName(QStringLiteral("LabelCharacterDetails"));
     m_details->setTextFormat(Qt::PlainText);
     m_details->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_details->setContentsMargins(6, 2, 6, 2);
     // The cells take the room; the fields and the details line keep their height.
-    fields->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    const QMargins margins = row->contentsMargins();
+    fields->setFixedHeight(std::max(m_goTo->sizeHint().height(), 2 * m_message->fontMetrics().lineSpacing())
+                           + margins.top() + margins.bottom());
     m_details->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    setContent({fields, splitter, m_details,
+    setContent({fields, m_splitter, m_details,
                 makeStatusBar(QStringLiteral("StatusBarRepertoire"), m_panels, {75, 50}, {"Source list", "Current font"})});
     showCurrentFontIn(m_panels[0], m_panels[1]);
     // Installed fonts taken in again: the face's characters are read anew
@@ -129,6 +157,12 @@ void RepertoirePage::shown()
     rebuild(false);
     updateCopyCommand();
     m_view->setFocus();
+}
+
+void RepertoirePage::takeFocus()
+{
+    // Back from another application, the arrows move through the cells again.
+    m_view->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void RepertoirePage::refresh()
@@ -165,10 +199,26 @@ void RepertoirePage::rebuild(bool force)
     m_blockList->clear();
     for (const BlockCoverage &block : m_blocks)
         m_blockList->addItem(blockLabel(block));
+    fitBlockList();
     showSections();
     // A new face starts on its first character, ready to copy.
     if (!m_view->selected() && !m_face.empty())
         m_view->select(m_face.ranges().front().first);
+}
+
+void RepertoirePage::fitBlockList()
+{
+    // Wide enough for the longest name with its count, without taking more
+    // than half the room from the cells; never narrowed here, so a list
+    // widened by hand stays so.
+    const int needed = m_blockList->sizeHintForColumn(0) + 2 * m_blockList->frameWidth()
+                       + m_blockList->verticalScrollBar()->sizeHint().width() + 2 * m_blockList->spacing() + 4;
+    QList<int> sizes = m_splitter->sizes();
+    if (sizes.size() != 2 || sizes[0] >= needed)
+        return;
+    const int total = sizes[0] + sizes[1];
+    const int list = total > 0 ? std::max(sizes[0], std::min(needed, total / 2)) : needed;
+    m_splitter->setSizes({list, std::max(0, total - list)});
 }
 
 void RepertoirePage::setCellSize()

@@ -14,6 +14,7 @@
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QSplitter;
 
 namespace quillmere {
 
@@ -40,6 +41,8 @@ public:
 
     // Shows the current face again (a new font, style or size).
     void refresh() override;
+    // The application became active again: the cells take the keyboard.
+    void takeFocus() override;
     // Puts the selected character on the clipboard as the character map does.
     void CopyCharacterExecute();
     // The character filter's text for the selected character; null when none.
@@ -60,6 +63,7 @@ private:
     void search(const QString &text);
     void blockChosen(int row);
     void setCellSize();
+    void fitBlockList();
     void updateCopyCommand();
     void setMessage(const QString &text);
 
@@ -68,6 +72,7 @@ private:
     QLineEdit *m_find;
     QLabel *m_message;
     QListWidget *m_blockList;
+    QSplitter *m_splitter;
     RepertoireView *m_view;
     QLabel *m_details;
     std::array<QLabel *, 2> m_panels{};

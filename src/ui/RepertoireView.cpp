@@ -60,15 +60,10 @@ void RepertoireView::setCellSize(int pixels)
 
 int RepertoireView::columnsFor(int width) const
 {
-    // Rows of 16 (or a multiple) keep each row on one hexadecimal run, as
-    // code charts have them; a narrow view halves that.
-    const int fit = std::max(1, width / m_cell);
-    if (fit >= 16)
-        return fit / 16 * 16;
-    int columns = 1;
-    while (columns * 2 <= fit)
-        columns *= 2;
-    return columns;
+    // As many cells as the width takes: the code of each cell is in its
+    // tool tip and the line under the view, so rows need not start on a
+    // multiple of 16.
+    return std::max(1, width / m_cell);
 }
 
 void RepertoireView::relayout()

@@ -280,7 +280,7 @@ private:
     QAction *MI_RemoveUserFont = nullptr;
     std::array<QAction *, 4> m_numberItems{};
     std::array<QAction *, 4> m_pageItems{};
-    std::array<QAction *, 4> m_selMenuItems{}; // items 0, 1, 2 and 4 of PopupMenuSel
+    std::array<QAction *, 5> m_selMenuItems{}; // the items of PopupMenuSel but its separator
     TSplashForm *m_splash = nullptr;
     QTimer *Timer1 = nullptr;
     UrlOpener m_openUrl;

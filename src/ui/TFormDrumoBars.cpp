@@ -150,6 +150,7 @@ void TFormDrumo::buildCommands()
     addProxy(PopupMenuAll, "MI_ZoomAll", a.ShowZoom);
     addProxy(PopupMenuAll, "MI_CharMapAll", a.ShowCharMap);
     addProxy(PopupMenuAll, "MI_InfoAll", a.ShowInfo);
+    addProxy(PopupMenuAll, "MI_RepertoireAll", a.ShowRepertoire);
     PopupMenuAll->addSeparator();
     MI_AddtoselectedAll = addItem(PopupMenuAll, "MI_AddtoselectedAll", "Add to Selected");
     // Offered only for a family whose files all lie in the user's font folder.
@@ -160,10 +161,11 @@ void TFormDrumo::buildCommands()
     PopupMenuSel = makeMenu(this, "PopupMenuSel");
     m_selMenuItems = {addProxy(PopupMenuSel, "MI_ZoomSel", a.ShowZoom),
                       addProxy(PopupMenuSel, "MI_CharMapSel", a.ShowCharMap),
-                      addProxy(PopupMenuSel, "MI_InfoSel", a.ShowInfo), nullptr};
+                      addProxy(PopupMenuSel, "MI_InfoSel", a.ShowInfo),
+                      addProxy(PopupMenuSel, "MI_RepertoireSel", a.ShowRepertoire), nullptr};
     PopupMenuSel->addSeparator();
     MI_Deselect = addItem(PopupMenuSel, "MI_Deselect", "Deselect");
-    m_selMenuItems[3] = MI_Deselect;
+    m_selMenuItems.back() = MI_Deselect;
     for (auto [menu, item, view] : {std::tuple{PopupMenuAll, MI_AddtoselectedAll, m_installedPage->view()},
                                     std::tuple{PopupMenuSel, MI_Deselect, m_selectedPage->view()}}) {
         item->setShortcut(QKeySequence(Qt::Key_Insert));

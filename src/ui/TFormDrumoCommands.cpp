@@ -152,6 +152,10 @@ bool TFormDrumo::takesShortCut(QObject *watched, QKeyEvent *key) const
         edit = box->lineEdit(); // none unless editable
     if (!edit || edit->window() != this)
         return false;
+    // Except the copy keys: in a text field they copy its selected text (the
+    // selected character is copied from the view that shows it).
+    if (key->matches(QKeySequence::Copy))
+        return false;
     const QKeySequence pressed(QKeyCombination(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key())));
     for (const QAction *action : QWidget::actions()) {
         if (!action->isEnabled())

@@ -1,6 +1,7 @@
 #include "unicode/CharacterInfo.h"
 
 #include "base/CharacterQuery.h"
+#include "unicode/BlockNames.h"
 
 #include <unicode/uchar.h>
 #include <unicode/ucpmap.h>
@@ -14,8 +15,8 @@ namespace {
 
 constexpr char32_t LastCodePoint = 0x10FFFF;
 
-// ICU's long name as the Unicode charts write it: "Latin_1_Supplement" ->
-// "Latin 1 Supplement", "Greek_And_Coptic" -> "Greek and Coptic".
+// An ICU property value's long name in words: "Lowercase_Letter" ->
+// "Lowercase Letter", "Greek_And_Coptic" -> "Greek and Coptic".
 std::string spaced(const char *name)
 {
     std::string text = name ? name : "";
@@ -40,8 +41,14 @@ std::vector<UnicodeBlock> readBlocks()
         if (end < start)
             break;
         if (id != UBLOCK_NO_BLOCK) {
-            const char *name = u_getPropertyValueName(UCHAR_BLOCK, int32_t(id), U_LONG_PROPERTY_NAME);
-            blocks.push_back({int(id), char32_t(start), char32_t(end), spaced(name)});
+            // ICU names a block by its property identifier ("Latin_1_Supplement");
+            // the charts' own name ("Latin-1 Supplement") comes from Unicode's
+            // list, and the identifier in words only for a block newer than it.
+            const char *chartName = chartBlockName(char32_t(start));
+            const std::string name = chartName
+                                         ? std::string(chartName)
+                                         : spaced(u_getPropertyValueName(UCHAR_BLOCK, int32_t(id), U_LONG_PROPERTY_NAME));
+            blocks.push_back({int(id), char32_t(start), char32_t(end), name});
         }
         start = end + 1;
     }

@@ -8,14 +8,14 @@
 
 namespace quillmere {
 
-// One Unicode block: a named, contiguous range of code points, as ICU
-// knows it.
+// One Unicode block: a contiguous range of code points as ICU knows it,
+// under the name the Unicode charts give it.
 struct UnicodeBlock
 {
     int id = 0; // ICU's block number; 0 for code points in no block
     char32_t first = 0;
     char32_t last = 0; // inclusive
-    std::string name;  // "Latin 1 Supplement"; empty for no block
+    std::string name;  // "Latin-1 Supplement"; empty for no block
 
     [[nodiscard]] std::size_t size() const { return std::size_t(last - first) + 1; }
 };

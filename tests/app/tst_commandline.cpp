@@ -107,7 +107,9 @@ void TestCommandLine::answersOnTheTerminal_data()
     QTest::addColumn<QString>("out");   // regular expression over the whole of stdout
     QTest::addColumn<QString>("err");   // regular expression over the whole of stderr
 
-    const QString help = QStringLiteral("^Usage: \\S*quillmere \\[options\\]\\n(.|\\n)*-h, --help(.|\\n)*--version(.|\\n)*$");
+    // The program by the name people type, whatever path started it, and the files it takes.
+    const QString help = QStringLiteral("^Usage: quillmere \\[options\\] \\[FILE\\.\\.\\.\\]\\n(.|\\n)*-h, --help(.|\\n)*"
+                                        "--version(.|\\n)*\\nArguments:\\n +FILE +A font file to open(.|\\n)*$");
     const QString version = QStringLiteral("^Quillmere 2\\.0\\n$");
     const QString none = QStringLiteral("^$");
     const QString unknown = QStringLiteral("^quillmere: Unknown option 'bogus'\\.\\nTry 'quillmere --help' for the options\\.\\n$");

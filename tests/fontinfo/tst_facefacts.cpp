@@ -59,6 +59,8 @@ private Q_SLOTS:
     void vendorBytes();
     void sectionOfVariableFont();
     void familySections();
+    void sizeOfAnUnpackedWebFont_data();
+    void sizeOfAnUnpackedWebFont();
     void hostileCountsAreListedWithinLimits();
 };
 
@@ -335,6 +337,30 @@ void TestFaceFacts::familySections()
     QVERIFY(out.contains(QStringLiteral("P|TrueType outlines, font 1 of a collection of 2")));
     QVERIFY(FactsReport::forFamily("Missing", index, files.opener(), extras).empty());
     QVERIFY(FactsReport::forFamily("", index, files.opener(), extras).empty());
+}
+
+void TestFaceFacts::sizeOfAnUnpackedWebFont_data()
+{
+    QTest::addColumn<bool>("unpacked");
+    QTest::newRow("a font file") << false;
+    QTest::newRow("a web font's tables, unpacked") << true;
+}
+
+void TestFaceFacts::sizeOfAnUnpackedWebFont()
+{
+    // A web font is read from its tables unpacked, which take another size
+    // than the file: the size read is not given as the file's.
+    QFETCH(bool, unpacked);
+    const FontBytes bytes = SfntBuilder::withFamily("Web").build();
+    const FontFileIndex index({{"/fonts/web.woff2", "web.woff2", 0, false, "Web", "Regular", "Web", 120, {}}});
+    const SourceOpener open = [&](const std::string &) {
+        return OpenResult{std::make_unique<MemorySource>(std::span<const std::byte>(bytes)), {}, unpacked};
+    };
+    const QStringList out = render(FactsReport::forFamily("Web", index, open));
+    const qsizetype at = out.indexOf(QStringLiteral("B|Size"));
+    QVERIFY(at >= 0 && at + 1 < out.size());
+    QCOMPARE(out[at + 1], unpacked ? QStringLiteral("P|120 bytes in the file, %1 bytes unpacked").arg(bytes.size())
+                                   : QStringLiteral("P|%1 bytes").arg(bytes.size()));
 }
 
 void TestFaceFacts::hostileCountsAreListedWithinLimits()

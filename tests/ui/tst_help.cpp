@@ -191,12 +191,22 @@ void TestHelp::manualExplainsEveryTabAndShortCut()
     const QString text = document.toPlainText();
     QVERIFY(text.contains(QLatin1String("Quillmere")));
 
-    // A section for every tab, under the tab's own caption.
+    // A section for every tab, under the tab's own caption, in the contents;
+    // "The window" counts the tabs and names each.
     const auto *pages = w.pages();
+    const QString contents = html.section(QStringLiteral("<nav>"), 1).section(QStringLiteral("</nav>"), 0, 0);
+    const QString window = html.section(QStringLiteral("<h2 id=\"window\">"), 1).section(QStringLiteral("<h2"), 0, 0);
+    const QStringList counts{QStringLiteral("no"), QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three"),
+                             QStringLiteral("four"), QStringLiteral("five"), QStringLiteral("six"), QStringLiteral("seven")};
+    QVERIFY(pages->count() < counts.size());
+    QVERIFY2(window.contains(counts[pages->count()] + QStringLiteral(" tabs")), qPrintable(window));
     for (int i = 0; i < pages->count(); ++i) {
-        const QRegularExpression heading(QStringLiteral("<h2[^>]*>%1</h2>")
-                                             .arg(QRegularExpression::escape(pages->tabText(i))));
-        QVERIFY2(heading.match(html).hasMatch(), qPrintable(pages->tabText(i)));
+        const QString caption = QRegularExpression::escape(pages->tabText(i));
+        const QRegularExpressionMatch heading =
+            QRegularExpression(QStringLiteral("<h2 id=\"([^\"]+)\">%1</h2>").arg(caption)).match(html);
+        QVERIFY2(heading.hasMatch(), qPrintable(pages->tabText(i)));
+        QVERIFY2(contents.contains(QStringLiteral("<a href=\"#%1\">").arg(heading.captured(1))), qPrintable(pages->tabText(i)));
+        QVERIFY2(window.contains(QStringLiteral("<b>%1</b>").arg(pages->tabText(i))), qPrintable(pages->tabText(i)));
     }
     // Every short cut, as the menus show it.
     int shortcuts = 0;

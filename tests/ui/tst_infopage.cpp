@@ -107,7 +107,7 @@ void TestInfoPage::sectionsFollowTheReport()
     const qsizetype roman = text.indexOf(QLatin1String("Font file - flex.ttf"));
     QCOMPARE(paragraph(text.mid(roman), QStringLiteral("Unicode blocks")),
              (QStringList{QStringLiteral("Unicode blocks"), QStringLiteral("Basic Latin - 95"),
-                          QStringLiteral("Latin 1 Supplement - 64"), QStringLiteral("Cyrillic - 32"),
+                          QStringLiteral("Latin-1 Supplement - 64"), QStringLiteral("Cyrillic - 32"),
                           QStringLiteral("Hebrew - 31"), QStringLiteral("Greek and Coptic - 25"),
                           QStringLiteral("and 2 more")}));
     // Languages by name, as fontconfig finds them in the characters.

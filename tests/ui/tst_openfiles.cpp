@@ -19,6 +19,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QApplication>
 #include <QDropEvent>
@@ -341,6 +342,9 @@ void TestOpenFiles::webFontsAreDrawnFromTheirBytes()
     const QString info = child<QPlainTextEdit>(*window, "MemoFileInfo")->toPlainText();
     QVERIFY2(info.contains(QStringLiteral("Format - ") + format), qPrintable(info));
     QVERIFY2(info.contains(QStringLiteral("Web Face")), qPrintable(info));
+    // Its size is the file's; the size of its tables unpacked is said as such.
+    const QRegularExpression size(QStringLiteral("\\nSize\\n%1 bytes in the file, \\d+ bytes unpacked\\n").arg(bytes.size()));
+    QVERIFY2(size.match(info).hasMatch(), qPrintable(info));
     FormFixture::close(*form);
 }
 

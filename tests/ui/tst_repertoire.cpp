@@ -17,7 +17,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -38,16 +40,21 @@ std::string utf8(char32_t first, char32_t last)
     return text.toStdString();
 }
 
-// Catalogue: Arrows Sans 0, Cyril Serif 1, Default 2.
-//   Arrows Sans  ASCII, é, ← .. ↕ (U+2190..U+2195), ✓ (U+2713)
-//   Cyril Serif  ASCII and the whole Cyrillic block (U+0400..U+04FF)
+// Catalogue: Arrows Sans 0, Cyril Serif 1, Default 2 (and Syllabics Sans 3).
+//   Arrows Sans     ASCII, é, ← .. ↕ (U+2190..U+2195), ✓ (U+2713)
+//   Cyril Serif     ASCII and the whole Cyrillic block (U+0400..U+04FF)
+//   Syllabics Sans  ASCII, a few letters of blocks with long names
+enum class LongNames { No, Yes };
 struct Fonts
 {
-    Fonts()
+    explicit Fonts(LongNames longNames = LongNames::No)
     {
         root = dir.path().toStdString();
         add("arrows.ttf", "Arrows Sans", utf8(0x20, 0x7E) + utf8(0xE9, 0xE9) + utf8(0x2190, 0x2195) + utf8(0x2713, 0x2713));
         add("cyril.ttf", "Cyril Serif", utf8(0x20, 0x7E) + utf8(0x400, 0x4FF));
+        if (longNames == LongNames::Yes)
+            add("syllabics.ttf", "Syllabics Sans", utf8(0x20, 0x7E) + utf8(0x1E00, 0x1E05) + utf8(0x18B0, 0x18B5)
+                                                       + utf8(0x20D0, 0x20D1) + utf8(0xFF01, 0xFF03));
         ok = ok && writeFontconfigConf(root / "fonts.conf", {root / "fonts"}, root / "cache");
     }
     void add(const std::string &file, const char *family, const std::string &characters)
@@ -105,6 +112,14 @@ void clickCell(World &w, char32_t code)
     QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, at);
 }
 
+// The Characters tab of the font with long block names, in a wide window.
+void openWide(World &w)
+{
+    w.form->resize(1100, 700);
+    open(w, 3);
+    QCoreApplication::processEvents();
+}
+
 } // namespace
 
 class TestRepertoire : public QObject
@@ -127,6 +142,14 @@ private Q_SLOTS:
     void cellsFollowTheListSize();
     void fontsTakenInAgain();
     void sharpAtRatioTwo();
+    void blockListShowsNamesWhole();
+    void cellsTakeTheWidth();
+    void fieldsKeepTheirWidths();
+    void keyboardBackOnActivation();
+    void copyKeysInTheFields_data();
+    void copyKeysInTheFields();
+    void reachedFromTheListMenus_data();
+    void reachedFromTheListMenus();
 };
 
 void TestRepertoire::blocks_data()
@@ -135,7 +158,7 @@ void TestRepertoire::blocks_data()
     QTest::addColumn<QString>("blocks");
     QTest::addColumn<QString>("first"); // the cell selected on opening
     // clang-format off
-    QTest::newRow("Latin and arrows") << 0 << "Basic Latin 95 of 128|Latin 1 Supplement 1 of 128|Arrows 6 of 112|Dingbats 1 of 192" << "U+0020";
+    QTest::newRow("Latin and arrows") << 0 << "Basic Latin 95 of 128|Latin-1 Supplement 1 of 128|Arrows 6 of 112|Dingbats 1 of 192" << "U+0020";
     QTest::newRow("whole Cyrillic")   << 1 << "Basic Latin 95 of 128|Cyrillic 256 of 256" << "U+0020";
     // clang-format on
 }
@@ -200,13 +223,13 @@ void TestRepertoire::chooseAndMove_data()
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("selected");
     QTest::addColumn<QString>("details");
-    const QString eAcute = QStringLiteral("U+00E9 LATIN SMALL LETTER E WITH ACUTE  ·  Latin 1 Supplement  ·  Lowercase Letter  ·  UTF-8: C3 A9");
+    const QString eAcute = QStringLiteral("U+00E9 LATIN SMALL LETTER E WITH ACUTE  ·  Latin-1 Supplement  ·  Lowercase Letter  ·  UTF-8: C3 A9");
     // clang-format off
     QTest::newRow("a click")                 << 0xE9u   << ""          << "U+00E9" << eAcute;
-    QTest::newRow("a code the face lacks")   << 0xE9u   << "Right"     << "U+00EA" << "U+00EA LATIN SMALL LETTER E WITH CIRCUMFLEX  ·  Latin 1 Supplement  ·  Lowercase Letter  ·  UTF-8: C3 AA  ·  not in this font";
+    QTest::newRow("a code the face lacks")   << 0xE9u   << "Right"     << "U+00EA" << "U+00EA LATIN SMALL LETTER E WITH CIRCUMFLEX  ·  Latin-1 Supplement  ·  Lowercase Letter  ·  UTF-8: C3 AA  ·  not in this font";
     QTest::newRow("left and right")          << 0xE9u   << "Right Left" << "U+00E9" << eAcute;
     QTest::newRow("over a block's end")      << 0xFFu   << "Right"     << "U+2190" << "U+2190 LEFTWARDS ARROW  ·  Arrows  ·  Math Symbol  ·  UTF-8: E2 86 90";
-    QTest::newRow("back over it")            << 0x2190u << "Left"      << "U+00FF" << "U+00FF LATIN SMALL LETTER Y WITH DIAERESIS  ·  Latin 1 Supplement  ·  Lowercase Letter  ·  UTF-8: C3 BF  ·  not in this font";
+    QTest::newRow("back over it")            << 0x2190u << "Left"      << "U+00FF" << "U+00FF LATIN SMALL LETTER Y WITH DIAERESIS  ·  Latin-1 Supplement  ·  Lowercase Letter  ·  UTF-8: C3 BF  ·  not in this font";
     QTest::newRow("Home")                    << 0x2713u << "Home"      << "U+0000" << "U+0000 <control-0000>  ·  Basic Latin  ·  Control  ·  UTF-8: 00  ·  not in this font";
     QTest::newRow("End")                     << 0x41u   << "End"       << "U+27BF" << "U+27BF DOUBLE CURLY LOOP  ·  Dingbats  ·  Other Symbol  ·  UTF-8: E2 9E BF  ·  not in this font";
     QTest::newRow("the last cell stays")     << 0x41u   << "End Right" << "U+27BF" << "U+27BF DOUBLE CURLY LOOP  ·  Dingbats  ·  Other Symbol  ·  UTF-8: E2 9E BF  ·  not in this font";
@@ -449,6 +472,160 @@ void TestRepertoire::sharpAtRatioTwo()
     const QImage drawn = two.copy(QRect(cell.topLeft() * 2, cell.size() * 2));
     QVERIFY(!drawn.isNull());
     QVERIFY(drawn != enlarged);
+}
+
+void TestRepertoire::blockListShowsNamesWhole()
+{
+    // Wide enough for its names, without a horizontal scroll bar.
+    Fonts fonts(LongNames::Yes);
+    QVERIFY(fonts.ok);
+    World w("", 12, fonts.conf());
+    openWide(w);
+    auto *list = child<QListWidget>(*w.form, "ListBlocks");
+    QStringList names;
+    for (int i = 0; i < list->count(); ++i) {
+        names << list->item(i)->text();
+        QVERIFY2(list->fontMetrics().horizontalAdvance(names.back()) < list->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 in %2 pixels").arg(names.back()).arg(list->viewport()->width())));
+    }
+    QVERIFY(names.contains(QStringLiteral("Unified Canadian Aboriginal Syllabics Extended 6 of 80")));
+    QVERIFY(!list->horizontalScrollBar()->isVisible());
+}
+
+void TestRepertoire::cellsTakeTheWidth()
+{
+    // Less than a cell is left over at the right.
+    Fonts fonts(LongNames::Yes);
+    QVERIFY(fonts.ok);
+    World w("", 12, fonts.conf());
+    openWide(w);
+    RepertoireView *cells = view(w);
+    const int leftOver = cells->viewport()->width() - cells->grid().columns() * cells->cellSize();
+    QVERIFY2(leftOver >= 0 && leftOver < cells->cellSize(),
+             qPrintable(QStringLiteral("%1 columns of %2 in %3 pixels")
+                            .arg(cells->grid().columns()).arg(cells->cellSize()).arg(cells->viewport()->width())));
+}
+
+void TestRepertoire::fieldsKeepTheirWidths()
+{
+    // While a count or a message comes and goes; the cells do not move.
+    Fonts fonts(LongNames::Yes);
+    QVERIFY(fonts.ok);
+    World w("", 12, fonts.conf());
+    openWide(w);
+    auto *goTo = child<QLineEdit>(*w.form, "EditGoTo");
+    auto *find = child<QLineEdit>(*w.form, "EditFindName");
+    const QList<int> widths{goTo->width(), find->width()};
+    const int cellsTop = view(w)->y();
+    QVERIFY(goTo->width() >= goTo->fontMetrics().horizontalAdvance(goTo->placeholderText()));
+    find->setFocus();
+    QTest::keyClicks(find, QStringLiteral("syllabics"));
+    QCoreApplication::processEvents();
+    QVERIFY2(message(w).endsWith(QStringLiteral(" characters")), qPrintable(message(w)));
+    QCOMPARE((QList<int>{goTo->width(), find->width()}), widths);
+    find->clear();
+    goTo->setFocus();
+    goTo->insert(QString(300, QLatin1Char('x')));
+    QCoreApplication::processEvents();
+    QVERIFY(message(w).startsWith(QStringLiteral("That is too long")));
+    QCOMPARE((QList<int>{goTo->width(), find->width()}), widths);
+    QCOMPARE(view(w)->y(), cellsTop);
+}
+
+void TestRepertoire::keyboardBackOnActivation()
+{
+    // Back from another application, the arrows move through the cells.
+    Fonts fonts;
+    QVERIFY(fonts.ok);
+    World w("", 12, fonts.conf());
+    open(w, 0);
+    clickCell(w, 0x41);
+    QWidget other;
+    other.resize(100, 100);
+    other.show();
+    other.activateWindow();
+    QTRY_VERIFY(!view(w)->hasFocus());
+    w.form->activateWindow();
+    QTRY_VERIFY(w.form->isActiveWindow());
+    w.form->OnActivateProc();
+    QCOMPARE(QApplication::focusWidget(), view(w));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QCOMPARE(selectedCode(w), QStringLiteral("U+0042"));
+}
+
+void TestRepertoire::copyKeysInTheFields_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("key"); // with Ctrl
+    QTest::addColumn<QString>("typed");
+    for (const char *field : {"EditGoTo", "EditFindName"}) {
+        const QString typed = QByteArray(field) == "EditGoTo" ? QStringLiteral("U+0042") : QStringLiteral("arrow");
+        QTest::addRow("%s Ctrl+C", field) << QString::fromLatin1(field) << int(Qt::Key_C) << typed;
+        QTest::addRow("%s Ctrl+Insert", field) << QString::fromLatin1(field) << int(Qt::Key_Insert) << typed;
+    }
+}
+
+void TestRepertoire::copyKeysInTheFields()
+{
+    // In a field the copy keys copy the text selected there; the character
+    // is copied from the view.
+    QFETCH(QString, field);
+    QFETCH(int, key);
+    QFETCH(QString, typed);
+    Fonts fonts;
+    QVERIFY(fonts.ok);
+    World w("", 12, fonts.conf());
+    open(w, 0);
+    auto *edit = w.form->findChild<QLineEdit *>(field);
+    QVERIFY(edit);
+    edit->setFocus();
+    QTest::keyClicks(edit, typed);
+    QVERIFY(view(w)->selected()); // the field chose a character: copying it is on
+    QVERIFY(w.form->actions().CopyCharacter->isEnabled());
+    edit->selectAll();
+    QApplication::clipboard()->clear();
+    QTest::keyClick(edit, Qt::Key(key), Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), typed);
+    QCOMPARE(edit->text(), typed);
+
+    view(w)->setFocus();
+    QTest::keyClick(view(w), Qt::Key(key), Qt::ControlModifier);
+    const char32_t code = *view(w)->selected();
+    QCOMPARE(QApplication::clipboard()->text(), QString::fromUcs4(&code, 1));
+}
+
+void TestRepertoire::reachedFromTheListMenus_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("item");
+    QTest::newRow("Installed") << "PopupMenuAll" << "MI_RepertoireAll";
+    QTest::newRow("Selected") << "PopupMenuSel" << "MI_RepertoireSel";
+}
+
+void TestRepertoire::reachedFromTheListMenus()
+{
+    // Each list's menu opens every tab that shows its font, the Characters
+    // tab too, after Info.
+    QFETCH(QString, menu);
+    QFETCH(QString, item);
+    Fonts fonts;
+    QVERIFY(fonts.ok);
+    World w("", 12, fonts.conf());
+    w.run(QStringLiteral("all:1"));
+    auto *popup = w.form->findChild<QMenu *>(menu);
+    QVERIFY(popup);
+    QStringList texts;
+    for (const QAction *action : popup->actions())
+        texts << action->objectName();
+    const qsizetype at = texts.indexOf(item);
+    QVERIFY2(at > 0 && texts[at - 1].startsWith(QLatin1String("MI_Info")), qPrintable(texts.join(u' ')));
+    QAction *entry = popup->actions()[at];
+    QCOMPARE(entry->text(), QStringLiteral("All characters\tCtrl+Shift+M"));
+    if (menu == QLatin1String("PopupMenuAll")) {
+        entry->trigger();
+        QCOMPARE(w.pages()->currentIndex(), RepertoireTab);
+        QCOMPARE(child<QListWidget>(*w.form, "ListBlocks")->count(), 2);
+    }
 }
 
 QTEST_MAIN(TestRepertoire)

@@ -1,6 +1,7 @@
 // What the repertoire of a face is made of: blocks with their counts,
 // characters' names, categories and bytes, going to a character and
 // finding one by name. Faces are coverages built here; no font is read.
+#include "unicode/BlockNames.h"
 #include "unicode/CharacterInfo.h"
 #include "unicode/CharacterLookup.h"
 
@@ -41,6 +42,9 @@ private Q_SLOTS:
     void blocks_data();
     void blocks();
     void blockGaps();
+    void blockNames_data();
+    void blockNames();
+    void everyBlockHasItsChartName();
     void goTo_data();
     void goTo();
     void goToHostile_data();
@@ -58,7 +62,7 @@ void TestCharacterInfo::describe_data()
     QTest::addColumn<QString>("bytes");
     // clang-format off
     QTest::newRow("ASCII letter")   << 0x41u    << "LATIN CAPITAL LETTER A"         << "Basic Latin"        << "Uppercase Letter"     << "41";
-    QTest::newRow("accented")       << 0xE9u    << "LATIN SMALL LETTER E WITH ACUTE" << "Latin 1 Supplement" << "Lowercase Letter"     << "C3 A9";
+    QTest::newRow("accented")       << 0xE9u    << "LATIN SMALL LETTER E WITH ACUTE" << "Latin-1 Supplement" << "Lowercase Letter"     << "C3 A9";
     QTest::newRow("euro")           << 0x20ACu  << "EURO SIGN"                       << "Currency Symbols"   << "Currency Symbol"      << "E2 82 AC";
     QTest::newRow("control") << 0x0u     << "<control-0000>"                  << "Basic Latin"        << "Control"              << "00";
     QTest::newRow("unassigned")     << 0x378u   << "<unassigned-0378>"               << "Greek and Coptic"   << "Unassigned"           << "CD B8";
@@ -66,7 +70,7 @@ void TestCharacterInfo::describe_data()
     QTest::newRow("ideograph")      << 0x4E00u  << "CJK UNIFIED IDEOGRAPH-4E00"      << "CJK Unified Ideographs" << "Other Letter"     << "E4 B8 80";
     QTest::newRow("astral emoji")   << 0x1F600u << "GRINNING FACE"                   << "Emoticons"          << "Other Symbol"         << "F0 9F 98 80";
     QTest::newRow("astral letter")  << 0x10330u << "GOTHIC LETTER AHSA"              << "Gothic"             << "Other Letter"         << "F0 90 8C B0";
-    QTest::newRow("last code point")<< 0x10FFFFu << "<noncharacter-10FFFF>"          << "Supplementary Private Use Area B" << "Unassigned" << "F4 8F BF BF";
+    QTest::newRow("last code point")<< 0x10FFFFu << "<noncharacter-10FFFF>"          << "Supplementary Private Use Area-B" << "Unassigned" << "F4 8F BF BF";
     QTest::newRow("surrogate")      << 0xD800u  << "<lead surrogate-D800>"           << "High Surrogates"    << "Surrogate"            << "";
     // clang-format on
 }
@@ -93,7 +97,7 @@ void TestCharacterInfo::blocks_data()
     // clang-format off
     QTest::newRow("nothing")                 << ""                  << "";
     QTest::newRow("printable ASCII")         << "20-7E"             << "Basic Latin 95 of 128";
-    QTest::newRow("a range over two blocks") << "60-10F"            << "Basic Latin 32 of 128; Latin 1 Supplement 128 of 128; Latin Extended A 16 of 128";
+    QTest::newRow("a range over two blocks") << "60-10F"            << "Basic Latin 32 of 128; Latin-1 Supplement 128 of 128; Latin Extended-A 16 of 128";
     QTest::newRow("whole Cyrillic")          << "400-4FF"           << "Cyrillic 256 of 256";
     QTest::newRow("some arrows, in order")   << "21D0-21D4,2190-2195,41" << "Basic Latin 1 of 128; Arrows 11 of 112";
     QTest::newRow("astral and private")      << "E000-E0FF,1D400-1D401" << "Private Use Area 256 of 6400; Mathematical Alphanumeric Symbols 2 of 1024";
@@ -125,6 +129,45 @@ void TestCharacterInfo::blockGaps()
     QVERIFY(gap.first <= 0x40000 && gap.last >= 0x40000);
     QCOMPARE(blockOf(0x110000).id, 0);
     QCOMPARE(text(characterName(0x110000)), QString());
+}
+
+void TestCharacterInfo::blockNames_data()
+{
+    // As the Unicode charts write them: hyphens, small "and" and "for".
+    QTest::addColumn<uint>("code");
+    QTest::addColumn<QString>("name");
+    // clang-format off
+    QTest::newRow("hyphen in a name")     << 0x00E9u  << "Latin-1 Supplement";
+    QTest::newRow("hyphen before a letter") << 0x0101u << "Latin Extended-A";
+    QTest::newRow("additional")           << 0x1E00u  << "Latin Extended Additional";
+    QTest::newRow("small and")            << 0x0391u  << "Greek and Coptic";
+    QTest::newRow("small for")            << 0x20D0u  << "Combining Diacritical Marks for Symbols";
+    QTest::newRow("capitals kept")        << 0x3400u  << "CJK Unified Ideographs Extension A";
+    QTest::newRow("astral, hyphenated")   << 0x1F800u << "Supplemental Arrows-C";
+    QTest::newRow("astral, two hyphens")  << 0x1E030u << "Cyrillic Extended-D";
+    QTest::newRow("in no block")          << 0x40000u << "";
+    // clang-format on
+}
+
+void TestCharacterInfo::blockNames()
+{
+    QFETCH(uint, code);
+    QFETCH(QString, name);
+    QCOMPARE(text(blockOf(code).name), name);
+}
+
+void TestCharacterInfo::everyBlockHasItsChartName()
+{
+    // Each block ICU knows starts where a block of the charts' list starts,
+    // and is shown under that name. A block of a newer Unicode version than
+    // the list fails here: the list is written again by
+    // tools/unicode_block_names.py.
+    for (const UnicodeBlock &block : unicodeBlocks()) {
+        const char *chartName = chartBlockName(block.first);
+        QVERIFY2(chartName, qPrintable(QStringLiteral("U+%1 %2").arg(uint(block.first), 4, 16).arg(text(block.name))));
+        QCOMPARE(block.name, std::string(chartName));
+        QVERIFY2(block.name.find('_') == std::string::npos, block.name.c_str());
+    }
 }
 
 void TestCharacterInfo::goTo_data()

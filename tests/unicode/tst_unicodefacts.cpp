@@ -54,13 +54,13 @@ void TestUnicodeFacts::blocks_data()
     // clang-format off
     QTest::newRow("empty")                       << R{}                                  << QStringList();
     QTest::newRow("printable ASCII")             << R{{0x20, 0x7E}}                      << texts({"Basic Latin=95"});
-    QTest::newRow("a range across three blocks") << R{{0x70, 0x10F}}                     << texts({"Latin 1 Supplement=128", "Basic Latin=16", "Latin Extended A=16"});
+    QTest::newRow("a range across three blocks") << R{{0x70, 0x10F}}                     << texts({"Latin-1 Supplement=128", "Basic Latin=16", "Latin Extended-A=16"});
     QTest::newRow("small words in lower case")   << R{{0x391, 0x392}, {0xFF01, 0xFF01}}  << texts({"Greek and Coptic=2", "Halfwidth and Fullwidth Forms=1"});
     QTest::newRow("equal counts in block order") << R{{0x410, 0x411}, {0x41, 0x42}}      << texts({"Basic Latin=2", "Cyrillic=2"});
     QTest::newRow("unassigned gap left out")     << R{{0x2FE0, 0x2FEF}, {0x10FFFF, 0x10FFFF}}
-                                                 << texts({"Supplementary Private Use Area B=1"});
+                                                 << texts({"Supplementary Private Use Area-B=1"});
     QTest::newRow("all of Unicode")              << R{{0, 0x10FFFF}}
-                                                 << texts({"Supplementary Private Use Area A=65536", "Supplementary Private Use Area B=65536"});
+                                                 << texts({"Supplementary Private Use Area-A=65536", "Supplementary Private Use Area-B=65536"});
     // clang-format on
 }
 
