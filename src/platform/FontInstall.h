@@ -41,6 +41,9 @@ struct InstallResult
 [[nodiscard]] InstallResult installFont(const QByteArray &data, const QString &fileName, const QString &folder,
                                         NameTaken onNameTaken = NameTaken::Ask);
 
+// The copy is written as this prefix and six letters or digits, then renamed.
+inline const QString InstallTemporaryPrefix = QStringLiteral(".quillmere-install-");
+
 // "name (n).ext" for "name.ext".
 [[nodiscard]] QString numberedName(const QString &fileName, int n);
 
