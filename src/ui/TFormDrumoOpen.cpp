@@ -31,11 +31,13 @@ const QString FontFileFilter =
 
 void TFormDrumo::openFontFiles(const QStringList &paths)
 {
+    // The files that cannot be opened are named with their reasons, all in
+    // one message once the others are open; nothing else changes for them.
+    QList<FileFailure> failures;
     for (const QString &path : paths) {
         OpenedFontFile file = openFontFile(path);
         if (!file.ok()) {
-            // The file is named with its reason; nothing else changes.
-            m_env.prompts->fileError(this, file.path, file.reason);
+            failures.push_back({file.path, file.reason});
             continue;
         }
         const auto same = std::find_if(m_openedFiles.begin(), m_openedFiles.end(),
@@ -46,6 +48,7 @@ void TFormDrumo::openFontFiles(const QStringList &paths)
             m_openedFiles.push_back(std::move(file));
     }
     showOpenedFiles();
+    m_env.prompts->reportNotOpened(this, failures);
 }
 
 void TFormDrumo::showOpenedFiles()
