@@ -485,15 +485,17 @@ void TestOpenFiles::theMessageNamesTheFirstFewAndCountsTheRest()
 
 void TestOpenFiles::namesThatAreNotUtf8AreOpened_data()
 {
-    QTest::addColumn<bool>("relative");
-    QTest::newRow("absolute") << false;
-    QTest::newRow("relative to the working folder") << true;
+    QTest::addColumn<QString>("how");
+    QTest::newRow("absolute") << "absolute";
+    QTest::newRow("relative to the working folder") << "relative";
+    QTest::newRow("dropped") << "drop";
 }
 
 // A name of bytes that are not UTF-8 is kept as those bytes all the way.
 void TestOpenFiles::namesThatAreNotUtf8AreOpened()
 {
-    QFETCH(bool, relative);
+    QFETCH(QString, how);
+    const bool relative = how == QLatin1String("relative");
     FormFixture fixture;
     auto form = fixture.create();
     QTemporaryDir dir;
@@ -509,7 +511,14 @@ void TestOpenFiles::namesThatAreNotUtf8AreOpened()
     const QString saved = QDir::currentPath();
     if (relative)
         QVERIFY(QDir::setCurrent(dir.path()));
-    form->openFontFiles({LocalPath::fromBytes(relative ? name : path)});
+    if (how == QLatin1String("drop")) {
+        // As a file manager offers it: a file URL of the percent-encoded bytes.
+        QMimeData data;
+        data.setUrls({QUrl::fromEncoded("file://" + path.toPercentEncoding("/"))});
+        form->openFontFiles(droppedPaths(&data));
+    } else {
+        form->openFontFiles({LocalPath::fromBytes(relative ? name : path)});
+    }
     QDir::setCurrent(saved);
     QCOMPARE(fixture.prompts.errors, QStringList());
     QCOMPARE(form->openedFiles().size(), std::size_t(1));
