@@ -56,6 +56,14 @@ struct QuietPrompts final : UserPrompts
     bool retrySave(QWidget *, const QString &, const QString &) override { return false; }
     NameTakenAnswer askNameTaken(QWidget *, const QString &) override { return NameTakenAnswer::KeepBoth; }
     void inform(QWidget *, const QString &) override {}
+    bool copyPathInstead(QWidget *, const QString &) override { return false; }
+
+protected:
+    void showNotOpened(QWidget *, const QList<FileFailure> &failures) override
+    {
+        for (const FileFailure &failure : failures)
+            std::fprintf(stderr, "%s: %s\n", qPrintable(failure.path), qPrintable(failure.reason));
+    }
 };
 
 struct BenchWindow

@@ -1,8 +1,8 @@
 #include "fontfiles/OpenedFonts.h"
 
 #include "platform/ApplicationFonts.h"
+#include "platform/LocalPath.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QLocale>
@@ -36,7 +36,8 @@ QString OpenedFonts::uniqueFamily(const QString &base)
 OpenedFonts::Held OpenedFonts::hold(OpenedFontFile &file, int fileIndex)
 {
     Held held;
-    const QString fileName = QFileInfo(file.path).fileName();
+    // Shown and written into the faces as a person reads it.
+    const QString fileName = LocalPath::forDisplay(QFileInfo(file.path).fileName());
     std::vector<FaceLabel> labels = faceLabels(file);
     if (labels.empty())
         labels.emplace_back(); // a row that says the file cannot be drawn
@@ -148,7 +149,7 @@ const FaceCoverage &OpenedFonts::coverage(int face) const
     if (found == m_coverage.end()) {
         const QString &path = m_files[std::size_t(opened.file)].path;
         found = m_coverage.insert(opened.family,
-                                  FontconfigSource::fileCoverage(QFile::encodeName(path).toStdString(), int(opened.index)));
+                                  FontconfigSource::fileCoverage(LocalPath::toBytes(path).toStdString(), int(opened.index)));
     }
     return *found;
 }

@@ -1,5 +1,7 @@
 #include "platform/AtomicFile.h"
 
+#include "platform/LocalPath.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -8,12 +10,20 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
 
+#include <algorithm>
+
 namespace quillmere::AtomicFile {
+
+QString temporaryPrefix(const QString &fileName)
+{
+    return QLatin1Char('.') + fileName + QLatin1Char('.');
+}
 
 ReadResult read(const QString &path, qint64 maxBytes)
 {
@@ -91,6 +101,7 @@ QString writeAndRename(const QByteArray &target, const QByteArray &data, mode_t 
 {
     const qsizetype slash = target.lastIndexOf('/');
     QString reason;
+    // temporaryPrefix() of the name, in bytes: the name removeStaleTemporaries() looks for.
     const QByteArray temp =
         writeTemporary(target.left(slash + 1) + '.' + target.mid(slash + 1) + ".XXXXXX", data, mode, &reason);
     if (temp.isEmpty())
@@ -134,6 +145,55 @@ QString replaceEntry(const QString &path, const QByteArray &data)
     return writeAndRename(QFile::encodeName(path), data, S_IRUSR | S_IWUSR);
 }
 
+namespace {
+
+// prefix and exactly the six letters or digits mkstemp puts in place of "XXXXXX".
+bool isTemporaryName(QByteArrayView name, const QByteArrayList &prefixes)
+{
+    constexpr qsizetype randomPart = 6;
+    return std::any_of(prefixes.begin(), prefixes.end(), [name](const QByteArray &prefix) {
+        if (name.size() != prefix.size() + randomPart || !name.startsWith(prefix))
+            return false;
+        const QByteArrayView tail = name.sliced(prefix.size());
+        return std::all_of(tail.begin(), tail.end(), [](char c) {
+            return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        });
+    });
+}
+
+} // namespace
+
+QStringList removeStaleTemporaries(const QString &folder, const QStringList &prefixes)
+{
+    QStringList removed;
+    QByteArrayList wanted;
+    for (const QString &prefix : prefixes)
+        wanted << LocalPath::toBytes(prefix);
+    const int folderFd = ::open(LocalPath::toBytes(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0)
+        return removed;
+    DIR *entries = ::fdopendir(folderFd);
+    if (!entries) {
+        ::close(folderFd);
+        return removed;
+    }
+    const uid_t user = ::getuid();
+    while (const dirent *entry = ::readdir(entries)) {
+        if (!isTemporaryName(entry->d_name, wanted))
+            continue;
+        // The entry itself, relative to the folder opened: a link is looked
+        // at, never through, and unlinkat() removes only the entry.
+        struct stat info = {};
+        if (::fstatat(folderFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)
+            || info.st_uid != user)
+            continue;
+        if (::unlinkat(folderFd, entry->d_name, 0) == 0)
+            removed << LocalPath::fromBytes(entry->d_name);
+    }
+    ::closedir(entries); // closes folderFd too
+    return removed;
+}
+
 #else
 
 QString replace(const QString &path, const QByteArray &data)
@@ -158,6 +218,14 @@ QString replace(const QString &path, const QByteArray &data)
 QString replaceEntry(const QString &path, const QByteArray &data)
 {
     return replace(path, data);
+}
+
+QStringList removeStaleTemporaries(const QString &folder, const QStringList &prefixes)
+{
+    // QSaveFile leaves its own temporary files; nothing of ours to remove here.
+    Q_UNUSED(folder)
+    Q_UNUSED(prefixes)
+    return {};
 }
 
 #endif

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace quillmere {
 
@@ -35,6 +36,18 @@ struct ReadResult
 // 0600: a symbolic link there is replaced as a link, never followed. For
 // files only the program reads (a cache).
 [[nodiscard]] QString replaceEntry(const QString &path, const QByteArray &data);
+
+// replace() and replaceEntry() write the new file beside path as
+// ".<name>.XXXXXX" (mkstemp's six letters and digits); a process killed
+// while it writes leaves that file behind. The prefix of that name.
+[[nodiscard]] QString temporaryPrefix(const QString &fileName);
+
+// Removes from folder the files named prefix + six letters or digits, for
+// any of prefixes: only regular files of this user, links never followed
+// (a link or anything else by such a name stays). Only for a folder in
+// which no running process is writing such a file: the program's own
+// folders while it is the one instance. Returns the names removed.
+QStringList removeStaleTemporaries(const QString &folder, const QStringList &prefixes);
 
 #ifdef Q_OS_UNIX
 // A new file made from pattern (its last six characters "XXXXXX" are

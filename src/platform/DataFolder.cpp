@@ -1,9 +1,15 @@
 #include "platform/DataFolder.h"
 
+#include "platform/AtomicFile.h"
+#include "platform/FontInstall.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#include <initializer_list>
+#include <utility>
 
 namespace quillmere {
 
@@ -54,6 +60,31 @@ void ensureDataFolder(const QString &path)
     const QString parent = QFileInfo(QDir::cleanPath(path)).path();
     QDir().mkpath(parent);
     QDir().mkdir(QDir::cleanPath(path), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+QStringList removeStaleTemporaryFiles(const QString &dataFolder, const QString &cacheFolder,
+                                      const QString &fontFolder)
+{
+    const auto prefixes = [](std::initializer_list<QString> names) {
+        QStringList list;
+        for (const QString &name : names)
+            list << AtomicFile::temporaryPrefix(name);
+        return list;
+    };
+    const std::pair<QString, QStringList> folders[] = {
+        {dataFolder, prefixes({SettingsFileName, SelectedFileName, SampleTextFileName})},
+        {cacheFolder, prefixes({InterfaceFontsFileName})},
+        {fontFolder, {InstallTemporaryPrefix}},
+    };
+    QStringList removed;
+    for (const auto &[folder, names] : folders) {
+        if (folder.isEmpty())
+            continue;
+        const QString base = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+        for (const QString &name : AtomicFile::removeStaleTemporaries(folder, names))
+            removed << base + name;
+    }
+    return removed;
 }
 
 QString programFolderPath()

@@ -1,8 +1,16 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace quillmere {
+
+// The files the program keeps in the data folder, and its cache of the
+// interface's fonts in the cache folder.
+inline const QString SettingsFileName = QStringLiteral("QLMR.cfg");
+inline const QString SelectedFileName = QStringLiteral("Selected.cfg");
+inline const QString SampleTextFileName = QStringLiteral("Quillmere.ini");
+inline const QString InterfaceFontsFileName = QStringLiteral("interface-fonts");
 
 // "$APPDATA/Quillmere/" when APPDATA holds an absolute path, otherwise the
 // user's configuration folder + "Quillmere/" (a relative XDG_CONFIG_HOME is
@@ -17,6 +25,14 @@ namespace quillmere {
 // Creates the folder with its parents, the folder itself with mode 0700.
 // Failure is not reported here: the file operations that follow report it.
 void ensureDataFolder(const QString &path);
+
+// Removes the temporary files that saves killed midway left behind: those
+// of the files above in the data and cache folders, and the copies of an
+// install in the user's font folder (see AtomicFile::removeStaleTemporaries).
+// Only the one running instance may: another would be removing the files
+// that instance is writing. Returns the paths removed.
+QStringList removeStaleTemporaryFiles(const QString &dataFolder, const QString &cacheFolder,
+                                      const QString &fontFolder);
 
 // The folder of the running executable, ending in "/".
 [[nodiscard]] QString programFolderPath();

@@ -1,7 +1,8 @@
 #include "platform/FileManager.h"
 
+#include "platform/LocalPath.h"
+
 #include <QDesktopServices>
-#include <QFileInfo>
 
 #ifdef QUILLMERE_HAVE_DBUS
 #include <QDBusConnection>
@@ -12,18 +13,37 @@
 
 namespace quillmere::FileManager {
 
+namespace {
+
+// "file://" and the path's bytes percent-encoded: QUrl::fromLocalFile
+// would read the name as UTF-8 and lose the bytes that are not.
+QUrl fileUrl(const QString &path)
+{
+    return QUrl::fromEncoded("file://" + LocalPath::toBytes(path).toPercentEncoding("/"), QUrl::StrictMode);
+}
+
+} // namespace
+
 QUrl folderOf(const QString &path)
 {
-    return QUrl::fromLocalFile(QFileInfo(path).absolutePath());
+    const QString absolute = LocalPath::absolute(path);
+    const qsizetype slash = absolute.lastIndexOf(QLatin1Char('/'));
+    return fileUrl(slash > 0 ? absolute.left(slash) : QStringLiteral("/"));
 }
 
 QStringList showItemsUris(const QString &path)
 {
-    return {QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)};
+    return {QString::fromLatin1(fileUrl(path).toEncoded(QUrl::FullyEncoded))};
 }
 
-void showFile(const QString &path)
+void showFile(const QString &path, std::function<void()> unreachable, const FolderOpener &openFolder)
 {
+    const auto fallBack = [path, unreachable = std::move(unreachable), openFolder] {
+        const QUrl folder = folderOf(path);
+        const bool opened = openFolder ? openFolder(folder) : QDesktopServices::openUrl(folder);
+        if (!opened && unreachable)
+            unreachable();
+    };
 #ifdef QUILLMERE_HAVE_DBUS
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (bus.isConnected()) {
@@ -33,15 +53,16 @@ void showFile(const QString &path)
         // The URIs, then the startup notification id (none).
         request << showItemsUris(path) << QString();
         auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(request));
-        QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [path](QDBusPendingCallWatcher *call) {
-            if (call->isError())
-                QDesktopServices::openUrl(folderOf(path));
-            call->deleteLater();
-        });
+        QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+                         [fallBack](QDBusPendingCallWatcher *call) {
+                             if (call->isError())
+                                 fallBack();
+                             call->deleteLater();
+                         });
         return;
     }
 #endif
-    QDesktopServices::openUrl(folderOf(path));
+    fallBack();
 }
 
 } // namespace quillmere::FileManager

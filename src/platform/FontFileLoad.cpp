@@ -1,5 +1,7 @@
 #include "platform/FontFileLoad.h"
 
+#include "platform/LocalPath.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -50,8 +52,9 @@ QString tooLarge(std::uint64_t size, std::uint64_t maxBytes)
 LoadedFile loadFile(const QString &path, std::uint64_t maxBytes)
 {
     LoadedFile file;
-    file.path = QFileInfo(path).absoluteFilePath();
-    const QByteArray name = QFile::encodeName(file.path);
+    // The name's own bytes, even where they are not UTF-8.
+    file.path = LocalPath::absolute(path);
+    const QByteArray name = LocalPath::toBytes(file.path);
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         file.reason = qt_error_string(errno);

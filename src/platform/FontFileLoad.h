@@ -14,7 +14,7 @@ inline constexpr std::uint64_t kMaxFontFileBytes = std::uint64_t(64) << 20;
 // A file a person asked to open, read whole, or why it cannot be.
 struct LoadedFile
 {
-    QString path;    // absolute
+    QString path;    // absolute, its bytes kept (see LocalPath)
     QByteArray data; // empty on failure
     QString reason;  // empty on success
 

@@ -3,6 +3,7 @@
 #include "platform/FontFileLoad.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/LocalPath.h"
 
 #include <QDir>
 #include <QFile>
@@ -69,11 +70,11 @@ QString ensureFolder(const QString &folder)
     }
     for (qsizetype i = 0; i < missing.size(); ++i) {
         const mode_t mode = i + 1 == missing.size() ? 0755 : 0700;
-        if (::mkdir(QFile::encodeName(missing[i]).constData(), mode) != 0 && errno != EEXIST)
+        if (::mkdir(LocalPath::toBytes(missing[i]).constData(), mode) != 0 && errno != EEXIST)
             return qt_error_string(errno);
     }
     struct stat info {};
-    if (::stat(QFile::encodeName(clean).constData(), &info) != 0)
+    if (::stat(LocalPath::toBytes(clean).constData(), &info) != 0)
         return qt_error_string(errno);
     if (!S_ISDIR(info.st_mode))
         return QStringLiteral("It is not a folder");
@@ -156,11 +157,11 @@ InstallResult installFont(const QByteArray &data, const QString &fileName, const
     if (const QString reason = ensureFolder(result.folder); !reason.isEmpty())
         return fail(reason);
 
-    const QByteArray dir = QFile::encodeName(result.folder);
+    const QByteArray dir = LocalPath::toBytes(result.folder);
     QString reason;
     const auto pathOf = [&](const QString &name) { return result.folder + QLatin1Char('/') + name; };
     result.installedPath = pathOf(fileName);
-    const Entry entry = entryAt(QFile::encodeName(result.installedPath), data, &reason);
+    const Entry entry = entryAt(LocalPath::toBytes(result.installedPath), data, &reason);
     if (entry == Entry::Error)
         return fail(reason);
     if (entry == Entry::Same) {
@@ -174,22 +175,23 @@ InstallResult installFont(const QByteArray &data, const QString &fileName, const
     if (entry == Entry::Folder && onNameTaken == NameTaken::Replace)
         return fail(QStringLiteral("A folder has that name"));
 
-    const QByteArray temp = AtomicFile::writeTemporary(dir + "/.quillmere-install-XXXXXX", data, 0644, &reason);
+    const QByteArray temp = AtomicFile::writeTemporary(dir + '/' + LocalPath::toBytes(InstallTemporaryPrefix) + "XXXXXX", data,
+                                                         0644, &reason);
     if (temp.isEmpty())
         return fail(reason);
     int error = 0;
     if (entry != Entry::Missing && onNameTaken == NameTaken::Replace) {
         // rename() replaces the entry itself: a link there is never written through.
-        error = ::rename(temp.constData(), QFile::encodeName(result.installedPath).constData()) == 0 ? 0 : errno;
+        error = ::rename(temp.constData(), LocalPath::toBytes(result.installedPath).constData()) == 0 ? 0 : errno;
     } else {
         for (int n = entry == Entry::Missing ? 1 : 2; n <= kMaxNumberedNames; ++n) {
             result.installedPath = pathOf(n == 1 ? fileName : numberedName(fileName, n));
-            if (n > 1 && entryAt(QFile::encodeName(result.installedPath), data, &reason) == Entry::Same) {
+            if (n > 1 && entryAt(LocalPath::toBytes(result.installedPath), data, &reason) == Entry::Same) {
                 ::unlink(temp.constData());
                 result.status = InstallStatus::AlreadyInstalled;
                 return result;
             }
-            error = renameNoReplace(temp, QFile::encodeName(result.installedPath));
+            error = renameNoReplace(temp, LocalPath::toBytes(result.installedPath));
             if (error != EEXIST)
                 break;
             if (onNameTaken == NameTaken::Ask) {

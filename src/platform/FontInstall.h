@@ -46,6 +46,9 @@ struct InstallResult
 // data's, or empty. Only regular files of data's size are read.
 [[nodiscard]] QString installedCopy(const QByteArray &data, const QStringList &paths);
 
+// The copy is written as this prefix and six letters or digits, then renamed.
+inline const QString InstallTemporaryPrefix = QStringLiteral(".quillmere-install-");
+
 // "name (n).ext" for "name.ext".
 [[nodiscard]] QString numberedName(const QString &fileName, int n);
 

@@ -1,6 +1,7 @@
 #include "platform/FontconfigSource.h"
 
 #include "platform/FontconfigNames.h"
+#include "platform/LocalPath.h"
 
 #include <fontconfig/fontconfig.h>
 
@@ -171,8 +172,13 @@ bool FontconfigSource::refreshFolderCache(const QString &folder) const
 {
     if (!m_config)
         return false;
-    // Forced: the old cache may carry the same second as the change.
-    const QByteArray dir = QFile::encodeName(folder);
+    // fontconfig names a folder's cache file after the folder's path as
+    // written, and looks it up by the path as its configuration lists the
+    // folder: absolute, without "." or ".." parts, doubled slashes or a
+    // slash at the end. "fonts/" would get a cache file of its own that no
+    // one ever reads. Forced: the old cache may carry the same second as the
+    // change.
+    const QByteArray dir = LocalPath::toBytes(LocalPath::absolute(folder));
     FcCache *cache = FcDirCacheRead(reinterpret_cast<const FcChar8 *>(dir.constData()), FcTrue, fc(m_config));
     if (!cache)
         return false;

@@ -1,10 +1,13 @@
 #include "platform/InstanceGuard.h"
 
+#include "platform/LocalPath.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -14,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -32,9 +36,14 @@ namespace {
 constexpr QLatin1StringView kLockName{"DrumoluxMutex.lock"};
 constexpr QLatin1StringView kSocketName{"DrumoluxMutex.socket"};
 constexpr qsizetype kMaxToken = 256;
-constexpr qsizetype kMaxLine = 16 * 1024;          // "open " + a long path, percent-encoded
-constexpr qsizetype kMaxRequest = 1024 * 1024;     // the files' lines and the final "activate"
-constexpr qsizetype kMaxFiles = 1000;
+// "open " and any one argument a command line can hold (128 KiB on Linux),
+// percent-encoded: a name too long to open is still handed over, so that the
+// running instance can say why it cannot open it.
+constexpr qsizetype kMaxLine = 400 * 1024;
+// The files' lines and the final "activate" of one connection. A start given
+// more (a command line of several megabytes) hands its files over in
+// several requests, each within this.
+constexpr qsizetype kMaxRequest = 4 * 1024 * 1024;
 constexpr int kRequestTimeoutMs = 2000;
 constexpr auto kConnectRetry = std::chrono::milliseconds(20);
 
@@ -63,10 +72,11 @@ std::optional<QByteArray> parseRequest(QByteArrayView line)
 }
 
 // "open <path>": the absolute path's bytes percent-encoded, so that any
-// name (spaces, newlines, any encoding) fits one line of printable ASCII.
+// name (spaces, newlines, bytes that are not UTF-8) fits one line of
+// printable ASCII and arrives as the very bytes the system gave.
 QByteArray openLine(const QString &path)
 {
-    return "open " + QFile::encodeName(path).toPercentEncoding() + '\n';
+    return "open " + LocalPath::toBytes(path).toPercentEncoding() + '\n';
 }
 
 std::optional<QString> parseOpen(QByteArrayView line)
@@ -80,7 +90,7 @@ std::optional<QString> parseOpen(QByteArrayView line)
     const QByteArray bytes = QByteArray::fromPercentEncoding(encoded.toByteArray());
     if (!bytes.startsWith('/') || bytes.contains('\0'))
         return std::nullopt;
-    return QFile::decodeName(bytes);
+    return LocalPath::fromBytes(bytes);
 }
 
 bool peerIsSameUser(const QLocalSocket *socket)
@@ -258,7 +268,7 @@ void InstanceGuard::acceptPending()
 
 void InstanceGuard::serve(QLocalSocket *socket)
 {
-    // Never wait on a peer: it has two seconds and 1 KB to deliver its line.
+    // Never wait on a peer: it has two seconds to deliver its request.
     auto *deadline = new QTimer(socket);
     deadline->setSingleShot(true);
     connect(deadline, &QTimer::timeout, socket, [socket] { drop(socket); });
@@ -277,18 +287,23 @@ void InstanceGuard::serve(QLocalSocket *socket)
         const QByteArray chunk = socket->read(kMaxRequest + 1 - request->total);
         request->total += chunk.size();
         request->pending += chunk;
+        // Lines are taken from the front and the rest moved down once, not
+        // per line: a request of thousands of names stays linear.
+        qsizetype start = 0;
+        const auto keepRest = qScopeGuard([request, &start] { request->pending.remove(0, start); });
         for (;;) {
-            const qsizetype end = request->pending.indexOf('\n');
-            if (end > kMaxLine || (end < 0 && (request->pending.size() > kMaxLine || request->total > kMaxRequest))) {
+            const qsizetype end = request->pending.indexOf('\n', start);
+            const qsizetype rest = request->pending.size() - start;
+            if (end - start > kMaxLine || (end < 0 && (rest > kMaxLine || request->total > kMaxRequest))) {
                 drop(socket);
                 return;
             }
             if (end < 0)
                 return;
-            const QByteArrayView line = QByteArrayView(request->pending).first(end);
-            if (const std::optional<QString> file = parseOpen(line); file && request->files.size() < kMaxFiles) {
+            const QByteArrayView line = QByteArrayView(request->pending).sliced(start, end - start);
+            start = end + 1;
+            if (const std::optional<QString> file = parseOpen(line)) {
                 request->files << *file;
-                request->pending.remove(0, end + 1);
                 continue;
             }
             const std::optional<QByteArray> token = parseRequest(line);
@@ -303,7 +318,7 @@ void InstanceGuard::serve(QLocalSocket *socket)
             // The window comes forward first, so the files' window shows above it.
             Q_EMIT activateRequested(*token);
             if (!request->files.isEmpty())
-                Q_EMIT openRequested(request->files);
+                Q_EMIT openRequested(std::exchange(request->files, {}));
             return;
         }
     });
@@ -313,6 +328,30 @@ bool InstanceGuard::sendActivate(const QString &runtimeDir, const QByteArray &to
 {
     return sendOpen(runtimeDir, {}, token, timeoutMs);
 }
+
+namespace {
+
+// The requests that hand files over: as few as hold them within what one
+// connection may carry, each ending in the activation (with the token only
+// in the first, which brings the window forward).
+QByteArrayList openRequests(const QStringList &files, const QByteArray &token)
+{
+    const QByteArray plain = "activate\n";
+    const QByteArray first = isValidToken(token) ? "activate " + token + '\n' : plain;
+    QByteArrayList requests{QByteArray()};
+    for (const QString &file : files) {
+        const QByteArray line = openLine(file);
+        const qsizetype ending = requests.size() == 1 ? first.size() : plain.size();
+        if (!requests.last().isEmpty() && requests.last().size() + line.size() + ending > kMaxRequest)
+            requests << QByteArray();
+        requests.last() += line;
+    }
+    for (qsizetype i = 0; i < requests.size(); ++i)
+        requests[i] += i == 0 ? first : plain;
+    return requests;
+}
+
+} // namespace
 
 bool InstanceGuard::sendOpen(const QString &runtimeDir, const QStringList &files, const QByteArray &token,
                              int timeoutMs)
@@ -328,35 +367,35 @@ bool InstanceGuard::sendOpen(const QString &runtimeDir, const QStringList &files
     if (const std::optional<QString> reason = unaddressable(path))
         return unreachable(*reason);
     const QDeadlineTimer deadline(timeoutMs);
-    QLocalSocket socket;
-    // The first instance takes the lock before it listens: keep knocking until it answers.
-    for (;;) {
-        socket.connectToServer(path);
-        if (socket.waitForConnected(msLeft(deadline)))
-            break;
-        const QString reason = connectFailure(socket);
-        socket.abort();
-        if (deadline.hasExpired())
-            return unreachable(reason);
-        std::this_thread::sleep_for(std::min<std::chrono::nanoseconds>(kConnectRetry, deadline.remainingTimeAsDuration()));
-    }
-    QByteArray request;
-    for (const QString &file : files.mid(0, kMaxFiles))
-        request += openLine(file);
-    request += "activate";
-    if (isValidToken(token))
-        request += ' ' + token;
-    socket.write(request + '\n');
     const QString noAnswer = QStringLiteral("it did not answer within %1 ms").arg(timeoutMs);
-    if (socket.bytesToWrite() > 0 && !socket.waitForBytesWritten(msLeft(deadline)))
-        return unreachable(noAnswer);
-    QByteArray reply;
-    while (reply.size() < 3 && (socket.bytesAvailable() > 0 || socket.waitForReadyRead(msLeft(deadline))))
-        reply += socket.read(3 - reply.size());
-    if (reply == "ok\n")
-        return true;
-    return unreachable(socket.state() == QLocalSocket::ConnectedState ? noAnswer
-                                                                      : QStringLiteral("it closed the connection without answering"));
+    for (const QByteArray &request : openRequests(files, token)) {
+        QLocalSocket socket;
+        // The first instance takes the lock before it listens: keep knocking until it answers.
+        for (;;) {
+            socket.connectToServer(path);
+            if (socket.waitForConnected(msLeft(deadline)))
+                break;
+            const QString reason = connectFailure(socket);
+            socket.abort();
+            if (deadline.hasExpired())
+                return unreachable(reason);
+            std::this_thread::sleep_for(
+                std::min<std::chrono::nanoseconds>(kConnectRetry, deadline.remainingTimeAsDuration()));
+        }
+        socket.write(request);
+        while (socket.bytesToWrite() > 0) {
+            if (!socket.waitForBytesWritten(msLeft(deadline)))
+                return unreachable(noAnswer);
+        }
+        QByteArray reply;
+        while (reply.size() < 3 && (socket.bytesAvailable() > 0 || socket.waitForReadyRead(msLeft(deadline))))
+            reply += socket.read(3 - reply.size());
+        if (reply != "ok\n")
+            return unreachable(socket.state() == QLocalSocket::ConnectedState
+                                   ? noAnswer
+                                   : QStringLiteral("it closed the connection without answering"));
+    }
+    return true;
 }
 
 QString InstanceGuard::lockPath() const

@@ -52,8 +52,10 @@ public:
     // reached, and why. A socket path that no socket address can hold fails
     // at once.
     static bool sendActivate(const QString &runtimeDir, const QByteArray &token, int timeoutMs = 2000);
-    // The same, handing over files to open first (absolute paths; at most
-    // the first 1000), then the activation.
+    // The same, handing over files to open first (absolute paths, every
+    // one, as the bytes the system gave: see LocalPath), then the
+    // activation. So many files that one request cannot hold them go in
+    // several, each of which the first instance takes as a batch of its own.
     static bool sendOpen(const QString &runtimeDir, const QStringList &files, const QByteArray &token,
                          int timeoutMs = 2000);
 
@@ -62,8 +64,8 @@ public:
 
 Q_SIGNALS:
     void activateRequested(const QByteArray &token);
-    // Files a later start was given (absolute paths), right after that
-    // start's activateRequested.
+    // Files a later start was given (absolute paths, see LocalPath), right
+    // after that start's activateRequested.
     void openRequested(const QStringList &absolutePaths);
 
 private:

@@ -1,5 +1,6 @@
 #include "ui/FilesWindow.h"
 
+#include "platform/LocalPath.h"
 #include "ui/OpenedFacesModel.h"
 
 #include <QDragEnterEvent>
@@ -63,8 +64,9 @@ QStringList droppedPaths(const QMimeData *data)
     QStringList paths;
     if (data && data->hasUrls()) {
         for (const QUrl &url : data->urls()) {
+            // The name's own bytes: toLocalFile() would read them as UTF-8.
             if (url.isLocalFile())
-                paths << url.toLocalFile();
+                paths << LocalPath::fromBytes(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
         }
     }
     return paths;

@@ -6,13 +6,16 @@
 #include "fontlist/FontCursor.h"
 #include "platform/FileManager.h"
 #include "platform/FontconfigSource.h"
+#include "platform/LocalPath.h"
 #include "platform/PreadSource.h"
 #include "ui/Icons.h"
+#include "ui/UserPrompts.h"
 #include "unicode/UnicodeFacts.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -86,7 +89,9 @@ InfoPage::InfoPage(const PageContext &context,
     : Page(QStringLiteral("TabSheetInfo"), context, PageCommands{.band = 2, .info = false})
     , m_view(makeTextView(QStringLiteral("RichEditInfo")))
     , m_facesOfFamily(std::move(facesOfFamily))
-    , m_showFileIn(&FileManager::showFile)
+    , m_showFileIn([](const QString &path, std::function<void()> unreachable) {
+        FileManager::showFile(path, std::move(unreachable));
+    })
     , m_showFile(new QAction(glyphIcon(QStringLiteral("{folder}")), QStringLiteral("Show in File Manager"), this))
     , m_copyPath(new QAction(glyphIcon(QStringLiteral("{copy}")), QStringLiteral("Copy Path"), this))
 {
@@ -103,12 +108,17 @@ InfoPage::InfoPage(const PageContext &context,
     for (QAction *action : {m_showFile, m_copyPath})
         action->setEnabled(false);
     connect(m_showFile, &QAction::triggered, this, [this] {
-        if (const QString path = currentFilePath(); !path.isEmpty())
-            m_showFileIn(path);
+        if (const QString path = currentFilePath(); !path.isEmpty()) {
+            // The answer may come after the page is gone.
+            m_showFileIn(path, [page = QPointer<InfoPage>(this), path] {
+                if (page)
+                    page->fileManagerUnreachable(path);
+            });
+        }
     });
     connect(m_copyPath, &QAction::triggered, this, [this] {
         if (const QString path = currentFilePath(); !path.isEmpty())
-            QGuiApplication::clipboard()->setText(path);
+            QGuiApplication::clipboard()->setText(LocalPath::forDisplay(path));
     });
     setContent({m_view});
     followCurrentFont();
@@ -119,9 +129,16 @@ void InfoPage::setFaceCoverage(std::function<FaceCoverage(const std::string &, c
     m_coverage = std::move(coverage);
 }
 
-void InfoPage::setFileShower(std::function<void(const QString &)> show)
+void InfoPage::setFileShower(FileShower show)
 {
     m_showFileIn = std::move(show);
+}
+
+void InfoPage::fileManagerUnreachable(const QString &path)
+{
+    // Without a file manager the path is what the person can still use.
+    if (m_prompts && m_prompts->copyPathInstead(this, path))
+        QGuiApplication::clipboard()->setText(LocalPath::forDisplay(path));
 }
 
 void InfoPage::takeFocus()

@@ -16,6 +16,7 @@ namespace quillmere {
 
 struct FaceCoverage;
 struct FaceInfo;
+class UserPrompts;
 
 // The Info tab: the naming records of the current family's font files,
 // then what each face is (format, figures, axes, layout, languages and
@@ -50,8 +51,12 @@ public:
     {
         m_ownReport = std::move(report);
     }
-    // How a file is shown in the file manager (FileManager::showFile unless replaced).
-    void setFileShower(std::function<void(const QString &path)> show);
+    // How a file is shown in the file manager (FileManager::showFile unless
+    // replaced); it calls unreachable when no file manager could be reached.
+    using FileShower = std::function<void(const QString &path, std::function<void()> unreachable)>;
+    void setFileShower(FileShower show);
+    // Where the page asks what to do when no file manager answers.
+    void setPrompts(UserPrompts *prompts) { m_prompts = prompts; }
     // Off: the report alone, without the faces' sections.
     void setShowsFaceFacts(bool on) { m_showsFacts = on; }
 
@@ -67,7 +72,10 @@ private:
     QTextEdit *m_view;
     std::function<std::vector<FaceInfo>(const std::string &)> m_facesOfFamily;
     std::function<FaceCoverage(const std::string &, const std::string &, int)> m_coverage;
-    std::function<void(const QString &)> m_showFileIn;
+    void fileManagerUnreachable(const QString &path);
+
+    FileShower m_showFileIn;
+    UserPrompts *m_prompts = nullptr;
     std::function<std::optional<OwnReport>(const std::string &)> m_ownReport;
     QAction *m_showFile;
     QAction *m_copyPath;

@@ -1,6 +1,7 @@
 #include "ui/OpenedFacesModel.h"
 
 #include "base/SampleText.h"
+#include "platform/LocalPath.h"
 
 #include <QFileInfo>
 #include <QFont>
@@ -104,7 +105,7 @@ QVariant OpenedFacesModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         return face.caption;
     case Qt::AccessibleTextRole:
-        return QStringLiteral("%1, %2").arg(face.caption, QFileInfo(file.path).fileName());
+        return QStringLiteral("%1, %2").arg(face.caption, LocalPath::forDisplay(QFileInfo(file.path).fileName()));
     case Qt::ToolTipRole:
     case PathRole:
         return file.path;

@@ -2,7 +2,9 @@
 
 #include "platform/DataFolder.h"
 #include "platform/DisplayCheck.h"
+#include "platform/FontInstall.h"
 #include "platform/InstanceGuard.h"
+#include "platform/LocalPath.h"
 #include "platform/SignalPipe.h"
 #include "ui/TFormDrumo.h"
 #include "ui/UserPrompts.h"
@@ -10,7 +12,6 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QEvent>
-#include <QFileInfo>
 #include <QFontDatabase>
 #include <QTimer>
 
@@ -77,9 +78,10 @@ constexpr std::pair<const char *, bool> QtOptions[] = {
 // nothing when the program should start.
 std::optional<int> answerCommandLine(int argc, char **argv, QStringList *files)
 {
+    // File names are kept as the bytes the system gave, UTF-8 or not.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+        arguments << LocalPath::fromBytes(argv[i]);
     QCommandLineParser parser;
     // Qt's options are written "-platform", never as bundled letters.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -125,7 +127,7 @@ std::optional<int> answerCommandLine(int argc, char **argv, QStringList *files)
     }
     // Absolute now: a running instance has another working folder.
     for (const QString &file : parser.positionalArguments())
-        files->append(QFileInfo(file).absoluteFilePath());
+        files->append(LocalPath::absolute(file));
     return std::nullopt;
 }
 
@@ -164,11 +166,17 @@ int runQuillmere(int argc, char **argv, const RunHooks &hooks)
         return InstanceGuard::sendOpen(runtimeDir, files, activationToken()) ? 0 : 1;
     }
 
+    // A save killed midway leaves its temporary file behind. Only the one
+    // running instance knows that no save is under way, and only before its
+    // font thread may write the cache.
+    if (guard->role() == InstanceGuard::Role::First)
+        (void)removeStaleTemporaryFiles(dataFolderPath(), cacheFolderPath(), userFontFolderPath());
+
     // The configuration Qt draws with and the catalogue are made while Qt
     // starts. Qt's font database is filled from the current fontconfig
     // configuration the first time a font is looked up, which no code
     // before the main window does: Qt's own becomes current before that.
-    QtFontsHandover handover(cacheFolderPath() + QStringLiteral("interface-fonts"));
+    QtFontsHandover handover(cacheFolderPath() + InterfaceFontsFileName);
     std::future<InstalledFonts> fonts = std::async(std::launch::async, [&handover] {
         return loadInstalledFonts(QString(), &handover);
     });

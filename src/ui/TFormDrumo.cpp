@@ -115,6 +115,7 @@ void TFormDrumo::buildUi()
         return m_fontconfig ? m_fontconfig->facesOfFamily(family) : std::vector<FaceInfo>();
     });
     m_infoPage->setOwnReport([this](const std::string &family) { return openedFaceReport(family); });
+    m_infoPage->setPrompts(m_env.prompts);
     m_infoPage->setFaceCoverage([this](const std::string &family, const std::string &path, int faceIndex) {
         return m_fontconfig ? m_fontconfig->faceCoverage(family, path, faceIndex) : FaceCoverage();
     });

@@ -3,6 +3,7 @@
 #include "settings/TConfigRecord.h"
 #include "fontlist/FamilyCatalogue.h"
 #include "fontlist/SelectedList.h"
+#include "platform/DataFolder.h"
 #include "platform/FontconfigSource.h"
 #include "platform/QtFonts.h"
 #include "ui/ActionList.h"
@@ -158,9 +159,9 @@ public:
     // The current font and the rows of the two lists.
     [[nodiscard]] const FontCursor &cursor() const { return *m_cursor; }
     [[nodiscard]] FontCursor &cursor() { return *m_cursor; }
-    [[nodiscard]] QString settingsPath() const { return m_env.dataFolder + QStringLiteral("QLMR.cfg"); }
-    [[nodiscard]] QString selectedPath() const { return m_env.dataFolder + QStringLiteral("Selected.cfg"); }
-    [[nodiscard]] QString sampleTextPath() const { return m_env.dataFolder + QStringLiteral("Quillmere.ini"); }
+    [[nodiscard]] QString settingsPath() const { return m_env.dataFolder + SettingsFileName; }
+    [[nodiscard]] QString selectedPath() const { return m_env.dataFolder + SelectedFileName; }
+    [[nodiscard]] QString sampleTextPath() const { return m_env.dataFolder + SampleTextFileName; }
     // The person's own sample text, shown and edited on both list pages.
     [[nodiscard]] SampleTextStore &sampleText() const { return *m_sampleText; }
     [[nodiscard]] const ActionList1 &actions() const { return m_actions; }

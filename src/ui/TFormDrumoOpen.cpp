@@ -5,6 +5,7 @@
 #include "fontlist/FamilyCatalogue.h"
 #include "fontlist/FontCursor.h"
 #include "platform/FontInstall.h"
+#include "platform/LocalPath.h"
 #include "platform/Trash.h"
 #include "ui/FilesWindow.h"
 #include "ui/OpenedFacesModel.h"
@@ -31,16 +32,24 @@ const QString FontFileFilter =
 
 void TFormDrumo::openFontFiles(const QStringList &paths)
 {
+    // The files that cannot be opened are named with their reasons, all in
+    // one message once the others are open; nothing else changes for them.
+    QList<FileFailure> failures;
+    QStringList partly; // files shown in part, with what is left out
     QString opened;
     for (const QString &path : paths) {
         const OpenedFonts::Outcome outcome = m_openedFonts->open(path);
-        if (outcome.opened)
+        if (!outcome.opened)
+            failures.push_back({outcome.path, outcome.problem});
+        else
             opened = outcome.path;
-        // The file is named with its reason; nothing else changes.
-        if (!outcome.problem.isEmpty())
-            m_env.prompts->fileError(this, outcome.path, outcome.problem);
+        if (outcome.opened && !outcome.problem.isEmpty())
+            partly << QStringLiteral("%1: %2").arg(LocalPath::forDisplay(outcome.path), outcome.problem);
     }
     showOpenedFiles(opened);
+    m_env.prompts->reportNotOpened(this, failures);
+    if (!partly.isEmpty())
+        m_env.prompts->inform(this, partly.join(u'\n'));
 }
 
 void TFormDrumo::showOpenedFiles(const QString &opened)
@@ -140,7 +149,7 @@ QStringList TFormDrumo::installedFilesOf(int fileIndex) const
         if (face.file != fileIndex || face.fileFamily.isEmpty())
             continue;
         for (const FaceInfo &installed : m_fontconfig->facesOfFamily(face.fileFamily.toStdString())) {
-            const QString path = QFile::decodeName(QByteArray::fromStdString(installed.path));
+            const QString path = LocalPath::fromBytes(installed.path);
             if (!paths.contains(path))
                 paths << path;
         }
@@ -196,7 +205,7 @@ QStringList TFormDrumo::userFontFiles(const std::string &family, QStringList *ot
     const QString folder = userFontFolderPath();
     QStringList files;
     for (const FaceInfo &face : m_fontconfig->facesOfFamily(family)) {
-        const QString path = QFile::decodeName(QByteArray::fromStdString(face.path));
+        const QString path = LocalPath::fromBytes(face.path);
         // Only the person's own files: the system's stay installed.
         QStringList *list = isRegularFileInside(path, folder) ? &files : others;
         if (list && !list->contains(path))

@@ -102,6 +102,20 @@ public:
 
     void start() { m_process.start(); }
     void setArguments(const QStringList &arguments) { m_process.setArguments(arguments); }
+    // One argument of any bytes: QProcess passes its arguments as UTF-8, so
+    // a shell's printf makes the bytes and hands them on (exec keeps the pid).
+    void setRawArgument(const QByteArray &argument)
+    {
+        QString escaped;
+        for (const char c : argument) {
+            const auto byte = static_cast<unsigned char>(c);
+            escaped += byte >= 0x80 || c == '\\' ? QStringLiteral("\\0%1").arg(byte, 3, 8, QLatin1Char('0'))
+                                                : QString(QLatin1Char(c));
+        }
+        m_process.setArguments({QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$(printf '%b' \"$1\")\""),
+                                m_process.program(), escaped});
+        m_process.setProgram(QStringLiteral("/bin/sh"));
+    }
     void setWorkingDirectory(const QString &folder) { m_process.setWorkingDirectory(folder); }
     [[nodiscard]] bool waitForStarted() { return m_process.waitForStarted(kWaitMs); }
     [[nodiscard]] qint64 pid() const { return m_process.processId(); }

@@ -4,6 +4,8 @@
 
 #include "SfntBuilder.h"
 
+#include <QScopeGuard>
+
 #include <csignal>
 
 namespace quillmere::test {
@@ -19,6 +21,8 @@ private Q_SLOTS:
     void killedInstanceSavesNothingAndFreesTheLock();
     void secondStartRestoresMinimisedWindow();
     void filesReachTheRunningWindow();
+    void namesThatAreNotUtf8Open();
+    void staleTemporaryFilesGoWhenTheOneInstanceStarts();
 };
 
 void TestE2EInstance::secondStartHandsOverAndEnds()
@@ -140,6 +144,81 @@ void TestE2EInstance::filesReachTheRunningWindow()
     QVERIFY2(second.exitedCleanly(), ("second start: " + second.howItEnded()).constData());
     QVERIFY2(waitUntil([&] { return !filesWindows(2).isEmpty(); }), "the second file did not reach the Files window");
     QCOMPARE(visibleMainWindows(), QStringList{window});
+    endWithSigterm(first);
+}
+
+// The names are the bytes the system gave, UTF-8 or not, from the command
+// line and from a later start alike.
+void TestE2EInstance::namesThatAreNotUtf8Open()
+{
+    TestEnv env;
+    const QByteArray folder = QFile::encodeName(env.root() + QStringLiteral("/Downloads"));
+    QVERIFY(QDir().mkpath(QFile::decodeName(folder)));
+    QVERIFY(writeFile((folder + "/bad\xff\xfe.ttf").toStdString(), SfntBuilder::withFamily("Bytes One").build()));
+    QVERIFY(writeFile((folder + "/caf\xe9.ttf").toStdString(), SfntBuilder::withFamily("Bytes Two").build()));
+    // QTemporaryDir reads names as UTF-8 and could not remove these.
+    const auto removeFiles = qScopeGuard([&] {
+        for (const QByteArray name : {"/bad\xff\xfe.ttf", "/caf\xe9.ttf"})
+            ::unlink((folder + name).constData());
+    });
+
+    Instance first;
+    first.setRawArgument(folder + "/bad\xff\xfe.ttf");
+    QString window;
+    startFirst(first, &window);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(waitUntil([&] { return !filesWindows(1).isEmpty(); }), "the file given at start was not opened");
+
+    Instance second;
+    second.setWorkingDirectory(QFile::decodeName(folder));
+    second.setRawArgument("caf\xe9.ttf");
+    second.start();
+    QVERIFY2(second.waitForExit(), "the second start did not end");
+    QVERIFY2(second.exitedCleanly(), ("second start: " + second.howItEnded()).constData());
+    QVERIFY2(waitUntil([&] { return !filesWindows(2).isEmpty(); }), "the file of the second start was not opened");
+    endWithSigterm(first);
+}
+
+// Saves killed midway leave temporary files; the one instance removes its
+// own at start, and a later start (which hands over) removes nothing.
+void TestE2EInstance::staleTemporaryFilesGoWhenTheOneInstanceStarts()
+{
+    TestEnv env;
+    const QByteArray savedDataHome = qgetenv("XDG_DATA_HOME");
+    const auto restore = qScopeGuard([&] { qputenv("XDG_DATA_HOME", savedDataHome); });
+    qputenv("XDG_DATA_HOME", QFile::encodeName(env.root() + QStringLiteral("/data")));
+    const QString data = env.dataFolder();
+    const QString cache = env.cacheHome() + QStringLiteral("/quillmere/");
+    const QString fonts = env.root() + QStringLiteral("/data/fonts/");
+    for (const QString &folder : {data, cache, fonts})
+        QVERIFY(QDir().mkpath(folder));
+    const QStringList stale{data + QStringLiteral(".QLMR.cfg.a1B2c3"), data + QStringLiteral(".Selected.cfg.Zz9Yy8"),
+                            data + QStringLiteral(".Quillmere.ini.000000"),
+                            cache + QStringLiteral(".interface-fonts.Qq1111"),
+                            fonts + QStringLiteral(".quillmere-install-Ab12Cd")};
+    const QStringList others{data + QStringLiteral(".QLMR.cfg.keep"), data + QStringLiteral("notes.txt"),
+                             fonts + QStringLiteral(".QLMR.cfg.a1B2c3"), fonts + QStringLiteral("font.ttf")};
+    for (const QString &path : stale + others)
+        QVERIFY(writeAll(path, "left behind"));
+
+    Instance first;
+    QString window;
+    startFirst(first, &window);
+    if (QTest::currentTestFailed())
+        return;
+    for (const QString &path : stale)
+        QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
+    for (const QString &path : others)
+        QVERIFY2(QFileInfo::exists(path), qPrintable(path));
+
+    const QString fresh = data + QStringLiteral(".QLMR.cfg.N3wOne");
+    QVERIFY(writeAll(fresh, "being written"));
+    Instance second;
+    second.start();
+    QVERIFY2(second.waitForExit(), "the second start did not end");
+    QVERIFY2(second.exitedCleanly(), ("second start: " + second.howItEnded()).constData());
+    QVERIFY(QFileInfo::exists(fresh));
     endWithSigterm(first);
 }
 

@@ -1,6 +1,11 @@
 // One start of the program as far as the single-instance rule goes, for
 // tst_instanceguard. Usage:
 //   instance_probe <runtime dir> [--hold-ms N] [--spawn-sleep] [--token T] [--timeout-ms N] [--open PATH]...
+//                  [--open-bytes PERCENT-ENCODED-PATH]... [--open-generated COUNT BYTES]
+// --open-bytes hands over a name of any bytes (a test cannot pass bytes that
+// are not UTF-8 through QProcess); --open-generated hands over COUNT names
+// "/generated/<n>-aaa...ttf" of BYTES bytes each, more than a command line
+// of the test holds.
 // Prints one line per event on stdout: its role ("first", "second",
 // "unguarded"); a first instance then "listening" (or "listen-failed"),
 // "child <pid>" for --spawn-sleep, "opened <path>" (percent-encoded) per file
@@ -8,11 +13,13 @@
 // holds for N ms; a second instance prints "acknowledged" and exits 0, or
 // "unacknowledged" and exits 1.
 #include "platform/InstanceGuard.h"
+#include "platform/LocalPath.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -70,7 +77,18 @@ int main(int argc, char **argv)
         else if (std::strcmp(argv[i], "--token") == 0 && hasValue)
             token = argv[++i];
         else if (std::strcmp(argv[i], "--open") == 0 && hasValue)
-            files << QString::fromLocal8Bit(argv[++i]);
+            files << quillmere::LocalPath::fromBytes(argv[++i]);
+        else if (std::strcmp(argv[i], "--open-bytes") == 0 && hasValue)
+            files << quillmere::LocalPath::fromBytes(QByteArray::fromPercentEncoding(argv[++i]));
+        else if (std::strcmp(argv[i], "--open-generated") == 0 && i + 2 < argc) {
+            const int count = std::atoi(argv[++i]);
+            const int bytes = std::atoi(argv[++i]);
+            for (int n = 0; n < count; ++n) {
+                QByteArray name = "/generated/" + QByteArray::number(n) + '-';
+                name += QByteArray(std::max<qsizetype>(0, bytes - name.size() - 4), 'a') + ".ttf";
+                files << QString::fromLatin1(name);
+            }
+        }
         else if (std::strcmp(argv[i], "--spawn-sleep") == 0)
             withSleep = true;
         else
@@ -101,7 +119,7 @@ int main(int argc, char **argv)
         say("first");
         QObject::connect(guard.get(), &quillmere::InstanceGuard::openRequested, [](const QStringList &paths) {
             for (const QString &path : paths)
-                say("opened " + QFile::encodeName(path).toPercentEncoding("/"));
+                say("opened " + quillmere::LocalPath::toBytes(path).toPercentEncoding("/"));
         });
         QObject::connect(guard.get(), &quillmere::InstanceGuard::activateRequested,
                          [](const QByteArray &received) {

@@ -7,6 +7,7 @@
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 using namespace quillmere;
@@ -26,6 +27,7 @@ private Q_SLOTS:
     void replaceFollowsALinkOnlyToARegularFile();
     void replaceEntryNeverFollowsALink_data();
     void replaceEntryNeverFollowsALink();
+    void staleTemporariesOfOwnNamesGoAndNothingElse();
 #endif
 };
 
@@ -233,6 +235,61 @@ void TestAtomicFile::replaceEntryNeverFollowsALink()
         QCOMPARE(contents(target), QByteArray("notes"));
 }
 #endif
+
+// What a save killed midway leaves goes; any other entry stays, whatever
+// its name or kind, and a link is never followed.
+void TestAtomicFile::staleTemporariesOfOwnNamesGoAndNothingElse()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const auto put = [&](const QString &name) {
+        QFile file(dir.filePath(name));
+        return file.open(QIODevice::WriteOnly) && file.write("x") == 1;
+    };
+    // Left as a killed save leaves it.
+    QString reason;
+    const QByteArray leftover = AtomicFile::writeTemporary(
+        QFile::encodeName(dir.filePath(AtomicFile::temporaryPrefix(QStringLiteral("QLMR.cfg")))) + "XXXXXX", "record",
+        0600, &reason);
+    QVERIFY2(!leftover.isEmpty(), qPrintable(reason));
+    QVERIFY(put(QStringLiteral(".Selected.cfg.q1W2e3")));
+
+    const QStringList kept{
+        QStringLiteral("QLMR.cfg"),           QStringLiteral(".QLMR.cfg.abc12"),   QStringLiteral(".QLMR.cfg.abc1234"),
+        QStringLiteral(".QLMR.cfg.ab-123"),   QStringLiteral(".notes.txt.abc123"), QStringLiteral("QLMR.cfg.abc123"),
+        QStringLiteral(".QLMR.cfg.L1nk00"),   QStringLiteral(".QLMR.cfg.D1r000"),  QStringLiteral(".QLMR.cfg.F1f000"),
+    };
+    for (const QString &name : kept.first(6))
+        QVERIFY(put(name));
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("elsewhere"))));
+    const QString target = dir.filePath(QStringLiteral("elsewhere/.QLMR.cfg.T4rget"));
+    QVERIFY(put(QStringLiteral("elsewhere/.QLMR.cfg.T4rget")));
+    QVERIFY(QFile::link(target, dir.filePath(QStringLiteral(".QLMR.cfg.L1nk00"))));
+    QVERIFY(QDir().mkdir(dir.filePath(QStringLiteral(".QLMR.cfg.D1r000"))));
+    QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral(".QLMR.cfg.F1f000"))).constData(), 0600), 0);
+    // Another user's file by such a name is not ours to remove (only root can make one).
+    QStringList othersKept = kept;
+    if (::geteuid() == 0) {
+        QVERIFY(put(QStringLiteral(".QLMR.cfg.N0b0dy")));
+        QCOMPARE(::chown(QFile::encodeName(dir.filePath(QStringLiteral(".QLMR.cfg.N0b0dy"))).constData(), 65534, 65534), 0);
+        othersKept << QStringLiteral(".QLMR.cfg.N0b0dy");
+    }
+
+    QStringList removed = AtomicFile::removeStaleTemporaries(
+        dir.path(), {AtomicFile::temporaryPrefix(QStringLiteral("QLMR.cfg")),
+                     AtomicFile::temporaryPrefix(QStringLiteral("Selected.cfg"))});
+    removed.sort();
+    QStringList expected{QFile::decodeName(leftover).section(u'/', -1), QStringLiteral(".Selected.cfg.q1W2e3")};
+    expected.sort();
+    QCOMPARE(removed, expected);
+    QStringList left = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    left.removeOne(QStringLiteral("elsewhere"));
+    left.sort();
+    othersKept.sort();
+    QCOMPARE(left, othersKept);
+    QCOMPARE(entryKind(dir.filePath(QStringLiteral(".QLMR.cfg.L1nk00"))), QStringLiteral("link"));
+    QCOMPARE(contents(target), QByteArray("x"));
+}
 
 QTEST_GUILESS_MAIN(TestAtomicFile)
 #include "tst_atomicfile.moc"

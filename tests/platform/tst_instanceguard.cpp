@@ -1,4 +1,5 @@
 #include "platform/InstanceGuard.h"
+#include "platform/LocalPath.h"
 
 #include <QDir>
 #include <QFile>
@@ -136,6 +137,9 @@ private Q_SLOTS:
     void secondStartHandsTokenToFirst();
     void secondStartHandsFilesToFirst_data();
     void secondStartHandsFilesToFirst();
+    void everyFileOfAStartArrives_data();
+    void everyFileOfAStartArrives();
+    void namesThatAreNotUtf8ArriveAsTheirBytes();
     void filesReachAFirstInstanceOfThisProgramOnly_data();
     void filesReachAFirstInstanceOfThisProgramOnly();
     void simultaneousStartsElectOneFirst();
@@ -234,6 +238,66 @@ void TestInstanceGuard::secondStartHandsFilesToFirst()
     QCOMPARE(activated.at(0).at(0).toByteArray(), QByteArray("tok"));
 }
 
+void TestInstanceGuard::everyFileOfAStartArrives_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("bytes");   // of each name
+    QTest::addColumn<int>("requests");
+    QTest::newRow("2,500 names") << 2500 << 40 << 1;
+    QTest::newRow("more names than one request holds") << 4500 << 1000 << 2;
+}
+
+// A start given thousands of files (a shell's wildcard, xargs) hands every
+// one of them over, in as many requests as it takes.
+void TestInstanceGuard::everyFileOfAStartArrives()
+{
+    QFETCH(int, count);
+    QFETCH(int, bytes);
+    QFETCH(int, requests);
+    ListeningFirst listening;
+    QVERIFY(listening.ok);
+    InstanceGuard &first = listening.guard;
+    QSignalSpy opened(&first, &InstanceGuard::openRequested);
+    QSignalSpy activated(&first, &InstanceGuard::activateRequested);
+
+    Probe second({listening.dir->path(), QStringLiteral("--timeout-ms"), QStringLiteral("%1").arg(kWaitMs),
+                  QStringLiteral("--token"), QStringLiteral("tok"), QStringLiteral("--open-generated"),
+                  QString::number(count), QString::number(bytes)});
+    QTRY_VERIFY_WITH_TIMEOUT(second.finished(), kWaitMs);
+    QCOMPARE(second.lines(), QByteArrayList({"second", "acknowledged"}));
+    QStringList files;
+    for (const QList<QVariant> &request : std::as_const(opened))
+        files += request.at(0).toStringList();
+    QCOMPARE(files.size(), count);
+    for (int n = 0; n < count; ++n) {
+        QVERIFY2(files[n].startsWith(QStringLiteral("/generated/%1-").arg(n)) && files[n].size() == bytes,
+                 qPrintable(files[n].left(40)));
+    }
+    // Each request is one batch of files, after its own activation.
+    QCOMPARE(opened.count(), requests);
+    QCOMPARE(activated.count(), requests);
+    QCOMPARE(activated.at(0).at(0).toByteArray(), QByteArray("tok"));
+}
+
+void TestInstanceGuard::namesThatAreNotUtf8ArriveAsTheirBytes()
+{
+    ListeningFirst listening;
+    QVERIFY(listening.ok);
+    QSignalSpy opened(&listening.guard, &InstanceGuard::openRequested);
+    const QByteArrayList names{"/tmp/bad\xff\xfe.ttf", "/tmp/caf\xe9 (Latin-1).otf", "/tmp/\xe5\xad\x97\xe4.ttf"};
+    QStringList arguments{listening.dir->path()};
+    for (const QByteArray &name : names)
+        arguments << QStringLiteral("--open-bytes") << QString::fromLatin1(name.toPercentEncoding());
+    Probe second(arguments);
+    QTRY_VERIFY_WITH_TIMEOUT(second.finished(), kWaitMs);
+    QCOMPARE(second.lines(), QByteArrayList({"second", "acknowledged"}));
+    QCOMPARE(opened.count(), 1);
+    QByteArrayList received;
+    for (const QString &path : opened.at(0).at(0).toStringList())
+        received << LocalPath::toBytes(path);
+    QCOMPARE(received, names);
+}
+
 void TestInstanceGuard::filesReachAFirstInstanceOfThisProgramOnly_data()
 {
     QTest::addColumn<QByteArray>("request");
@@ -243,7 +307,7 @@ void TestInstanceGuard::filesReachAFirstInstanceOfThisProgramOnly_data()
     QTest::newRow("encoded NUL")            << QByteArray("open /a%00.ttf\nactivate\n") << false;
     QTest::newRow("raw space")              << QByteArray("open /a b.ttf\nactivate\n") << false;
     QTest::newRow("files without activate") << QByteArray("open /a.ttf\n") << false;
-    QTest::newRow("line over 16 KiB")       << QByteArray("open /" + QByteArray(20000, 'a') + "\nactivate\n") << false;
+    QTest::newRow("line over 400 KiB")      << QByteArray("open /" + QByteArray(410 * 1024, 'a') + "\nactivate\n") << false;
 }
 
 // A peer that does not speak the request exactly has nothing opened.

@@ -77,6 +77,8 @@ private Q_SLOTS:
     void installFailureLeavesNothing_data();
     void installFailureLeavesNothing();
     void refreshWritesTheFolderCache();
+    void refreshWritesOneCacheWhateverThePathsForm_data();
+    void refreshWritesOneCacheWhateverThePathsForm();
 
 private:
     TestEnv m_env;
@@ -314,6 +316,37 @@ void TestUserFonts::refreshWritesTheFolderCache()
     QVERIFY(source.refreshFolderCache(folder));
     const QStringList after = entries(dir.filePath(QStringLiteral("cache")));
     QVERIFY2(after.size() > before.size(), qPrintable(after.join(u' ')));
+}
+
+void TestUserFonts::refreshWritesOneCacheWhateverThePathsForm_data()
+{
+    QTest::addColumn<QString>("suffix"); // after the folder's own path
+    QTest::newRow("trailing slash") << QStringLiteral("/");
+    QTest::newRow("doubled slash") << QStringLiteral("//");
+    QTest::newRow("dot part") << QStringLiteral("/./");
+    QTest::newRow("dot-dot part") << QStringLiteral("/../fonts/");
+}
+
+// fontconfig looks a folder's cache up by the path its configuration lists;
+// the user's font folder path ends in "/" and must not get a second file.
+void TestUserFonts::refreshWritesOneCacheWhateverThePathsForm()
+{
+    QFETCH(QString, suffix);
+    QTemporaryDir dir;
+    const std::filesystem::path root = QFile::encodeName(dir.path()).toStdString();
+    QVERIFY(writeFontconfigConf(root / "fonts.conf", {root / "fonts"}, root / "cache"));
+    const FontconfigSource source(QString::fromStdString((root / "fonts.conf").string()));
+    QVERIFY(source.isValid());
+    const QString folder = dir.filePath(QStringLiteral("fonts"));
+    QCOMPARE(installFont(fontBytes("Cached"), QStringLiteral("cached.ttf"), folder).status, InstallStatus::Installed);
+    QDir().mkpath(dir.filePath(QStringLiteral("cache")));
+
+    QVERIFY(source.refreshFolderCache(folder));
+    const QStringList caches = entries(dir.filePath(QStringLiteral("cache")));
+    QVERIFY(!caches.isEmpty());
+    QVERIFY(installFont(fontBytes("Cached Two"), QStringLiteral("two.ttf"), folder).status == InstallStatus::Installed);
+    QVERIFY(source.refreshFolderCache(folder + suffix));
+    QCOMPARE(entries(dir.filePath(QStringLiteral("cache"))), caches);
 }
 
 QTEST_GUILESS_MAIN(TestUserFonts)

@@ -12,6 +12,9 @@
 #include <QTableView>
 #include <QTest>
 
+#include <algorithm>
+#include <utility>
+
 namespace quillmere::test {
 
 UserPrompts::NameTakenAnswer RecordingPrompts::askNameTaken(QWidget *, const QString &installedPath)
@@ -25,9 +28,34 @@ void RecordingPrompts::inform(QWidget *, const QString &text)
     told << text;
 }
 
+void RecordingPrompts::shown()
+{
+    mostShowing = std::max(mostShowing, ++showing);
+    if (auto inside = std::exchange(whileShowing, {}))
+        inside();
+    --showing;
+}
+
 void RecordingPrompts::fileError(QWidget *, const QString &path, const QString &reason)
 {
     errors << QFileInfo(path).fileName() + QStringLiteral(": ") + reason;
+    shown();
+}
+
+void RecordingPrompts::showNotOpened(QWidget *, const QList<FileFailure> &failures)
+{
+    QStringList lines;
+    for (const FileFailure &failure : failures)
+        lines << QFileInfo(failure.path).fileName() + QStringLiteral(": ") + failure.reason;
+    errors += lines;
+    notOpened << lines;
+    shown();
+}
+
+bool RecordingPrompts::copyPathInstead(QWidget *, const QString &path)
+{
+    unreachable << path;
+    return copyPath;
 }
 
 bool RecordingPrompts::confirmReplace(QWidget *, const QString &path)

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QTabWidget;
@@ -31,10 +32,27 @@ public:
     bool retrySave(QWidget *, const QString &path, const QString &) override;
     NameTakenAnswer askNameTaken(QWidget *, const QString &installedPath) override;
     void inform(QWidget *, const QString &text) override;
+    bool copyPathInstead(QWidget *, const QString &path) override;
 
-    QStringList errors, asked, retried, told;
+    // errors: "name: reason" for each file that could not be opened or
+    // other file error; notOpened: each message about files not opened,
+    // as its "name: reason" lines.
+    QStringList errors, asked, retried, told, unreachable;
+    QList<QStringList> notOpened;
     NameTakenAnswer nameTaken = NameTakenAnswer::Cancel;
     bool replace = false; // the answer to confirmReplace; retrySave always gives up
+    bool copyPath = false; // the answer to copyPathInstead
+    // Runs inside the next message, as the event loop of a modal message
+    // would run what arrives meanwhile (once; cleared before it runs).
+    std::function<void()> whileShowing;
+    int showing = 0;     // messages showing now
+    int mostShowing = 0; // the most ever showing at once, one inside another
+
+protected:
+    void showNotOpened(QWidget *, const QList<FileFailure> &failures) override;
+
+private:
+    void shown(); // one message shows: counts it and runs whileShowing
 };
 
 [[nodiscard]] QByteArray readAll(const QString &path);

@@ -78,6 +78,8 @@ class TestInfoPage : public QObject
 private Q_SLOTS:
     void sectionsFollowTheReport();
     void commandsActOnTheFileAtTheCaret();
+    void noFileManagerOffersToCopyThePath_data();
+    void noFileManagerOffersToCopyThePath();
 };
 
 void TestInfoPage::sectionsFollowTheReport()
@@ -133,7 +135,7 @@ void TestInfoPage::commandsActOnTheFileAtTheCaret()
     const QString fonts = f.env.root() + QStringLiteral("/fonts/");
     auto *page = child<InfoPage>(form, "TabSheetInfo");
     QStringList shown;
-    page->setFileShower([&](const QString &path) { shown << path; });
+    page->setFileShower([&](const QString &path, const std::function<void()> &) { shown << path; });
     auto *showButton = child<QToolButton>(form, "ToolButtonShowFile");
     auto *copyButton = child<QToolButton>(form, "ToolButtonCopyPath");
     QVERIFY(showButton && copyButton);
@@ -175,6 +177,43 @@ void TestInfoPage::commandsActOnTheFileAtTheCaret()
     child<QTabWidget>(form, "PageControl1")->setCurrentIndex(4);
     QVERIFY(view->toPlainText().startsWith(QLatin1String("Info about")));
     QVERIFY(!page->showFileAction()->isEnabled() && !page->copyPathAction()->isEnabled());
+    FormFixture::close(form);
+}
+
+// With no file manager to answer, the person hears of it and may copy the
+// path instead; nothing is said when one answers.
+void TestInfoPage::noFileManagerOffersToCopyThePath_data()
+{
+    QTest::addColumn<bool>("reached");
+    QTest::addColumn<bool>("copy"); // the person's answer
+    QTest::newRow("a file manager answers") << true << true;
+    QTest::newRow("none answers, path copied") << false << true;
+    QTest::newRow("none answers, closed") << false << false;
+}
+
+void TestInfoPage::noFileManagerOffersToCopyThePath()
+{
+    QFETCH(bool, reached);
+    QFETCH(bool, copy);
+    FormFixture f;
+    const auto created = f.create(flexFonts(f));
+    TFormDrumo &form = *created;
+    const QString file = f.env.root() + QStringLiteral("/fonts/flex-italic.ttf");
+    auto *page = child<InfoPage>(form, "TabSheetInfo");
+    std::function<void()> answer;
+    page->setFileShower([&](const QString &, std::function<void()> unreachable) { answer = std::move(unreachable); });
+    f.prompts.copyPath = copy;
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+
+    form.cursor().selectInstalled(form.installedFamilies().indexOf("Flex"));
+    child<QTabWidget>(form, "PageControl1")->setCurrentIndex(4);
+    page->showFileAction()->trigger();
+    QVERIFY(answer);
+    QCOMPARE(f.prompts.unreachable, QStringList()); // nothing before the answer comes
+    if (!reached)
+        answer();
+    QCOMPARE(f.prompts.unreachable, reached ? QStringList() : QStringList{file});
+    QCOMPARE(QGuiApplication::clipboard()->text(), !reached && copy ? file : QStringLiteral("before"));
     FormFixture::close(form);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/FontFileLoad.h"
 
 #include "platform/FontInstall.h"
+#include "platform/LocalPath.h"
 #include "ui/FilesWindow.h"
 #include "ui/OpenedFacesModel.h"
 #include "ui/RepertoirePage.h"
@@ -35,9 +36,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRawFont>
+#include <QScopeGuard>
 #include <QTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace quillmere;
 using namespace quillmere::test;
@@ -88,6 +92,13 @@ private Q_SLOTS:
     void installFailureNamesTheFile();
     void removeMovesOnlyTheUsersOwnFontsToTheTrash();
     void ctrlOAndDropsOpenFiles();
+    void failuresOfOneRequestMakeOneMessage_data();
+    void failuresOfOneRequestMakeOneMessage();
+    void failuresArrivingWhileAMessageShowsWaitForIt();
+    void theMessageNamesTheFirstFewAndCountsTheRest_data();
+    void theMessageNamesTheFirstFewAndCountsTheRest();
+    void namesThatAreNotUtf8AreOpened_data();
+    void namesThatAreNotUtf8AreOpened();
 };
 
 // The lists hand Qt the faces they draw and make it forget them when a
@@ -471,6 +482,155 @@ void TestOpenFiles::ctrlOAndDropsOpenFiles()
     QCOMPARE(w.form->openedFiles().size(), std::size_t(2));
     QCOMPARE(w.form->openedFiles()[1].path, dropped);
     QCOMPARE(w.fixture.prompts.errors, QStringList());
+}
+
+void TestOpenFiles::failuresOfOneRequestMakeOneMessage_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("command line or a later start") << "start";
+    QTest::newRow("Open dialog") << "dialog";
+    QTest::newRow("drop") << "drop";
+}
+
+// However many files of one request fail, the person gets one message
+// naming them with their reasons; the others open.
+void TestOpenFiles::failuresOfOneRequestMakeOneMessage()
+{
+    QFETCH(QString, how);
+    World w(FiveSelected);
+    QTemporaryDir dir;
+    QVERIFY(writeAll(dir.filePath(QStringLiteral("good.ttf")), fontBytes("Good")));
+    QVERIFY(writeAll(dir.filePath(QStringLiteral("notes.ttf")), "shopping list, not a font"));
+    QStringList paths;
+    for (const char *name : {"missing-1.ttf", "good.ttf", "notes.ttf", "missing-2.ttf"})
+        paths << dir.filePath(QString::fromLatin1(name));
+
+    if (how == QLatin1String("start")) {
+        w.form->openFontFiles(paths);
+    } else if (how == QLatin1String("dialog")) {
+        w.form->setFileChooser([&] { return paths; });
+        QTest::keyClick(w.all(), Qt::Key_O, Qt::ControlModifier);
+    } else {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const QString &path : std::as_const(paths))
+            urls << QUrl::fromLocalFile(path);
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w.form.get(), &enter);
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w.form.get(), &drop);
+    }
+    const RecordingPrompts &prompts = w.fixture.prompts;
+    QCOMPARE(prompts.notOpened.size(), 1);
+    const QStringList &message = prompts.notOpened[0];
+    QCOMPARE(message.size(), 3);
+    QVERIFY2(message[0].startsWith(QStringLiteral("missing-1.ttf: ")) && message[1].startsWith(QStringLiteral("notes.ttf: "))
+                 && message[2].startsWith(QStringLiteral("missing-2.ttf: ")),
+             qPrintable(message.join(u'|')));
+    QVERIFY2(message[0].contains(QStringLiteral("No such file")), qPrintable(message[0]));
+    QCOMPARE(w.form->openedFiles().size(), std::size_t(1));
+    QCOMPARE(prompts.mostShowing, 1);
+}
+
+// A later start hands its files over while a message shows (its modal loop
+// serves the socket): their failures never open a message inside it, but
+// wait, and all that waited come in one message after it.
+void TestOpenFiles::failuresArrivingWhileAMessageShowsWaitForIt()
+{
+    FormFixture fixture;
+    auto form = fixture.create();
+    QTemporaryDir dir;
+    QVERIFY(writeAll(dir.filePath(QStringLiteral("good.ttf")), fontBytes("Good")));
+    fixture.prompts.whileShowing = [&] {
+        form->openFontFiles({dir.filePath(QStringLiteral("b.ttf"))});
+        form->openFontFiles({dir.filePath(QStringLiteral("c.ttf")), dir.filePath(QStringLiteral("good.ttf"))});
+        // Files that open still open at once.
+        QCOMPARE(form->openedFiles().size(), std::size_t(1));
+    };
+    form->openFontFiles({dir.filePath(QStringLiteral("a.ttf"))});
+
+    const QList<QStringList> &messages = fixture.prompts.notOpened;
+    QCOMPARE(fixture.prompts.mostShowing, 1);
+    QCOMPARE(messages.size(), 2);
+    QCOMPARE(messages[0].size(), 1);
+    QVERIFY(messages[0][0].startsWith(QStringLiteral("a.ttf: ")));
+    QCOMPARE(messages[1].size(), 2);
+    QVERIFY(messages[1][0].startsWith(QStringLiteral("b.ttf: ")) && messages[1][1].startsWith(QStringLiteral("c.ttf: ")));
+    FormFixture::close(*form);
+}
+
+void TestOpenFiles::theMessageNamesTheFirstFewAndCountsTheRest_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QStringList>("lines"); // the message's lines after the first
+    const QString reason = QStringLiteral("No such file or directory");
+    QTest::newRow("one") << 1 << QStringList{reason};
+    QStringList five;
+    for (int i = 0; i < 5; ++i)
+        five << QStringLiteral("\"/fonts/%1.ttf\": %2").arg(i).arg(reason);
+    QTest::newRow("five") << 5 << five;
+    QTest::newRow("twelve") << 12 << (QStringList(five) << QStringLiteral("and 7 more."));
+}
+
+void TestOpenFiles::theMessageNamesTheFirstFewAndCountsTheRest()
+{
+    QFETCH(int, count);
+    QFETCH(QStringList, lines);
+    QList<FileFailure> failures;
+    for (int i = 0; i < count; ++i)
+        failures.push_back({QStringLiteral("/fonts/%1.ttf").arg(i), QStringLiteral("No such file or directory")});
+    QStringList text = notOpenedText(failures).split(u'\n');
+    const QString first = text.takeFirst();
+    QCOMPARE(first, count == 1 ? QStringLiteral("The file \"/fonts/0.ttf\" could not be opened:")
+                               : QStringLiteral("%1 files could not be opened:").arg(count));
+    QCOMPARE(text, lines);
+    // The details name every one.
+    QCOMPARE(notOpenedDetails(failures).count(u'\n'), count - 1);
+}
+
+void TestOpenFiles::namesThatAreNotUtf8AreOpened_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("absolute") << "absolute";
+    QTest::newRow("relative to the working folder") << "relative";
+    QTest::newRow("dropped") << "drop";
+}
+
+// A name of bytes that are not UTF-8 is kept as those bytes all the way.
+void TestOpenFiles::namesThatAreNotUtf8AreOpened()
+{
+    QFETCH(QString, how);
+    const bool relative = how == QLatin1String("relative");
+    FormFixture fixture;
+    auto form = fixture.create();
+    QTemporaryDir dir;
+    const QByteArray name = "bad\xff\xfe \xe9t\xe9.ttf";
+    const QByteArray path = QFile::encodeName(dir.path()) + '/' + name;
+    const QByteArray font = fontBytes("Not Unicode");
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, font.constData(), std::size_t(font.size())), ssize_t(font.size()));
+    ::close(fd);
+    const auto removeFile = qScopeGuard([&] { ::unlink(path.constData()); });
+
+    const QString saved = QDir::currentPath();
+    if (relative)
+        QVERIFY(QDir::setCurrent(dir.path()));
+    if (how == QLatin1String("drop")) {
+        // As a file manager offers it: a file URL of the percent-encoded bytes.
+        QMimeData data;
+        data.setUrls({QUrl::fromEncoded("file://" + path.toPercentEncoding("/"))});
+        form->openFontFiles(droppedPaths(&data));
+    } else {
+        form->openFontFiles({LocalPath::fromBytes(relative ? name : path)});
+    }
+    QDir::setCurrent(saved);
+    QCOMPARE(fixture.prompts.errors, QStringList());
+    QCOMPARE(form->openedFiles().size(), std::size_t(1));
+    QCOMPARE(LocalPath::toBytes(form->openedFiles()[0].path), path);
+    QCOMPARE(form->openedFiles()[0].data, font);
+    FormFixture::close(*form);
 }
 
 QTEST_MAIN(TestOpenFiles)
