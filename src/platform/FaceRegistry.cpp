@@ -24,7 +24,7 @@ void FaceRegistry::setSource(const FontconfigSource *source)
     if (m_faces.empty() || !source || !source->m_config)
         return;
     std::unordered_set<std::string> installed;
-    fontconfig_names::forEachFont(fontconfig_names::fc(source->m_config),
+    fontconfig_names::forEachFont(source->m_config,
                                   [&installed](FcPattern *face) { installed.insert(faceKey(face)); });
     if (std::all_of(m_faces.begin(), m_faces.end(), [&](const std::string &face) { return installed.count(face); }))
         return;
@@ -76,8 +76,8 @@ void FaceRegistry::ensure(const std::vector<Request> &requests)
 {
     if (!m_source)
         return;
-    std::vector<std::pair<QString, void *>> found;
-    std::vector<void *> fresh; // faces new to Qt, in the order asked
+    std::vector<std::pair<QString, FcPattern *>> found;
+    std::vector<FcPattern *> fresh; // faces new to Qt, in the order asked
     std::unordered_set<std::string> freshKeys;
     for (const Request &request : requests) {
         QString k = key(request.family, request.bold, request.italic);
@@ -109,7 +109,7 @@ void FaceRegistry::ensure(const std::vector<Request> &requests)
         m_known.insert(k, true);
 }
 
-void FaceRegistry::hand(const std::vector<void *> &faces)
+void FaceRegistry::hand(const std::vector<FcPattern *> &faces)
 {
     if (m_qt) {
         m_qt->addFaces(faces);
@@ -117,8 +117,8 @@ void FaceRegistry::hand(const std::vector<void *> &faces)
         return;
     }
     std::vector<std::string> files;
-    for (void *face : faces) {
-        std::string file = faceKey(static_cast<FcPattern *>(face));
+    for (FcPattern *face : faces) {
+        std::string file = faceKey(face);
         file.resize(file.find('\n'));
         if (std::find(files.begin(), files.end(), file) == files.end())
             files.push_back(std::move(file));

@@ -90,7 +90,7 @@ std::function<std::vector<FamilyCharacters>()> FontconfigSource::familyCoverage(
         return [] { return std::vector<FamilyCharacters>(); };
     // The function keeps the configuration as it is now alive: a rebuild
     // meanwhile on the window's thread replaces, but never frees, it.
-    FcConfig *config = fontconfig_names::fc(m_config);
+    FcConfig *config = m_config;
     FcConfigReference(config);
     std::shared_ptr<FcConfig> held(config, FcConfigDestroy);
     return [held] {
@@ -125,7 +125,7 @@ std::function<std::vector<FamilyCharacters>()> FontconfigSource::familyCoverage(
 FaceCoverage FontconfigSource::matchedCoverage(const std::string &family, bool bold, bool italic) const
 {
     FaceCoverage face;
-    auto *pattern = static_cast<FcPattern *>(matchedPattern(family, bold, italic));
+    auto *pattern = matchedPattern(family, bold, italic);
     if (!pattern)
         return face;
     face.known = true;
@@ -170,11 +170,11 @@ FaceCoverage FontconfigSource::faceCoverage(const std::string &family, const std
             found = pattern;
         return (index >> 16) == 0;
     };
-    for (void *face : facesNamed(family)) {
-        if (look(static_cast<FcPattern *>(face)))
+    for (FcPattern *face : facesNamed(family)) {
+        if (look(face))
             break;
     }
-    FcFontSet *set = found ? nullptr : FcConfigGetFonts(fontconfig_names::fc(m_config), FcSetSystem);
+    FcFontSet *set = found ? nullptr : FcConfigGetFonts(m_config, FcSetSystem);
     for (int i = 0; set && i < set->nfont; ++i) {
         if (look(set->fonts[i]))
             break;

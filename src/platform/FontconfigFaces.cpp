@@ -18,7 +18,6 @@
 namespace quillmere {
 
 using fontconfig_names::englishLegacyFamily;
-using fontconfig_names::fc;
 using fontconfig_names::forEachFont;
 using fontconfig_names::listedFamily;
 
@@ -200,8 +199,8 @@ std::vector<FaceInfo> FontconfigSource::faces() const
     // The font sets hold each face once; FcFontList copies every pattern
     // into a table of its own first, three times the work.
     std::vector<FcPattern *> patterns;
-    forEachFont(fc(m_config), [&](FcPattern *pattern) { patterns.push_back(pattern); });
-    return listedFaces(fc(m_config), patterns);
+    forEachFont(m_config, [&](FcPattern *pattern) { patterns.push_back(pattern); });
+    return listedFaces(m_config, patterns);
 }
 
 std::vector<FaceInfo> FontconfigSource::facesOfFamily(const std::string &family) const
@@ -215,7 +214,7 @@ std::vector<FaceInfo> FontconfigSource::facesOfFamily(const std::string &family)
     FcPattern *request = FcPatternCreate();
     FcPatternAddString(request, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.c_str()));
     FcObjectSet *objects = FcObjectSetBuild(FC_FILE, nullptr);
-    FcFontSet *named = FcFontList(fc(m_config), request, objects);
+    FcFontSet *named = FcFontList(m_config, request, objects);
     std::unordered_map<std::uint64_t, std::vector<std::string>> files; // by caseFoldedHash
     for (int i = 0; named && i < named->nfont; ++i) {
         FcChar8 *file = nullptr;
@@ -224,7 +223,7 @@ std::vector<FaceInfo> FontconfigSource::facesOfFamily(const std::string &family)
     }
     std::vector<FcPattern *> patterns;
     if (!files.empty()) {
-        forEachFont(fc(m_config), [&](FcPattern *pattern) {
+        forEachFont(m_config, [&](FcPattern *pattern) {
             FcChar8 *file = nullptr;
             if (FcPatternGetString(pattern, FC_FILE, 0, &file) != FcResultMatch)
                 return;
@@ -238,7 +237,7 @@ std::vector<FaceInfo> FontconfigSource::facesOfFamily(const std::string &family)
         FcFontSetDestroy(named);
     FcObjectSetDestroy(objects);
     FcPatternDestroy(request);
-    return listedFaces(fc(m_config), patterns);
+    return listedFaces(m_config, patterns);
 }
 
 std::vector<std::string> FontconfigSource::familyNames() const
@@ -248,8 +247,8 @@ std::vector<std::string> FontconfigSource::familyNames() const
         return names;
     // The catalogue's names alone: what faces() adds (the files, and a face
     // listed once though it is in both sets) makes no other name.
-    forEachFont(fc(m_config), [&](FcPattern *pattern) {
-        std::string family = listedFamily(fc(m_config), pattern);
+    forEachFont(m_config, [&](FcPattern *pattern) {
+        std::string family = listedFamily(m_config, pattern);
         if (!family.empty())
             names.push_back(std::move(family));
     });

@@ -14,7 +14,6 @@
 namespace quillmere {
 
 using fontconfig_names::englishLegacyFamily;
-using fontconfig_names::fc;
 using fontconfig_names::forEachFont;
 
 std::string FontconfigSource::matchFamily(const std::string &name) const
@@ -24,10 +23,10 @@ std::string FontconfigSource::matchFamily(const std::string &name) const
     FcPattern *pattern = FcPatternCreate();
     if (!name.empty())
         FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(name.c_str()));
-    FcConfigSubstitute(fc(m_config), pattern, FcMatchPattern);
+    FcConfigSubstitute(m_config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern *match = FcFontMatch(fc(m_config), pattern, &result);
+    FcPattern *match = FcFontMatch(m_config, pattern, &result);
     std::string family = match ? englishLegacyFamily(match) : std::string();
     if (match)
         FcPatternDestroy(match);
@@ -43,7 +42,7 @@ SymbolCodes FontconfigSource::symbolCodes(const std::string &family) const
     FcPattern *pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.c_str()));
     FcObjectSet *objects = FcObjectSetBuild(FC_SYMBOL, FC_CHARSET, nullptr);
-    FcFontSet *set = FcFontList(fc(m_config), pattern, objects);
+    FcFontSet *set = FcFontList(m_config, pattern, objects);
     for (int i = 0; set && i < set->nfont; ++i) {
         FcBool symbol = FcFalse;
         if (FcPatternGetBool(set->fonts[i], FC_SYMBOL, 0, &symbol) != FcResultMatch || !symbol)
@@ -79,9 +78,9 @@ std::string FontconfigSource::foldedFamily(std::string_view name)
 
 void FontconfigSource::clearStyleRequests()
 {
-    for (void *&request : m_styleRequests) {
+    for (FcPattern *&request : m_styleRequests) {
         if (request)
-            FcPatternDestroy(static_cast<FcPattern *>(request));
+            FcPatternDestroy(request);
         request = nullptr;
     }
 }
@@ -105,7 +104,7 @@ void FontconfigSource::indexFamilies()
 {
     m_familyFaces.clear();
     clearStyleRequests();
-    forEachFont(fc(m_config), [this](FcPattern *face) {
+    forEachFont(m_config, [this](FcPattern *face) {
         const std::size_t first = m_familyFaces.size();
         FcChar8 *value = nullptr;
         for (int n = 0; FcPatternGetString(face, FC_FAMILY, n, &value) == FcResultMatch; ++n) {
@@ -120,18 +119,18 @@ void FontconfigSource::indexFamilies()
                      [](const NamedFace &a, const NamedFace &b) { return a.nameHash < b.nameHash; });
 }
 
-std::vector<void *> FontconfigSource::facesNamed(std::string_view family) const
+std::vector<FcPattern *> FontconfigSource::facesNamed(std::string_view family) const
 {
     const std::uint64_t hash = foldedFamilyHash(family);
     const auto [begin, end] = std::equal_range(
         m_familyFaces.begin(), m_familyFaces.end(), NamedFace{hash, nullptr},
         [](const NamedFace &a, const NamedFace &b) { return a.nameHash < b.nameHash; });
-    std::vector<void *> faces;
+    std::vector<FcPattern *> faces;
     const std::string folded = foldedFamily(family);
     for (auto named = begin; named != end; ++named) {
         // A name whose hash is the same but not the name itself is no match.
         FcChar8 *value = nullptr;
-        for (int n = 0; FcPatternGetString(static_cast<FcPattern *>(named->face), FC_FAMILY, n, &value) == FcResultMatch;
+        for (int n = 0; FcPatternGetString(named->face, FC_FAMILY, n, &value) == FcResultMatch;
              ++n) {
             if (foldedFamily(reinterpret_cast<const char *>(value)) == folded) {
                 faces.push_back(named->face);
@@ -142,33 +141,33 @@ std::vector<void *> FontconfigSource::facesNamed(std::string_view family) const
     return faces;
 }
 
-void *FontconfigSource::matchedPattern(const std::string &family, bool bold, bool italic) const
+FcPattern *FontconfigSource::matchedPattern(const std::string &family, bool bold, bool italic) const
 {
-    const std::vector<void *> faces = facesNamed(family);
+    const std::vector<FcPattern *> faces = facesNamed(family);
     if (!m_config || faces.empty())
         return nullptr;
     // The request as the configuration completes it, made once per style:
     // among the faces of one family, the family's name decides nothing.
-    void *&base = m_styleRequests[(bold ? 1 : 0) + (italic ? 2 : 0)];
+    FcPattern *&base = m_styleRequests[(bold ? 1 : 0) + (italic ? 2 : 0)];
     if (!base) {
         FcPattern *style = FcPatternCreate();
         FcPatternAddInteger(style, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
         FcPatternAddInteger(style, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-        FcConfigSubstitute(fc(m_config), style, FcMatchPattern);
+        FcConfigSubstitute(m_config, style, FcMatchPattern);
         FcDefaultSubstitute(style);
         base = style;
     }
-    FcPattern *request = FcPatternDuplicate(static_cast<FcPattern *>(base));
+    FcPattern *request = FcPatternDuplicate(base);
     FcPatternAddString(request, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.c_str()));
     FcFontSet *candidates = FcFontSetCreate();
-    for (void *pattern : faces) {
-        FcPatternReference(static_cast<FcPattern *>(pattern));
-        FcFontSetAdd(candidates, static_cast<FcPattern *>(pattern));
+    for (FcPattern *pattern : faces) {
+        FcPatternReference(pattern);
+        FcFontSetAdd(candidates, pattern);
     }
     // Fontconfig's own order of the candidates: its match is the first.
     FcResult result = FcResultNoMatch;
-    FcFontSet *sorted = FcFontSetSort(fc(m_config), &candidates, 1, request, FcFalse, nullptr, &result);
-    void *chosen = sorted && sorted->nfont > 0 ? sorted->fonts[0] : nullptr;
+    FcFontSet *sorted = FcFontSetSort(m_config, &candidates, 1, request, FcFalse, nullptr, &result);
+    FcPattern *chosen = sorted && sorted->nfont > 0 ? sorted->fonts[0] : nullptr;
     if (sorted)
         FcFontSetDestroy(sorted);
     FcFontSetDestroy(candidates);
@@ -179,7 +178,7 @@ void *FontconfigSource::matchedPattern(const std::string &family, bool bold, boo
 FaceInfo FontconfigSource::matchFace(const std::string &family, bool bold, bool italic) const
 {
     FaceInfo face;
-    auto *pattern = static_cast<FcPattern *>(matchedPattern(family, bold, italic));
+    auto *pattern = matchedPattern(family, bold, italic);
     if (!pattern)
         return face;
     FcChar8 *file = nullptr;
@@ -192,7 +191,7 @@ FaceInfo FontconfigSource::matchFace(const std::string &family, bool bold, bool 
 
 std::string FontconfigSource::aliasStyle(const std::string &family, bool bold, bool italic) const
 {
-    auto *pattern = static_cast<FcPattern *>(matchedPattern(family, bold, italic));
+    auto *pattern = matchedPattern(family, bold, italic);
     if (!pattern)
         return {};
     const auto text = [pattern](const char *object, int n) {

@@ -12,12 +12,6 @@
 
 namespace quillmere::fontconfig_names {
 
-// The configuration behind the opaque pointer the headers keep.
-inline FcConfig *fc(void *config)
-{
-    return static_cast<FcConfig *>(config);
-}
-
 // The system and application font sets, the two FcFontList walks.
 template<typename Visit>
 inline void forEachFont(FcConfig *config, Visit visit)

@@ -16,7 +16,6 @@
 
 namespace quillmere {
 
-using fontconfig_names::fc;
 
 namespace {
 
@@ -86,7 +85,7 @@ FontconfigSource::~FontconfigSource()
 {
     clearStyleRequests();
     if (m_config)
-        FcConfigDestroy(fc(m_config));
+        FcConfigDestroy(m_config);
 }
 
 bool FontconfigSource::isStale() const
@@ -119,7 +118,7 @@ bool FontconfigSource::load()
     if (!fresh)
         return false;
     if (m_config)
-        FcConfigDestroy(fc(m_config));
+        FcConfigDestroy(m_config);
     m_config = fresh;
     takeStamps(buildStart, before);
     indexFamilies();
@@ -151,9 +150,9 @@ void FontconfigSource::takeStamps(FileTime buildStart, const std::vector<Stamp> 
         FcStrListDone(list);
     };
     // Font folders include every subfolder that the build found.
-    add(FcConfigGetFontDirs(fc(m_config)), true);
-    add(FcConfigGetConfigDirs(fc(m_config)), false);
-    add(FcConfigGetConfigFiles(fc(m_config)), false);
+    add(FcConfigGetFontDirs(m_config), true);
+    add(FcConfigGetConfigDirs(m_config), false);
+    add(FcConfigGetConfigFiles(m_config), false);
 
     // A path first stamped only now that changed after the build started may
     // have been read before or after that change: unless fontconfig's cache
@@ -163,7 +162,7 @@ void FontconfigSource::takeStamps(FileTime buildStart, const std::vector<Stamp> 
     for (std::size_t i = 0; i < m_stamps.size() && !m_unsettled; ++i) {
         const Stamp &stamp = m_stamps[i];
         if (!stampedEarlier[i] && stamp.modified >= buildStart && stamp.modified <= buildEnd
-            && !(stamp.isFontDir && cacheFitsFolder(fc(m_config), stamp.path)))
+            && !(stamp.isFontDir && cacheFitsFolder(m_config, stamp.path)))
             m_unsettled = true;
     }
 }
@@ -179,7 +178,7 @@ bool FontconfigSource::refreshFolderCache(const QString &folder) const
     // one ever reads. Forced: the old cache may carry the same second as the
     // change.
     const QByteArray dir = LocalPath::toBytes(LocalPath::absolute(folder));
-    FcCache *cache = FcDirCacheRead(reinterpret_cast<const FcChar8 *>(dir.constData()), FcTrue, fc(m_config));
+    FcCache *cache = FcDirCacheRead(reinterpret_cast<const FcChar8 *>(dir.constData()), FcTrue, m_config);
     if (!cache)
         return false;
     FcDirCacheUnload(cache);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FontconfigTypes.h"
+
 #include "base/CodePointSet.h"
 #include "base/Windows1252.h"
 
@@ -137,23 +139,23 @@ private:
     void indexFamilies();
     void clearStyleRequests();
     // matchFace's face as fontconfig holds it (an FcPattern of m_config).
-    [[nodiscard]] void *matchedPattern(const std::string &family, bool bold, bool italic) const;
+    [[nodiscard]] FcPattern *matchedPattern(const std::string &family, bool bold, bool italic) const;
     // The faces that carry the family name, in the font sets' order.
-    [[nodiscard]] std::vector<void *> facesNamed(std::string_view family) const;
+    [[nodiscard]] std::vector<FcPattern *> facesNamed(std::string_view family) const;
     void takeStamps(std::filesystem::file_time_type buildStart, const std::vector<Stamp> &before);
 
-    void *m_config = nullptr; // FcConfig
-    // Each face (FcPattern, owned by m_config) under the hash of each of its
+    FcConfig *m_config = nullptr;
+    // Each face (owned by m_config) under the hash of each of its
     // family names folded (case and spaces ignored, as fontconfig compares
     // them), sorted by hash, then in the font sets' order.
     struct NamedFace
     {
         std::uint64_t nameHash;
-        void *face;
+        FcPattern *face;
     };
     std::vector<NamedFace> m_familyFaces;
-    // The completed request per style (FcPattern): regular, bold, italic, both.
-    mutable std::array<void *, 4> m_styleRequests{};
+    // The completed request per style: regular, bold, italic, both.
+    mutable std::array<FcPattern *, 4> m_styleRequests{};
     QString m_configFile;
     std::vector<Stamp> m_stamps;
     bool m_unsettled = false; // a path changed while the configuration was built

@@ -15,7 +15,6 @@ namespace quillmere {
 
 using fontconfig_names::faceKey;
 using fontconfig_names::faceOf;
-using fontconfig_names::fc;
 
 namespace {
 
@@ -133,7 +132,7 @@ std::unique_ptr<QtFontConfig> QtFontConfig::fromFaces(const InterfaceFaces &face
         auto [known, isNew] = folders.try_emplace(folder, nullptr);
         if (isNew) {
             if (FcCache *cache = FcDirCacheLoad(reinterpret_cast<const FcChar8 *>(folder.c_str()),
-                                                fc(result->m_config), nullptr)) {
+                                                result->m_config, nullptr)) {
                 known->second = FcCacheCopySet(cache);
                 FcDirCacheUnload(cache);
             }
@@ -158,16 +157,16 @@ std::unique_ptr<QtFontConfig> QtFontConfig::fromFaces(const InterfaceFaces &face
 QtFontConfig::~QtFontConfig()
 {
     if (m_config)
-        FcConfigDestroy(fc(m_config));
+        FcConfigDestroy(m_config);
 }
 
-std::vector<void *> QtFontConfig::interfacePatterns(const FontconfigSource &full,
+std::vector<FcPattern *> QtFontConfig::interfacePatterns(const FontconfigSource &full,
                                                     const std::vector<std::string> &families)
 {
-    std::vector<void *> patterns;
+    std::vector<FcPattern *> patterns;
     if (!full.m_config)
         return patterns;
-    FcConfig *source = fc(full.m_config);
+    FcConfig *source = full.m_config;
     std::unordered_set<std::string> seen;
     const auto add = [&](FcPattern *face) {
         if (regularToBold(face) && seen.insert(faceKey(face)).second)
@@ -189,8 +188,8 @@ std::vector<void *> QtFontConfig::interfacePatterns(const FontconfigSource &full
             FcChar8 *name = nullptr;
             if (FcPatternGetString(sorted->fonts[i], FC_FAMILY, 0, &name) != FcResultMatch)
                 continue;
-            for (void *face : full.facesNamed(reinterpret_cast<const char *>(name)))
-                add(static_cast<FcPattern *>(face));
+            for (FcPattern *face : full.facesNamed(reinterpret_cast<const char *>(name)))
+                add(face);
         }
         if (sorted)
             FcFontSetDestroy(sorted);
@@ -201,8 +200,8 @@ std::vector<void *> QtFontConfig::interfacePatterns(const FontconfigSource &full
 InterfaceFaces QtFontConfig::sortInterface(const FontconfigSource &full, const std::vector<std::string> &families)
 {
     InterfaceFaces faces{configFileOf(full.m_configFile), families, {}};
-    for (void *pattern : interfacePatterns(full, families)) {
-        if (auto face = faceOf(static_cast<FcPattern *>(pattern)))
+    for (FcPattern *pattern : interfacePatterns(full, families)) {
+        if (auto face = faceOf(pattern))
             faces.faces.push_back(std::move(*face));
     }
     return faces;
@@ -210,15 +209,14 @@ InterfaceFaces QtFontConfig::sortInterface(const FontconfigSource &full, const s
 
 void QtFontConfig::addInterfaceFaces(const FontconfigSource &full)
 {
-    for (void *pattern : interfacePatterns(full, m_families))
+    for (FcPattern *pattern : interfacePatterns(full, m_families))
         addInterfaceFace(pattern);
 }
 
-void QtFontConfig::addInterfaceFace(void *face)
+void QtFontConfig::addInterfaceFace(FcPattern *pattern)
 {
-    auto *pattern = static_cast<FcPattern *>(face);
     const std::string key = faceKey(pattern);
-    FcFontSet *system = FcConfigGetFonts(fc(m_config), FcSetSystem);
+    FcFontSet *system = FcConfigGetFonts(m_config, FcSetSystem);
     if (key.empty() || !system || !m_interfaceKeys.insert(key).second)
         return;
     FcPatternReference(pattern);
@@ -239,8 +237,8 @@ void QtFontConfig::addInterfaceFace(void *face)
 InterfaceFaces QtFontConfig::interfaceFaces() const
 {
     InterfaceFaces faces{m_configFile, m_families, {}};
-    for (void *pattern : m_interface) {
-        if (auto face = faceOf(static_cast<FcPattern *>(pattern)))
+    for (FcPattern *pattern : m_interface) {
+        if (auto face = faceOf(pattern))
             faces.faces.push_back(std::move(*face));
     }
     return faces;
@@ -248,7 +246,7 @@ InterfaceFaces QtFontConfig::interfaceFaces() const
 
 void QtFontConfig::resortInterface(const FontconfigSource &full)
 {
-    FcFontSet *system = m_config ? FcConfigGetFonts(fc(m_config), FcSetSystem) : nullptr;
+    FcFontSet *system = m_config ? FcConfigGetFonts(m_config, FcSetSystem) : nullptr;
     if (!system || !full.m_config)
         return;
     for (int i = 0; i < system->nfont; ++i)
@@ -269,7 +267,7 @@ void QtFontConfig::makeCurrent()
         return;
     // The current configuration holds a reference of its own; ours goes
     // with this object.
-    m_current = FcConfigSetCurrent(fc(m_config));
+    m_current = FcConfigSetCurrent(m_config);
 }
 
 int QtFontConfig::faceCount() const
@@ -277,23 +275,23 @@ int QtFontConfig::faceCount() const
     return int(m_interface.size());
 }
 
-void QtFontConfig::addFaces(const std::vector<void *> &faces)
+void QtFontConfig::addFaces(const std::vector<FcPattern *> &faces)
 {
-    FcFontSet *system = m_config ? FcConfigGetFonts(fc(m_config), FcSetSystem) : nullptr;
-    for (void *face : faces) {
+    FcFontSet *system = m_config ? FcConfigGetFonts(m_config, FcSetSystem) : nullptr;
+    for (FcPattern *face : faces) {
         if (!system)
             return;
-        FcPatternReference(static_cast<FcPattern *>(face));
-        if (FcFontSetAdd(system, static_cast<FcPattern *>(face)))
+        FcPatternReference(face);
+        if (FcFontSetAdd(system, face))
             ++m_addedFaces;
         else
-            FcPatternDestroy(static_cast<FcPattern *>(face));
+            FcPatternDestroy(face);
     }
 }
 
 void QtFontConfig::dropAddedFaces()
 {
-    FcFontSet *system = m_config ? FcConfigGetFonts(fc(m_config), FcSetSystem) : nullptr;
+    FcFontSet *system = m_config ? FcConfigGetFonts(m_config, FcSetSystem) : nullptr;
     if (!system)
         return;
     // The interface faces come first in the set; the added ones follow.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FontconfigTypes.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -74,7 +76,7 @@ public:
 
     // Faces of the full configuration (its FcPatterns) join the fonts Qt
     // lists; Qt reads its list again at its next font lookup (refreshQt).
-    void addFaces(const std::vector<void *> &faces);
+    void addFaces(const std::vector<FcPattern *> &faces);
     // Back to the interface fonts alone.
     void dropAddedFaces();
     [[nodiscard]] int addedFaceCount() const { return m_addedFaces; }
@@ -89,19 +91,19 @@ private:
     [[nodiscard]] static std::unique_ptr<QtFontConfig> withRulesOf(const std::string &configFile,
                                                                    std::vector<std::string> families);
     // The full configuration's patterns of the interface faces, in order.
-    [[nodiscard]] static std::vector<void *> interfacePatterns(const FontconfigSource &full,
+    [[nodiscard]] static std::vector<FcPattern *> interfacePatterns(const FontconfigSource &full,
                                                                const std::vector<std::string> &families);
-    void addInterfaceFace(void *face);
+    void addInterfaceFace(FcPattern *pattern);
     void addInterfaceFaces(const FontconfigSource &full);
 
     friend class QtFontsHandover;
 
-    void *m_config = nullptr;             // FcConfig
+    FcConfig *m_config = nullptr;
     bool m_current = false;
     std::string m_configFile;             // whose rules it has
     std::vector<std::string> m_families;  // the interface families
     std::unordered_set<std::string> m_interfaceKeys; // file and face number
-    std::vector<void *> m_interface;      // FcPattern, first in the set Qt lists
+    std::vector<FcPattern *> m_interface; // first in the set Qt lists
     QString m_smallestFile;               // of the interface fonts
     qint64 m_smallestSize = -1;
     int m_addedFaces = 0;
@@ -210,7 +212,7 @@ private:
     void forget();
     [[nodiscard]] static QString key(const QString &family, bool bold, bool italic);
 
-    void hand(const std::vector<void *> &faces);
+    void hand(const std::vector<FcPattern *> &faces);
 
     const FontconfigSource *m_source = nullptr;
     QtFontConfig *m_qt = nullptr;
