@@ -10,8 +10,8 @@
 #include "platform/DataFolder.h"
 #include "platform/FontconfigSource.h"
 #include "platform/QtFonts.h"
-#include "ui/TFormDrumo.h"
-#include "ui/UserPrompts.h"
+#include "ui/mainwindow/TFormDrumo.h"
+#include "ui/application/UserPrompts.h"
 
 #include <QStringList>
 #include <QTabWidget>

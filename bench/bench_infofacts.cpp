@@ -12,7 +12,7 @@
 #include "BenchWindow.h"
 #include "fontlist/FamilyCatalogue.h"
 #include "fontlist/FontCursor.h"
-#include "ui/InfoPage.h"
+#include "ui/pages/InfoPage.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -24,7 +24,7 @@
 //   key        median / max time of one keystroke in the type-to-find box
 //   info       showing the Info tab, warm and with the page cache dropped
 #include "BenchSupport.h"
-#include "ui/QuillmereApp.h"
+#include "ui/application/QuillmereApp.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>

@@ -13,7 +13,7 @@
 
 #include "fontlist/FamilyCatalogue.h"
 #include "fontlist/FontCursor.h"
-#include "ui/RepertoireView.h"
+#include "ui/painting/RepertoireView.h"
 #include "unicode/CharacterInfo.h"
 #include "unicode/CharacterLookup.h"
 

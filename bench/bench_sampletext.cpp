@@ -9,7 +9,7 @@
 //   bench_sampletext [--rows 30] [--keys 200]
 #include "BenchWindow.h"
 #include "fontlist/FamilyListModel.h"
-#include "ui/TFormDrumo.h"
+#include "ui/mainwindow/TFormDrumo.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

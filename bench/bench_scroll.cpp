@@ -9,7 +9,7 @@
 // while reading, in which the rows about to be shown may be prepared.
 #include "BenchSupport.h"
 #include "BenchWindow.h"
-#include "ui/TFormDrumo.h"
+#include "ui/mainwindow/TFormDrumo.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

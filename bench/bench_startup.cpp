@@ -3,7 +3,7 @@
 // nanoseconds) and quits. bench/startup.sh subtracts the moment it started
 // the process. With --full-paint the first paint also draws every sample of
 // the first screen, however long its fonts take to open.
-#include "ui/QuillmereApp.h"
+#include "ui/application/QuillmereApp.h"
 
 #include <QCoreApplication>
 

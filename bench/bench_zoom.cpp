@@ -18,7 +18,7 @@
 #include "BenchWindow.h"
 #include "fontlist/FamilyCatalogue.h"
 #include "fontlist/FontCursor.h"
-#include "ui/TFormDrumo.h"
+#include "ui/mainwindow/TFormDrumo.h"
 #include "base/SampleText.h"
 #include "views/ZoomDocument.h"
 

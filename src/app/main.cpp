@@ -1,5 +1,5 @@
 #include "platform/ProcessStart.h"
-#include "ui/QuillmereApp.h"
+#include "ui/application/QuillmereApp.h"
 
 int main(int argc, char **argv)
 {

@@ -4,8 +4,8 @@
 // and runtime folder, the fixture fonts, and a person's answers to the
 // window's questions.
 
-#include "ui/TFormDrumo.h"
-#include "ui/UserPrompts.h"
+#include "ui/mainwindow/TFormDrumo.h"
+#include "ui/application/UserPrompts.h"
 
 #include "TestEnv.h"
 

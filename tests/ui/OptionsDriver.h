@@ -2,9 +2,9 @@
 
 // Drives the options dialog as a person does, and reads what it shows.
 
-#include "ui/OptionsWidgets.h"
-#include "ui/TFormDrumo.h"
-#include "ui/TOptionsForm.h"
+#include "ui/windows/OptionsWidgets.h"
+#include "ui/mainwindow/TFormDrumo.h"
+#include "ui/windows/TOptionsForm.h"
 #include "views/SampleStyle.h"
 
 #include "FormFixture.h"

@@ -1,8 +1,8 @@
 // The about window: its look, the fade-out that closes it once, and that
 // closing it never ends the program.
-#include "ui/TFormDrumo.h"
-#include "ui/TSplashForm.h"
-#include "ui/WindowOpacity.h"
+#include "ui/mainwindow/TFormDrumo.h"
+#include "ui/windows/TSplashForm.h"
+#include "ui/painting/WindowOpacity.h"
 
 #include "FormFixture.h"
 

@@ -1,9 +1,9 @@
 // What a screen reader finds in the window and its dialogs: every control a
 // person can reach has a name, the views and panels say what they show, and
 // the character map says which character is selected.
-#include "ui/TFormDrumo.h"
-#include "ui/TOptionsForm.h"
-#include "ui/TSplashForm.h"
+#include "ui/mainwindow/TFormDrumo.h"
+#include "ui/windows/TOptionsForm.h"
+#include "ui/windows/TSplashForm.h"
 
 #include "FormFixture.h"
 

@@ -1,12 +1,12 @@
 // The character filter on the Installed tab, as a person uses it: the rows
 // it leaves, the current font, Next/Previous, type-to-find, Add to Selected,
 // the character map's command, a rebuilt catalogue and the settings file.
-#include "ui/TFormDrumo.h"
+#include "ui/mainwindow/TFormDrumo.h"
 
 #include "fontlist/FamilyCatalogue.h"
 #include "fontlist/FamilyListModel.h"
 #include "fontlist/FontCursor.h"
-#include "ui/CharacterFilterBar.h"
+#include "ui/pages/CharacterFilterBar.h"
 
 #include "FixtureFonts.h"
 #include "FormFixture.h"

@@ -1,6 +1,6 @@
 // The CharMap tab in the window: choosing a character with the mouse and
 // the arrow keys, the numbering, the status panels and copying.
-#include "ui/TFormDrumo.h"
+#include "ui/mainwindow/TFormDrumo.h"
 
 #include "fontlist/FontCursor.h"
 #include "settings/TConfigRecord.h"

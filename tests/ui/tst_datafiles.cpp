@@ -1,8 +1,8 @@
 // The two data files as the window reads and writes them.
-#include "ui/TFormDrumo.h"
+#include "ui/mainwindow/TFormDrumo.h"
 
 #include "fontlist/FamilyCatalogue.h"
-#include "ui/SampleTextStore.h"
+#include "ui/application/SampleTextStore.h"
 
 #include "FormFixture.h"
 

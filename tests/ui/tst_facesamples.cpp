@@ -3,7 +3,7 @@
 // Installed and Selected lists and the Zoom view; the person's own text as
 // typed. And a family that Qt knows only as another name of a face is drawn
 // in that face.
-#include "ui/TFormDrumo.h"
+#include "ui/mainwindow/TFormDrumo.h"
 
 #include "fontlist/FamilyListModel.h"
 

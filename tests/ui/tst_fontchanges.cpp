@@ -1,6 +1,6 @@
 // The window while the current font moves by no one's choice: the installed
 // fonts change, or a filter's result arrives, while a tab shows the font.
-#include "ui/TFormDrumo.h"
+#include "ui/mainwindow/TFormDrumo.h"
 
 #include "fontlist/FamilyCatalogue.h"
 #include "fontlist/FontCursor.h"

@@ -1,5 +1,5 @@
 // The window's start, close and installed-font changes.
-#include "ui/TFormDrumo.h"
+#include "ui/mainwindow/TFormDrumo.h"
 
 #include "fontlist/FamilyCatalogue.h"
 #include "fontlist/FontCursor.h"

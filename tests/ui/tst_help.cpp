@@ -1,7 +1,7 @@
 // Help, the mail and web addresses, the manual that ships with the program
 // and the promotional buttons that take turns.
-#include "ui/HelpLinks.h"
-#include "ui/TFormDrumo.h"
+#include "ui/application/HelpLinks.h"
+#include "ui/mainwindow/TFormDrumo.h"
 
 #include "FormFixture.h"
 

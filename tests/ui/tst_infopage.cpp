@@ -3,7 +3,7 @@
 // commands on the file under the caret, over fonts of the test's own.
 
 #include "fontlist/FontCursor.h"
-#include "ui/InfoPage.h"
+#include "ui/pages/InfoPage.h"
 
 #include "FixtureFonts.h"
 #include "FormFixture.h"

@@ -1,10 +1,10 @@
 // The current font, the list commands and the size commands, driven as a
 // user would, over the fixture fonts.
-#include "ui/TFormDrumo.h"
+#include "ui/mainwindow/TFormDrumo.h"
 
 #include "fontlist/FamilyCatalogue.h"
 #include "fontlist/FontCursor.h"
-#include "ui/FilesWindow.h"
+#include "ui/windows/FilesWindow.h"
 
 #include "FixtureFonts.h"
 #include "FormFixture.h"

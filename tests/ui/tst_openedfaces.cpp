@@ -1,16 +1,16 @@
 // The faces of opened font files in the main window's detail tabs: each
 // drawn as itself beside an installed family of its name, stepped through
 // with the other opened faces, and gone when its file is closed.
-#include "ui/TFormDrumo.h"
+#include "ui/mainwindow/TFormDrumo.h"
 
 #include "fontlist/FontCursor.h"
-#include "ui/ActionList.h"
-#include "ui/CharMapPage.h"
-#include "ui/FilesWindow.h"
-#include "ui/OpenedFacesModel.h"
-#include "ui/RepertoirePage.h"
-#include "ui/RepertoireView.h"
-#include "ui/SampleTextStore.h"
+#include "ui/mainwindow/ActionList.h"
+#include "ui/pages/CharMapPage.h"
+#include "ui/windows/FilesWindow.h"
+#include "ui/windows/OpenedFacesModel.h"
+#include "ui/pages/RepertoirePage.h"
+#include "ui/painting/RepertoireView.h"
+#include "ui/application/SampleTextStore.h"
 #include "views/RepertoireGrid.h"
 
 #include "FormFixture.h"

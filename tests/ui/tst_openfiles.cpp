@@ -1,6 +1,6 @@
 // Font files opened without being installed: each bad file is named with
 // its reason, and the window goes on as it was.
-#include "ui/TFormDrumo.h"
+#include "ui/mainwindow/TFormDrumo.h"
 
 #include "fontlist/FamilyCatalogue.h"
 #include "fontlist/FontCursor.h"
@@ -8,10 +8,10 @@
 
 #include "platform/FontInstall.h"
 #include "platform/LocalPath.h"
-#include "ui/FilesWindow.h"
-#include "ui/OpenedFacesModel.h"
-#include "ui/RepertoirePage.h"
-#include "ui/RepertoireView.h"
+#include "ui/windows/FilesWindow.h"
+#include "ui/windows/OpenedFacesModel.h"
+#include "ui/pages/RepertoirePage.h"
+#include "ui/painting/RepertoireView.h"
 
 #include "FixtureFonts.h"
 #include "FormFixture.h"

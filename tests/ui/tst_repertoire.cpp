@@ -2,10 +2,10 @@
 // cells for codes it lacks, choosing a cell, going to a code, finding by
 // name, copying and the character filter's command. Fonts of its own, with
 // known characters.
-#include "ui/TFormDrumo.h"
+#include "ui/mainwindow/TFormDrumo.h"
 
 #include "fontlist/FontCursor.h"
-#include "ui/RepertoireView.h"
+#include "ui/painting/RepertoireView.h"
 
 #include "FixtureFonts.h"
 #include "FormFixture.h"

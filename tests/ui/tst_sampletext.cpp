@@ -1,7 +1,7 @@
 // The person's own sample text: the fields on both list pages, what the
 // lists and the Zoom view draw from it, and its side file.
-#include "ui/SampleTextStore.h"
-#include "ui/TFormDrumo.h"
+#include "ui/application/SampleTextStore.h"
+#include "ui/mainwindow/TFormDrumo.h"
 
 #include "fontlist/FamilyListModel.h"
 #include "fontlist/FontCursor.h"

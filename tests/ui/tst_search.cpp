@@ -1,6 +1,6 @@
 // Type-to-find over the Installed list: the search box, its keys and what
 // it selects.
-#include "ui/TFormDrumo.h"
+#include "ui/mainwindow/TFormDrumo.h"
 
 #include "fontlist/FamilyCatalogue.h"
 #include "fontlist/FontCursor.h"

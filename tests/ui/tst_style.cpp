@@ -1,6 +1,6 @@
 // The style commands: FontStyle, the twelve style buttons and the redraw of
 // the tab shown.
-#include "ui/TFormDrumo.h"
+#include "ui/mainwindow/TFormDrumo.h"
 
 #include "FormFixture.h"
 

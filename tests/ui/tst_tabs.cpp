@@ -1,9 +1,9 @@
 // Tool bars, right-click menus and the Info tab of each page.
-#include "ui/TFormDrumo.h"
+#include "ui/mainwindow/TFormDrumo.h"
 
 #include "fontlist/FamilyCatalogue.h"
 #include "fontlist/FontCursor.h"
-#include "ui/SampleTextStore.h"
+#include "ui/application/SampleTextStore.h"
 
 #include "FormFixture.h"
 

@@ -1,7 +1,7 @@
 // Minimising to the notification area and coming back.
-#include "ui/TFormDrumo.h"
-#include "ui/TSplashForm.h"
-#include "ui/TrayController.h"
+#include "ui/mainwindow/TFormDrumo.h"
+#include "ui/windows/TSplashForm.h"
+#include "ui/application/TrayController.h"
 
 #include "settings/TConfigRecord.h"
 

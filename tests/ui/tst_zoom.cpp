@@ -1,6 +1,6 @@
 // The Zoom tab in the window: its lines, formats, notice, colours, scrolling,
 // stepping and caret.
-#include "ui/TFormDrumo.h"
+#include "ui/mainwindow/TFormDrumo.h"
 
 #include "platform/FontconfigSource.h"
 #include "settings/TConfigRecord.h"

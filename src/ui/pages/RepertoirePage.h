@@ -1,0 +1,88 @@
+#pragma once
+
+#include "base/CodePointSet.h"
+#include "ui/pages/Page.h"
+#include "unicode/CharacterInfo.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QSplitter;
+
+namespace quillmere {
+
+class CharacterNameIndex;
+class RepertoireView;
+
+// The Characters tab: every character the current face has, by Unicode
+// block in code order, each block whole (a code the face lacks is an empty
+// cell). A list of the face's blocks with their counts, going to a code or
+// a pasted character, a search by name, and the selected character's code,
+// name, block, category and UTF-8 bytes. The face's characters come from
+// fontconfig's character set; no font file is read.
+class RepertoirePage final : public Page
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(RepertoirePage)
+
+public:
+    // The characters of the face fontconfig draws for a family in a style.
+    using FaceCharacters = std::function<CodePointSet(const std::string &family, bool bold, bool italic)>;
+
+    RepertoirePage(const PageContext &context, FaceCharacters faceCharacters);
+    ~RepertoirePage() override;
+
+    // Shows the current face again (a new font, style or size).
+    void refresh() override;
+    // The application became active again: the cells take the keyboard.
+    void takeFocus() override;
+    // Puts the selected character on the clipboard as the character map does.
+    void CopyCharacterExecute();
+    // The character filter's text for the selected character; null when none.
+    [[nodiscard]] QString filterText() const;
+    [[nodiscard]] std::optional<char32_t> selected() const;
+    [[nodiscard]] RepertoireView *view() const { return m_view; }
+    // True for the go-to and name fields: the keypad's + and - type there.
+    [[nodiscard]] static bool isTextField(const QObject *object);
+
+protected:
+    void shown() override;
+
+private:
+    void rebuild(bool force);
+    void showSections();
+    void selectionChanged(int code);
+    void goTo(const QString &text);
+    void search(const QString &text);
+    void blockChosen(int row);
+    void setCellSize();
+    void fitBlockList();
+    void updateCopyCommand();
+    void setMessage(const QString &text);
+
+    FaceCharacters m_faceCharacters;
+    QLineEdit *m_goTo;
+    QLineEdit *m_find;
+    QLabel *m_message;
+    QListWidget *m_blockList;
+    QSplitter *m_splitter;
+    RepertoireView *m_view;
+    QLabel *m_details;
+    std::array<QLabel *, 2> m_panels{};
+
+    QString m_family; // the family drawn, "" for none
+    int m_style = -1;
+    CodePointSet m_face;
+    std::vector<BlockCoverage> m_blocks;
+    std::vector<int> m_sectionBlocks; // the block (index into m_blocks) of each section shown
+    std::unique_ptr<CharacterNameIndex> m_names; // built at the first search of a face
+};
+
+} // namespace quillmere

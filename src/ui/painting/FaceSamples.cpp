@@ -1,0 +1,46 @@
+#include "ui/painting/FaceSamples.h"
+
+#include "platform/FontconfigSource.h"
+#include "unicode/LanguageSamples.h"
+#include "unicode/SampleChoice.h"
+
+#include <QLocale>
+
+namespace quillmere {
+
+FaceSamples::FaceSamples()
+{
+    for (const QString &language : QLocale::system().uiLanguages())
+        m_ownLanguages.push_back(language.toStdString());
+}
+
+FaceSamples::~FaceSamples() = default; // the reader stops and is joined
+
+QString FaceSamples::sample(const std::string &family, bool bold, bool italic) const
+{
+    if (!m_source)
+        return QString::fromStdU32String(defaultSample());
+    return sampleFor(m_source->matchedCoverage(family, bold, italic), family);
+}
+
+QString FaceSamples::sampleFor(FaceCoverage face, std::string_view family) const
+{
+    const std::u32string text =
+        chooseSample(face.characters, languagesToTry(std::move(face.languages), m_ownLanguages), family);
+    return QString::fromStdU32String(text);
+}
+
+void FaceSamples::readAhead()
+{
+    if (m_reader.joinable())
+        return;
+    m_reader = std::jthread([languages = FontconfigSource::languageCodes()](std::stop_token stop) {
+        for (const std::string &language : languages) {
+            if (stop.stop_requested())
+                return;
+            (void)languageSample(language);
+        }
+    });
+}
+
+} // namespace quillmere
