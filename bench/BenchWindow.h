@@ -7,9 +7,9 @@
 
 #include "fontlist/FamilyCatalogue.h"
 #include "fontlist/FontCursor.h"
-#include "platform/DataFolder.h"
-#include "platform/FontconfigSource.h"
-#include "platform/QtFonts.h"
+#include "platform/files/DataFolder.h"
+#include "platform/fontconfig/FontconfigSource.h"
+#include "platform/fontconfig/QtFonts.h"
 #include "ui/mainwindow/TFormDrumo.h"
 #include "ui/application/UserPrompts.h"
 

@@ -13,7 +13,7 @@
 // Each paint with shortcuts is also checked against the literal picture.
 //
 //   bench_charmap [--runs 7] [--families "DejaVu Sans,Noto Sans"] [--numbering 2]
-#include "platform/FontconfigSource.h"
+#include "platform/fontconfig/FontconfigSource.h"
 #include "views/CharGrid.h"
 #include "views/CharMapPainter.h"
 #include "views/CharMapRules.h"

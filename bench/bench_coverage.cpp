@@ -15,7 +15,7 @@
 #include "base/CharacterQuery.h"
 #include "fontlist/FamilyCatalogue.h"
 #include "fontlist/FamilyCoverage.h"
-#include "platform/FontconfigSource.h"
+#include "platform/fontconfig/FontconfigSource.h"
 
 #include <QCollator>
 #include <QCoreApplication>

@@ -7,9 +7,9 @@
 // fonts FONTCONFIG_FILE selects (the machine's, or bench/bigset.sh's).
 // Usage (offscreen): bench_openfile [runs]
 #include "fontfiles/OpenedFonts.h"
-#include "platform/FontFileLoad.h"
-#include "platform/FontInstall.h"
-#include "platform/FontconfigSource.h"
+#include "platform/files/FontFileLoad.h"
+#include "platform/files/FontInstall.h"
+#include "platform/fontconfig/FontconfigSource.h"
 #include "ui/painting/FaceSamples.h"
 #include "ui/windows/FilesWindow.h"
 #include "ui/windows/OpenedFacesModel.h"

@@ -8,8 +8,8 @@
 //   count_faces          (the fonts FONTCONFIG_FILE selects)
 #include "fontinfo/SfntFile.h"
 #include "fontinfo/SourceWindow.h"
-#include "platform/FontconfigSource.h"
-#include "platform/PreadSource.h"
+#include "platform/fontconfig/FontconfigSource.h"
+#include "platform/files/PreadSource.h"
 #include "unicode/SampleChoice.h"
 #include "views/SampleStyle.h"
 

@@ -16,8 +16,8 @@
 #include "BenchSupport.h"
 #include "fontinfo/FontFileIndex.h"
 #include "fontinfo/InfoReport.h"
-#include "platform/FontconfigSource.h"
-#include "platform/PreadSource.h"
+#include "platform/fontconfig/FontconfigSource.h"
+#include "platform/files/PreadSource.h"
 
 #include <fcntl.h>
 #include <unistd.h>

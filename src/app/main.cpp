@@ -1,4 +1,4 @@
-#include "platform/ProcessStart.h"
+#include "platform/session/ProcessStart.h"
 #include "ui/application/QuillmereApp.h"
 
 int main(int argc, char **argv)

@@ -2,7 +2,7 @@
 
 #include "base/RandomAccessSource.h"
 #include "fontinfo/NameTable.h"
-#include "platform/FontFileLoad.h"
+#include "platform/files/FontFileLoad.h"
 
 #include <QRawFont>
 

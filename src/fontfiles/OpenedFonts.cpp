@@ -1,7 +1,7 @@
 #include "fontfiles/OpenedFonts.h"
 
-#include "platform/ApplicationFonts.h"
-#include "platform/LocalPath.h"
+#include "platform/fontconfig/ApplicationFonts.h"
+#include "platform/files/LocalPath.h"
 
 #include <QFileInfo>
 #include <QFontDatabase>

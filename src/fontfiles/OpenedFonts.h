@@ -1,7 +1,7 @@
 #pragma once
 
 #include "fontfiles/OpenedFontFile.h"
-#include "platform/FontconfigSource.h"
+#include "platform/fontconfig/FontconfigSource.h"
 
 #include <QHash>
 #include <QObject>

@@ -3,9 +3,9 @@
 // and no header able to make a file cost more than its size.
 
 #include "fontfiles/OpenedFonts.h"
-#include "platform/ApplicationFonts.h"
-#include "platform/FontconfigSource.h"
-#include "platform/QtFonts.h"
+#include "platform/fontconfig/ApplicationFonts.h"
+#include "platform/fontconfig/FontconfigSource.h"
+#include "platform/fontconfig/QtFonts.h"
 
 #include "Ink.h"
 #include "SfntBuilder.h"

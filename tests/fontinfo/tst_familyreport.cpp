@@ -5,8 +5,8 @@
 
 #include "fontinfo/FontFileIndex.h"
 #include "fontinfo/InfoReport.h"
-#include "platform/FontconfigSource.h"
-#include "platform/PreadSource.h"
+#include "platform/fontconfig/FontconfigSource.h"
+#include "platform/files/PreadSource.h"
 
 #include "FixtureFonts.h"
 #include "FontconfigQuery.h"

@@ -3,8 +3,8 @@
 // over what fontconfig lists, before and after a font file is copied in.
 
 #include "fontinfo/FontFileIndex.h"
-#include "platform/FontconfigSource.h"
-#include "platform/PreadSource.h"
+#include "platform/fontconfig/FontconfigSource.h"
+#include "platform/files/PreadSource.h"
 
 #include "FixtureFonts.h"
 #include "MemoryFiles.h"

@@ -4,7 +4,7 @@
 
 #include "fontinfo/FontFileIndex.h"
 #include "fontinfo/NameTable.h"
-#include "platform/PreadSource.h"
+#include "platform/files/PreadSource.h"
 
 #include "MemoryFiles.h"
 #include "SfntBuilder.h"

@@ -1,5 +1,5 @@
 #include "fontlist/FamilyCatalogue.h"
-#include "platform/FontconfigSource.h"
+#include "platform/fontconfig/FontconfigSource.h"
 
 #include "FixtureFonts.h"
 #include "SfntBuilder.h"

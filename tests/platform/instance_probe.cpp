@@ -12,8 +12,8 @@
 // handed over, and "activated[ <token>]" per request, and
 // holds for N ms; a second instance prints "acknowledged" and exits 0, or
 // "unacknowledged" and exits 1.
-#include "platform/InstanceGuard.h"
-#include "platform/LocalPath.h"
+#include "platform/session/InstanceGuard.h"
+#include "platform/files/LocalPath.h"
 
 #include <QCoreApplication>
 #include <QFile>

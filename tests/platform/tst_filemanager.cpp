@@ -2,8 +2,8 @@
 // cannot be asked: a path with spaces, non-ASCII letters or bytes that are
 // not UTF-8 reaches it encoded as one file URL of the name's own bytes.
 // When nothing can be reached, the caller hears of it.
-#include "platform/FileManager.h"
-#include "platform/LocalPath.h"
+#include "platform/files/FileManager.h"
+#include "platform/files/LocalPath.h"
 
 #include <QTest>
 

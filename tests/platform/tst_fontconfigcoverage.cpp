@@ -3,7 +3,7 @@
 #include "base/CharacterQuery.h"
 #include "fontlist/FamilyCatalogue.h"
 #include "fontlist/FamilyCoverage.h"
-#include "platform/FontconfigSource.h"
+#include "platform/fontconfig/FontconfigSource.h"
 
 #include "FixtureFonts.h"
 #include "SfntBuilder.h"

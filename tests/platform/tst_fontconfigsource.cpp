@@ -2,7 +2,7 @@
 // from the font sets lists what fontconfig's own listing (FcFontList) gave,
 // and facesOfFamily() gives whole files of the faces that carry a name.
 
-#include "platform/FontconfigSource.h"
+#include "platform/fontconfig/FontconfigSource.h"
 
 #include "FixtureFonts.h"
 #include "FontconfigQuery.h"

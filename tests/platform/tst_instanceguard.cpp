@@ -1,5 +1,5 @@
-#include "platform/InstanceGuard.h"
-#include "platform/LocalPath.h"
+#include "platform/session/InstanceGuard.h"
+#include "platform/files/LocalPath.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // File names as the system gives them: any bytes survive the trip through
 // a QString and back, valid UTF-8 reads as itself, and what is not UTF-8
 // shows as U+FFFD.
-#include "platform/LocalPath.h"
+#include "platform/files/LocalPath.h"
 
 #include <QDir>
 #include <QTemporaryDir>

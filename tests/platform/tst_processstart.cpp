@@ -1,8 +1,8 @@
 // The start's environment: relative XDG folders are ignored, both by the
 // program's own folders and for the libraries it starts (fontconfig, Qt),
 // and the locale comes from the environment before any thread runs.
-#include "platform/DataFolder.h"
-#include "platform/ProcessStart.h"
+#include "platform/files/DataFolder.h"
+#include "platform/session/ProcessStart.h"
 
 #include <QDir>
 #include <QTest>

@@ -3,8 +3,8 @@
 // Qt starts first and the configuration becomes current before any font is
 // looked up, as in the program.
 
-#include "platform/FontconfigSource.h"
-#include "platform/QtFonts.h"
+#include "platform/fontconfig/FontconfigSource.h"
+#include "platform/fontconfig/QtFonts.h"
 #include "views/FaceCache.h"
 
 #include "FixtureFonts.h"

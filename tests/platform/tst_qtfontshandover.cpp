@@ -3,8 +3,8 @@
 // sorted from the full configuration, and the file follows what the full
 // configuration sorts. Runs the two threads as the program does.
 
-#include "platform/FontconfigSource.h"
-#include "platform/QtFonts.h"
+#include "platform/fontconfig/FontconfigSource.h"
+#include "platform/fontconfig/QtFonts.h"
 
 #include "FixtureFonts.h"
 #include "SfntBuilder.h"

@@ -1,6 +1,6 @@
 // Removing the user's own fonts: into the desktop's trash, as the file
 // manager does, and never a file outside the user's font folder.
-#include "platform/Trash.h"
+#include "platform/files/Trash.h"
 
 #include "UserFontFiles.h"
 

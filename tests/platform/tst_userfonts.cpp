@@ -1,10 +1,10 @@
 // Reading a file a person opens, installing it into the user's font folder,
 // and moving the user's fonts to the trash: all inside a temporary folder.
 
-#include "platform/FontFileLoad.h"
-#include "platform/FontInstall.h"
-#include "platform/FontconfigSource.h"
-#include "platform/Trash.h"
+#include "platform/files/FontFileLoad.h"
+#include "platform/files/FontInstall.h"
+#include "platform/fontconfig/FontconfigSource.h"
+#include "platform/files/Trash.h"
 
 #include "FixtureFonts.h"
 #include "SfntBuilder.h"

@@ -1,6 +1,6 @@
 #include "FormFixture.h"
 
-#include "platform/DataFolder.h"
+#include "platform/files/DataFolder.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,10 +4,10 @@
 
 #include "fontlist/FamilyCatalogue.h"
 #include "fontlist/FontCursor.h"
-#include "platform/FontFileLoad.h"
+#include "platform/files/FontFileLoad.h"
 
-#include "platform/FontInstall.h"
-#include "platform/LocalPath.h"
+#include "platform/files/FontInstall.h"
+#include "platform/files/LocalPath.h"
 #include "ui/windows/FilesWindow.h"
 #include "ui/windows/OpenedFacesModel.h"
 #include "ui/pages/RepertoirePage.h"

@@ -2,7 +2,7 @@
 // stepping and caret.
 #include "ui/mainwindow/TFormDrumo.h"
 
-#include "platform/FontconfigSource.h"
+#include "platform/fontconfig/FontconfigSource.h"
 #include "settings/TConfigRecord.h"
 #include "base/SampleText.h"
 #include "views/ZoomPreloader.h"

@@ -26,7 +26,7 @@
 #include "fontinfo/NameTable.h"
 #include "fontinfo/SfntFile.h"
 #include "fontinfo/SourceWindow.h"
-#include "platform/PreadSource.h"
+#include "platform/files/PreadSource.h"
 
 #include <cstdio>
 #include <string>

@@ -1,11 +1,11 @@
 #include "ui/application/QuillmereApp.h"
 
-#include "platform/DataFolder.h"
-#include "platform/DisplayCheck.h"
-#include "platform/FontInstall.h"
-#include "platform/InstanceGuard.h"
-#include "platform/LocalPath.h"
-#include "platform/SignalPipe.h"
+#include "platform/files/DataFolder.h"
+#include "platform/session/DisplayCheck.h"
+#include "platform/files/FontInstall.h"
+#include "platform/session/InstanceGuard.h"
+#include "platform/files/LocalPath.h"
+#include "platform/session/SignalPipe.h"
 #include "ui/mainwindow/TFormDrumo.h"
 #include "ui/application/UserPrompts.h"
 

@@ -1,6 +1,6 @@
 #include "ui/application/SampleTextStore.h"
 
-#include "platform/AtomicFile.h"
+#include "platform/files/AtomicFile.h"
 #include "settings/SampleTextSetting.h"
 #include "base/SampleText.h"
 

@@ -1,6 +1,6 @@
 #include "ui/application/UserPrompts.h"
 
-#include "platform/LocalPath.h"
+#include "platform/files/LocalPath.h"
 
 #include <QDir>
 #include <QMessageBox>

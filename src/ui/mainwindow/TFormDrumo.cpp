@@ -3,7 +3,7 @@
 #include "fontlist/FamilyCatalogue.h"
 #include "fontlist/FamilyListModel.h"
 #include "fontlist/FontCursor.h"
-#include "platform/FontconfigSource.h"
+#include "platform/fontconfig/FontconfigSource.h"
 #include "ui/pages/CharMapPage.h"
 #include "ui/pages/CharacterFilterBar.h"
 #include "ui/windows/FilesWindow.h"

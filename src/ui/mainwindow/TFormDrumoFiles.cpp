@@ -3,7 +3,7 @@
 #include "ui/mainwindow/TFormDrumo.h"
 
 #include "fontlist/FamilyListModel.h"
-#include "platform/AtomicFile.h"
+#include "platform/files/AtomicFile.h"
 #include "settings/SampleTextSetting.h"
 #include "ui/pages/FontListView.h"
 #include "ui/pages/ListPage.h"

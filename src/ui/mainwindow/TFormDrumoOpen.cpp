@@ -4,9 +4,9 @@
 
 #include "fontlist/FamilyCatalogue.h"
 #include "fontlist/FontCursor.h"
-#include "platform/FontInstall.h"
-#include "platform/LocalPath.h"
-#include "platform/Trash.h"
+#include "platform/files/FontInstall.h"
+#include "platform/files/LocalPath.h"
+#include "platform/files/Trash.h"
 #include "ui/windows/FilesWindow.h"
 #include "ui/windows/OpenedFacesModel.h"
 #include "ui/application/UserPrompts.h"

@@ -4,7 +4,7 @@
 #include "base/CharacterQuery.h"
 #include "fontlist/FamilyCoverage.h"
 #include "fontlist/ShownRows.h"
-#include "platform/FontconfigSource.h"
+#include "platform/fontconfig/FontconfigSource.h"
 #include "unicode/LanguageNames.h"
 
 #include <QAbstractItemView>

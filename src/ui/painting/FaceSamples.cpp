@@ -1,6 +1,6 @@
 #include "ui/painting/FaceSamples.h"
 
-#include "platform/FontconfigSource.h"
+#include "platform/fontconfig/FontconfigSource.h"
 #include "unicode/LanguageSamples.h"
 #include "unicode/SampleChoice.h"
 

@@ -1,6 +1,6 @@
 #include "ui/windows/FilesWindow.h"
 
-#include "platform/LocalPath.h"
+#include "platform/files/LocalPath.h"
 #include "ui/windows/OpenedFacesModel.h"
 
 #include <QDragEnterEvent>

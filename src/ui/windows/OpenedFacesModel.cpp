@@ -1,7 +1,7 @@
 #include "ui/windows/OpenedFacesModel.h"
 
 #include "base/SampleText.h"
-#include "platform/LocalPath.h"
+#include "platform/files/LocalPath.h"
 
 #include <QFileInfo>
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "platform/ApplicationFonts.h"
+#include "platform/fontconfig/ApplicationFonts.h"
 
 #include <QFontDatabase>
 

@@ -1,4 +1,4 @@
-#include "platform/PreadSource.h"
+#include "platform/files/PreadSource.h"
 
 #include <cerrno>
 #include <cstring>

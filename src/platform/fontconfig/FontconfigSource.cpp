@@ -1,7 +1,7 @@
-#include "platform/FontconfigSource.h"
+#include "platform/fontconfig/FontconfigSource.h"
 
-#include "platform/FontconfigNames.h"
-#include "platform/LocalPath.h"
+#include "platform/fontconfig/FontconfigNames.h"
+#include "platform/files/LocalPath.h"
 
 #include <fontconfig/fontconfig.h>
 

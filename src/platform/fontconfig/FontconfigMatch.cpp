@@ -1,8 +1,8 @@
 // Fontconfig's own match: a family by name, whether it is a symbol font,
 // and the faces of one family indexed by name, to match among them alone.
-#include "platform/FontconfigSource.h"
+#include "platform/fontconfig/FontconfigSource.h"
 
-#include "platform/FontconfigNames.h"
+#include "platform/fontconfig/FontconfigNames.h"
 
 #include <fontconfig/fontconfig.h>
 

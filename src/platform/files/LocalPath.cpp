@@ -1,4 +1,4 @@
-#include "platform/LocalPath.h"
+#include "platform/files/LocalPath.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
-#include "platform/InstanceGuard.h"
+#include "platform/session/InstanceGuard.h"
 
-#include "platform/LocalPath.h"
+#include "platform/files/LocalPath.h"
 
 #include <QDeadlineTimer>
 #include <QFile>

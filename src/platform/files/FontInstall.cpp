@@ -1,9 +1,9 @@
-#include "platform/FontInstall.h"
+#include "platform/files/FontInstall.h"
 
-#include "platform/FontFileLoad.h"
+#include "platform/files/FontFileLoad.h"
 
-#include "platform/AtomicFile.h"
-#include "platform/LocalPath.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/files/LocalPath.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "platform/Trash.h"
+#include "platform/files/Trash.h"
 
-#include "platform/FontInstall.h"
+#include "platform/files/FontInstall.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,9 +1,9 @@
 // Qt's configuration at start (QtFontsHandover) and the cache file of the
 // interface faces it is made from (InterfaceFaces).
-#include "platform/QtFonts.h"
+#include "platform/fontconfig/QtFonts.h"
 
-#include "platform/FontconfigSource.h"
-#include "platform/AtomicFile.h"
+#include "platform/fontconfig/FontconfigSource.h"
+#include "platform/files/AtomicFile.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "platform/DataFolder.h"
+#include "platform/files/DataFolder.h"
 
-#include "platform/AtomicFile.h"
-#include "platform/FontInstall.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/files/FontInstall.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "platform/FileManager.h"
+#include "platform/files/FileManager.h"
 
-#include "platform/LocalPath.h"
+#include "platform/files/LocalPath.h"
 
 #include <QDesktopServices>
 

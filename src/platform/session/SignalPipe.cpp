@@ -1,4 +1,4 @@
-#include "platform/SignalPipe.h"
+#include "platform/session/SignalPipe.h"
 
 #include <QSocketNotifier>
 

@@ -1,9 +1,9 @@
 // The faces fontconfig holds: the catalogue's listing, a family's files and
 // the names faces are listed under. The family index and fontconfig's own
 // match among a family's faces are in FontconfigMatch.cpp.
-#include "platform/FontconfigSource.h"
+#include "platform/fontconfig/FontconfigSource.h"
 
-#include "platform/FontconfigNames.h"
+#include "platform/fontconfig/FontconfigNames.h"
 
 #include <fontconfig/fontconfig.h>
 

@@ -1,6 +1,6 @@
-#include "platform/AtomicFile.h"
+#include "platform/files/AtomicFile.h"
 
-#include "platform/LocalPath.h"
+#include "platform/files/LocalPath.h"
 
 #include <QFile>
 #include <QFileInfo>

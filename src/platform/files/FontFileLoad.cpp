@@ -1,6 +1,6 @@
-#include "platform/FontFileLoad.h"
+#include "platform/files/FontFileLoad.h"
 
-#include "platform/LocalPath.h"
+#include "platform/files/LocalPath.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/FontconfigTypes.h"
+#include "platform/fontconfig/FontconfigTypes.h"
 
 #include <QHash>
 #include <QString>

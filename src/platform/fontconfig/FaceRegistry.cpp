@@ -1,10 +1,10 @@
 // FaceRegistry: the faces of the families about to be drawn, handed to Qt
 // in one batch per paint.
-#include "platform/QtFonts.h"
+#include "platform/fontconfig/QtFonts.h"
 
-#include "platform/ApplicationFonts.h"
-#include "platform/FontconfigNames.h"
-#include "platform/FontconfigSource.h"
+#include "platform/fontconfig/ApplicationFonts.h"
+#include "platform/fontconfig/FontconfigNames.h"
+#include "platform/fontconfig/FontconfigSource.h"
 
 
 #include <algorithm>

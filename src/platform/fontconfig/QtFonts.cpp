@@ -1,8 +1,8 @@
-#include "platform/QtFonts.h"
+#include "platform/fontconfig/QtFonts.h"
 
-#include "platform/ApplicationFonts.h"
-#include "platform/FontconfigNames.h"
-#include "platform/FontconfigSource.h"
+#include "platform/fontconfig/ApplicationFonts.h"
+#include "platform/fontconfig/FontconfigNames.h"
+#include "platform/fontconfig/FontconfigSource.h"
 
 #include <QFileInfo>
 

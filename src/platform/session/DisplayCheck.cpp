@@ -1,4 +1,4 @@
-#include "platform/DisplayCheck.h"
+#include "platform/session/DisplayCheck.h"
 
 #include <QList>
 #include <QtGlobal>

@@ -2,9 +2,9 @@
 // sets of their faces (FontconfigSource::familyCoverage), with the languages
 // and spacing fontconfig gives them; the languages and characters of one
 // face (faceCoverage, matchedCoverage).
-#include "platform/FontconfigSource.h"
+#include "platform/fontconfig/FontconfigSource.h"
 
-#include "platform/FontconfigNames.h"
+#include "platform/fontconfig/FontconfigNames.h"
 
 #include <fontconfig/fontconfig.h>
 
