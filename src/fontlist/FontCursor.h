@@ -109,8 +109,9 @@ public:
     }
 
 Q_SIGNALS:
-    // Any of the four values, or the Selected list through add or deselect,
-    // changed (or a list became the source again).
+    // Any of the five values (the name, the source and the three rows), or
+    // the Selected list through add or deselect, changed (or a list became
+    // the source again).
     void changed(quillmere::FontCursor::Change change);
 
 private:

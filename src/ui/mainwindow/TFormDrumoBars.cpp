@@ -83,7 +83,7 @@ void TFormDrumo::buildCommands()
         connect(m_numberItems[std::size_t(i)], &QAction::triggered, this, [this, i] { m_charMapPage->setNumberMode(i); });
     }
 
-    // The four bands; exactly one is visible, chosen by the tab shown.
+    // The five bands; exactly one is visible, chosen by the tab shown.
     ToolButtonNumber = new QToolButton;
     ToolButtonNumber->setObjectName(QStringLiteral("ToolButtonNumber"));
     ToolButtonNumber->setToolTip(QStringLiteral("Numeration"));

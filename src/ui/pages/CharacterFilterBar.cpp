@@ -5,7 +5,6 @@
 #include "fontlist/FamilyCoverage.h"
 #include "fontlist/ShownRows.h"
 #include "platform/fontconfig/FontconfigSource.h"
-#include "unicode/LanguageNames.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -20,9 +19,6 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <mutex>
-#include <thread>
 
 namespace quillmere {
 
@@ -54,24 +50,15 @@ protected:
 
 } // namespace
 
-// The gatherings run one at a time, each on a thread that nobody waits
-// for: a strip that goes (the program closes) drops what they would bring.
-struct CharacterFilterBar::Workers
-{
-    std::mutex one;           // held by the gathering that runs
-    std::mutex post;          // guards bar
-    CharacterFilterBar *bar;  // null once the strip is gone
-};
-
 CharacterFilterBar::CharacterFilterBar(QWidget *parent)
     : QWidget(parent)
     , m_edit(new QLineEdit)
     , m_message(new MessageLabel)
     , m_languageBox(new QComboBox)
     , m_monospaced(new QCheckBox(QStringLiteral("&Monospaced only")))
-    , m_workers(std::make_shared<Workers>())
+    , m_gatherer(new CoverageGatherer(this))
 {
-    m_workers->bar = this;
+    connect(m_gatherer, &CoverageGatherer::gathered, this, &CharacterFilterBar::coverageReady);
     setObjectName(QStringLiteral("PanelCharacters"));
     setAccessibleName(QStringLiteral("Character filter"));
     auto *label = new QLabel(QStringLiteral("&Has characters:"));
@@ -151,12 +138,7 @@ CharacterFilterBar::CharacterFilterBar(QWidget *parent)
     hide();
 }
 
-CharacterFilterBar::~CharacterFilterBar()
-{
-    // A gathering still running finds no strip to hand its result to.
-    const std::lock_guard lock(m_workers->post);
-    m_workers->bar = nullptr;
-}
+CharacterFilterBar::~CharacterFilterBar() = default;
 
 bool CharacterFilterBar::isFilterEdit(const QObject *object)
 {
@@ -174,11 +156,13 @@ void CharacterFilterBar::placeInTabOrder(QWidget *before, QWidget *after)
 void CharacterFilterBar::setCatalogue(std::shared_ptr<const FamilyCatalogue> catalogue)
 {
     m_catalogue = std::move(catalogue);
-    ++m_generation;
     m_coverage.reset();
-    // A filter in use is run again over the new families' characters; until
-    // then the list keeps the families it showed.
-    if (isFiltering() || m_pending != 0)
+    // The old families' characters are of no use any more. A filter in use
+    // is run again over the new ones; until then the list keeps the
+    // families it showed.
+    const bool gathering = m_gatherer->isGathering();
+    m_gatherer->cancel();
+    if (isFiltering() || gathering)
         gather();
 }
 
@@ -216,7 +200,8 @@ void CharacterFilterBar::fillLanguages()
     if (m_languageBox->count() > 0)
         return;
     const QSignalBlocker blocker(m_languageBox);
-    for (const LanguageChoice &choice : languageChoices(FontconfigSource::languageCodes()))
+    m_languageChoices = languageChoices(FontconfigSource::languageCodes());
+    for (const LanguageChoice &choice : m_languageChoices)
         m_languageBox->addItem(QString::fromStdString(choiceLabel(choice)), QString::fromStdString(choice.code));
     m_languageBox->setCurrentIndex(-1);
     m_languageBox->setEditText(QString());
@@ -229,17 +214,8 @@ void CharacterFilterBar::languageChanged(const QString &text)
         filterRows();
         return;
     }
-    std::vector<LanguageChoice> choices;
-    choices.reserve(std::size_t(m_languageBox->count()));
-    for (int i = 0; i < m_languageBox->count(); ++i)
-        choices.push_back({m_languageBox->itemData(i).toString().toStdString(), m_languageBox->itemText(i).toStdString()});
     // The list shows "Name (code)"; a name alone or a code is read too.
-    for (LanguageChoice &choice : choices) {
-        const std::string suffix = " (" + choice.code + ")";
-        if (choice.name.ends_with(suffix))
-            choice.name.resize(choice.name.size() - suffix.size());
-    }
-    const std::string code = findLanguage(text.toStdString(), choices);
+    const std::string code = findLanguage(text.toStdString(), m_languageChoices);
     if (code.empty()) {
         // The list stays as the last language it knew made it.
         m_message->setText(QStringLiteral("No language \u201C%1\u201D: choose one from the list or type its code")
@@ -291,7 +267,7 @@ void CharacterFilterBar::filterRows()
     }
     if (!m_coverage) {
         m_message->setText(QStringLiteral("Reading the characters of the installed fonts…"));
-        if (m_pending == 0)
+        if (!m_gatherer->isGathering())
             gather();
         return;
     }
@@ -305,25 +281,11 @@ void CharacterFilterBar::gather()
     CoverageJob job = m_source();
     if (!job.gather)
         return;
-    const int generation = m_generation;
-    m_pending = generation;
-    // A newer catalogue's gathering waits behind the one that runs.
-    std::thread([workers = m_workers, job = std::move(job), catalogue = m_catalogue, generation] {
-        const std::lock_guard one(workers->one);
-        std::shared_ptr<const FamilyCoverage> coverage = FamilyCoverage::build(catalogue, job.gather(), job.defaultFamily);
-        const std::lock_guard post(workers->post);
-        if (CharacterFilterBar *bar = workers->bar) {
-            QMetaObject::invokeMethod(bar, [bar, generation, coverage] { bar->coverageReady(generation, coverage); },
-                                      Qt::QueuedConnection);
-        }
-    }).detach();
+    m_gatherer->start(m_catalogue, std::move(job));
 }
 
-void CharacterFilterBar::coverageReady(int generation, std::shared_ptr<const FamilyCoverage> coverage)
+void CharacterFilterBar::coverageReady(std::shared_ptr<const FamilyCoverage> coverage)
 {
-    if (generation != m_generation)
-        return; // an older catalogue's; the current one's is on its way
-    m_pending = 0;
     m_coverage = std::move(coverage);
     filterRows();
     // Text the strip cannot read is still said; the last sound text filters.

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "base/CodePointSet.h"
+#include "fontlist/CoverageGatherer.h"
+#include "unicode/LanguageNames.h"
 
 #include <QWidget>
 
@@ -20,14 +22,6 @@ namespace quillmere {
 class FamilyCatalogue;
 class FamilyCoverage;
 class ShownRows;
-
-// Where the families' characters come from: a function that gathers them on
-// a worker thread, and the family "Default" is drawn in.
-struct CoverageJob
-{
-    std::function<std::vector<FamilyCharacters>()> gather;
-    std::string defaultFamily;
-};
 
 // The strip over the Installed list where a person types or pastes the
 // characters a family must have ("€", "U+20AC", "αβγ"). It reads the text
@@ -72,7 +66,7 @@ public:
     // controls of the page in the Tab order.
     void placeInTabOrder(QWidget *before, QWidget *after);
     // True while the families' characters are being gathered.
-    [[nodiscard]] bool isGathering() const { return m_pending != 0; }
+    [[nodiscard]] bool isGathering() const { return m_gatherer->isGathering(); }
 
 Q_SIGNALS:
     void rowsChanged(std::shared_ptr<const quillmere::ShownRows> rows);
@@ -91,7 +85,7 @@ private:
     // Hands the rows for the strip's characters and the sample's together.
     void filterRows();
     void gather();
-    void coverageReady(int generation, std::shared_ptr<const FamilyCoverage> coverage);
+    void coverageReady(std::shared_ptr<const FamilyCoverage> coverage);
     void apply();
 
     QLineEdit *m_edit;
@@ -106,11 +100,10 @@ private:
     CodePointSet m_sampleWanted; // the sample text's
     std::string m_language;      // fontconfig's code of the language asked for; empty: any
     bool m_monospacedOnly = false;
-    int m_generation = 0; // of the catalogue; a late coverage of an old one is dropped
-    int m_pending = 0;    // the generation being gathered, 0 for none
-    // What the strip and its workers share; the workers outlive the strip.
-    struct Workers;
-    std::shared_ptr<Workers> m_workers;
+    // The languages the list offers, as its items are (each item's data is
+    // the code): what a typed name or code is looked up in.
+    std::vector<LanguageChoice> m_languageChoices;
+    CoverageGatherer *m_gatherer;
 };
 
 } // namespace quillmere
