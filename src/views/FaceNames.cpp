@@ -12,17 +12,22 @@ void FaceNames::setLookups(Matcher match, SymbolTest symbol, Prepare prepare)
     clear();
 }
 
-void FaceNames::setFaceLookups(AliasStyle aliasStyle, FaceSample sample)
+void FaceNames::setAliasStyles(AliasStyle aliasStyle)
 {
     m_aliasStyle = std::move(aliasStyle);
-    m_sample = std::move(sample);
+    clear();
+}
+
+void FaceNames::setSampleSource(const FaceSampleSource *source)
+{
+    m_sampleSource = source;
     clear();
 }
 
 void FaceNames::clear()
 {
     m_styleNames.clear();
-    m_samples.clear();
+    m_drawableSamples.clear();
     m_resolved.clear();
     m_symbol.clear();
 }
@@ -86,10 +91,10 @@ QString FaceNames::styleName(const std::string &name, bool bold, bool italic)
 
 QString FaceNames::sample(const std::string &name, bool bold, bool italic)
 {
-    if (!m_sample)
+    if (!m_sampleSource)
         return {};
-    return kept(m_samples, name, bold, italic,
-                [&](const std::string &family) { return m_sample(family, bold, italic); });
+    return kept(m_drawableSamples, name, bold, italic,
+                [&](const std::string &family) { return m_sampleSource->sample(family, bold, italic); });
 }
 
 QString FaceNames::document(const std::string &name)

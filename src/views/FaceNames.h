@@ -10,6 +10,15 @@
 
 namespace quillmere {
 
+// Where the samples of the lists come from: the text a family's face in a
+// style can draw (see chooseSample).
+class FaceSampleSource
+{
+public:
+    virtual ~FaceSampleSource() = default;
+    [[nodiscard]] virtual QString sample(const std::string &family, bool bold, bool italic) const = 0;
+};
+
 // The family names handed to Qt. Qt is never given a family it does not
 // have ("Arial" where it is not installed, the catalogue's "Default", the
 // desktop's "Sans Serif"): it would search its fallback lists, which grows
@@ -34,10 +43,6 @@ public:
     // the family only as another name of a face (empty elsewhere).
     using AliasStyle = std::function<std::string(const std::string &family, bool bold, bool italic)>;
 
-    // The text an installed family's face in a style can draw (see
-    // chooseSample).
-    using FaceSample = std::function<QString(const std::string &family, bool bold, bool italic)>;
-
     // The family a document copied from a face names, where it is not the
     // face's own name (a face handed to Qt under a name of its own); empty
     // for every other family.
@@ -45,7 +50,9 @@ public:
 
     FaceNames() = default;
     void setLookups(Matcher match, SymbolTest symbol, Prepare prepare = {});
-    void setFaceLookups(AliasStyle aliasStyle, FaceSample sample);
+    void setAliasStyles(AliasStyle aliasStyle);
+    // Asked once per family and style; never set, every sample is empty.
+    void setSampleSource(const FaceSampleSource *source);
     void setDocumentNames(DocumentName name) { m_documentName = std::move(name); }
     // The installed fonts changed: names are resolved anew.
     void clear();
@@ -63,7 +70,8 @@ public:
     // style (see AliasStyle): empty for nearly every family.
     [[nodiscard]] QString styleName(const std::string &name, bool bold, bool italic);
     // The sample a family of the lists draws in a style while the person has
-    // typed no text of their own: chosen when first asked, then kept.
+    // typed no text of their own: asked of the sample source when first
+    // needed, then kept.
     [[nodiscard]] QString sample(const std::string &name, bool bold, bool italic);
     // The family a rich-text copy of a family of the lists names.
     [[nodiscard]] QString document(const std::string &name);
@@ -81,12 +89,12 @@ private:
     QHash<QString, QString> m_resolved;
     QHash<QString, SymbolCodes> m_symbol;
     QHash<QString, QString> m_styleNames; // by style digit and family
-    QHash<QString, QString> m_samples;    // the same
+    QHash<QString, QString> m_drawableSamples; // what each face can draw, keyed the same
     Matcher m_match;
     SymbolTest m_isSymbol;
     Prepare m_prepare;
     AliasStyle m_aliasStyle;
-    FaceSample m_sample;
+    const FaceSampleSource *m_sampleSource = nullptr;
     DocumentName m_documentName;
 };
 

@@ -161,8 +161,40 @@ Page *TFormDrumo::currentPage() const
 
 void TFormDrumo::FormCreate()
 {
-    // 1, 2: the sample text (the person's own comes with the data files);
-    // the Installed page knows its first showing.
+    followSampleText();
+    // The Selected list is empty until its data file is read.
+    m_selectedModel->assign({});
+    setWindowTitle(Caption);
+    followActivation();
+    // The settings come first: the lists, the buttons and the tabs are set
+    // up from them.
+    LoadSettings();
+    for (ListPage *page : {static_cast<ListPage *>(m_installedPage), static_cast<ListPage *>(m_selectedPage)})
+        page->setHeadersVisible(m_config.ColumnHeaders() != 0);
+    takeInstalledFonts(m_env.fonts.valid() ? m_env.fonts.get() : loadInstalledFonts(m_env.fontconfigFile));
+    applyListSettings();
+    // The current font is row 0 of the Installed list.
+    m_cursor->setCatalogue(m_installedFamilies);
+    // The tool buttons show the settings.
+    setStyleButtons();
+    updateDecSizeButton();
+    checkNumberMode();
+    if (m_config.MaximizeAtStart() != 0)
+        setWindowState(windowState() | Qt::WindowMaximized);
+    LoadSelectedList();
+    LoadSampleText();
+    for (int page = 1; page <= 4; ++page)
+        PageControl1->setTabVisible(page, m_config.tabVisible(page) != 0);
+    followCursor();
+    m_created = true;
+    if (m_closeRequested)
+        QMetaObject::invokeMethod(this, &TFormDrumo::closeIfReady, Qt::QueuedConnection);
+}
+
+void TFormDrumo::followSampleText()
+{
+    // The person's own text comes with the data files, and changes as it is
+    // typed.
     connect(m_sampleText, &SampleTextStore::sampleChanged, this, [this](const QString &sample) {
         // Only the rows on screen are drawn again; the rows, the selection
         // and the scroll position stay.
@@ -170,27 +202,28 @@ void TFormDrumo::FormCreate()
         m_selectedModel->setSampleText(sample);
         m_openedFaces->samplesChanged();
     });
-    // 3: the UI font is the desktop's own on Linux; nothing to adjust.
-    // 4: both collections start empty.
-    m_selectedModel->assign({});
-    // 5, 6: caption; the activation hook.
-    setWindowTitle(Caption);
+}
+
+void TFormDrumo::followActivation()
+{
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive && m_created && !m_closeStarted)
             OnActivateProc();
     });
-    // 7-9: the folders were fixed by the caller; the fonts are fontconfig's.
-    // 10: the font file index is built when the Info tab needs it.
-    // 11
-    LoadSettings();
-    // 12
-    for (ListPage *page : {static_cast<ListPage *>(m_installedPage), static_cast<ListPage *>(m_selectedPage)})
-        page->setHeadersVisible(m_config.ColumnHeaders() != 0);
-    // 13, 14
-    InstalledFonts fonts = m_env.fonts.valid() ? m_env.fonts.get() : loadInstalledFonts(m_env.fontconfigFile);
+}
+
+void TFormDrumo::takeInstalledFonts(InstalledFonts fonts)
+{
     m_fontconfig = std::move(fonts.source);
     m_faceRegistry.setSource(m_fontconfig.get());
     m_faceRegistry.setQtConfig(m_env.qtFonts);
+    wireFaceHooks();
+    m_installedFamilies = std::move(fonts.catalogue);
+    m_installedPage->setCatalogue(m_installedFamilies);
+}
+
+void TFormDrumo::wireFaceHooks()
+{
     // The faces of opened files are Qt's while their files are open, under
     // names no installed family has.
     m_faceNames.setLookups([source = m_fontconfig.get()](const std::string &name) { return source->matchFamily(name); },
@@ -201,19 +234,15 @@ void TFormDrumo::FormCreate()
                                if (!isOpenedFace(family.toStdString()))
                                    m_faceRegistry.ensureAllStyles({family});
                            });
-    m_faceSamples.setSource(m_fontconfig.get());
-    m_faceNames.setFaceLookups(
-        [this, source = m_fontconfig.get()](const std::string &family, bool bold, bool italic) {
-            return isOpenedFace(family) ? std::string() : source->aliasStyle(family, bold, italic);
-        },
-        [this](const std::string &family, bool bold, bool italic) {
-            return isOpenedFace(family) ? m_faceSamples.sampleFor(m_openedFaces->coverage(family),
-                                                                  m_openedFaces->fileFamily(family).toStdString())
-                                        : m_faceSamples.sample(family, bold, italic);
-        });
+    m_faceSamples.setSources(m_fontconfig.get(), m_openedFonts);
+    m_faceNames.setAliasStyles([this, source = m_fontconfig.get()](const std::string &family, bool bold, bool italic) {
+        return isOpenedFace(family) ? std::string() : source->aliasStyle(family, bold, italic);
+    });
+    m_faceNames.setSampleSource(&m_faceSamples);
     m_faceNames.setDocumentNames([this](const std::string &family) { return m_openedFaces->fileFamily(family); });
     // Each row draws the face fontconfig lists under its name, and the
-    // sample that face can draw while the person has typed no text.
+    // sample that face can draw in the lists' style while the person has
+    // typed no text.
     m_faces.setStyleNames([this](const QString &family, bool bold, bool italic) {
         return m_faceNames.styleName(family.toStdString(), bold, italic);
     });
@@ -229,32 +258,21 @@ void TFormDrumo::FormCreate()
                      [this](const QStringList &needed, const QStringList &ahead, bool bold, bool italic) {
                          m_faceRegistry.ensure(needed, ahead, bold, italic);
                      });
-    m_installedFamilies = std::move(fonts.catalogue);
-    m_installedPage->setCatalogue(m_installedFamilies);
-    // 15: Qt widgets always draw double-buffered.
-    // 16: widths out of range are made safe here, the record keeps its bytes.
+}
+
+void TFormDrumo::applyListSettings()
+{
+    // Widths out of range are made safe here; the record keeps its bytes.
     m_installedPage->view()->setColumnWidth(0, std::clamp(m_config.ColWidthAll(), MinColumnWidth, MaxColumnWidth));
     m_selectedPage->view()->setColumnWidth(0, std::clamp(m_config.ColWidthSel(), MinColumnWidth, MaxColumnWidth));
-    // 17, 18: the sample's alignment and style; the lists' own font.
+    // The sample's alignment and style; the lists' own font.
     applySampleStyle();
     m_installedPage->applySize();
     m_selectedPage->applySize();
-    // 19, 24, 25: the current font is row 0 of the Installed list.
-    m_cursor->setCatalogue(m_installedFamilies);
-    // 20-22
-    setStyleButtons();
-    updateDecSizeButton();
-    checkNumberMode();
-    // 23
-    if (m_config.MaximizeAtStart() != 0)
-        setWindowState(windowState() | Qt::WindowMaximized);
-    // 26
-    LoadSelectedList();
-    LoadSampleText();
-    // 27
-    for (int page = 1; page <= 4; ++page)
-        PageControl1->setTabVisible(page, m_config.tabVisible(page) != 0);
+}
 
+void TFormDrumo::followCursor()
+{
     connect(PageControl1, &QTabWidget::currentChanged, this, &TFormDrumo::onPageChanged);
     connect(m_cursor, &FontCursor::changed, this, [this] {
         if (m_filesWindow && m_cursor->CurrentFromOpened())
@@ -264,9 +282,6 @@ void TFormDrumo::FormCreate()
         currentPage()->updateStepCommands();
     });
     updateListCommands();
-    m_created = true;
-    if (m_closeRequested)
-        QMetaObject::invokeMethod(this, &TFormDrumo::closeIfReady, Qt::QueuedConnection);
 }
 
 void TFormDrumo::showAtStart()

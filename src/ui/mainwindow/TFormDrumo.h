@@ -106,8 +106,8 @@ public:
     // open modal windows, then runs FormClose once, as soon as FormCreate
     // has finished, and ends the event loop.
     void requestClose();
-    // The desktop session asks its programs to save: both files are
-    // written now, and the program goes on (the logout may be cancelled).
+    // The desktop session asks its programs to save: the three data files
+    // are written now, and the program goes on (the logout may be cancelled).
     void saveForSession();
     // Brings the window back in front (a second start asks for this).
     void RestoreMainForm();
@@ -197,18 +197,35 @@ private:
 
     // TFormDrumo.cpp: construction and lifecycle.
     void buildUi();
-    // opened: the file just opened, made the Files window's current row.
-    void showOpenedFiles(const QString &opened = {});
-    [[nodiscard]] bool isOpenedFace(const std::string &family) const;
-    [[nodiscard]] std::optional<InfoPage::OwnReport> openedFaceReport(const std::string &family) const;
-    void updateRemoveUserFont();
+    // The steps of FormCreate, in their order.
+    void followSampleText();
+    void followActivation();
+    void takeInstalledFonts(InstalledFonts fonts);
+    // What the views ask of the installed fonts, the opened files and Qt.
+    void wireFaceHooks();
+    void applyListSettings();
+    void followCursor();
     void closeIfReady();
     void FormClose();
     void applyInstalledFamilies(std::shared_ptr<const FamilyCatalogue> catalogue);
     [[nodiscard]] Page *currentPage() const;
 
+    // TFormDrumoOpen.cpp: the opened font files.
+    // opened: the file just opened, made the Files window's current row.
+    void showOpenedFiles(const QString &opened = {});
+    [[nodiscard]] bool isOpenedFace(const std::string &family) const;
+    [[nodiscard]] std::optional<InfoPage::OwnReport> openedFaceReport(const std::string &family) const;
+    void updateRemoveUserFont();
+
     // TFormDrumoBars.cpp: tool bars, actions and menus.
+    // The steps of buildCommands, in their order.
     void buildCommands();
+    void buildWindowMenus();
+    void buildNumberButton();
+    void buildToolBars();
+    void buildListMenus();
+    void buildTabMenu();
+    void connectCommands();
     QToolBar *addToolBar(int band, std::initializer_list<std::pair<const char *, QAction *>> buttons);
     void showBand(int band);
     void setStyleButtons();
@@ -226,7 +243,8 @@ private:
     void applySampleStyle();
     [[nodiscard]] SampleStyle sampleStyle() const;
 
-    // TFormDrumoFiles.cpp: the two data files.
+    // TFormDrumoFiles.cpp: the three data files (settings, Selected list,
+    // sample text).
     void LoadSettings();
     void WriteDefaultSettings();
     void SaveSettings();

@@ -58,8 +58,21 @@ QMenu *makeMenu(QWidget *parent, const char *name)
 
 void TFormDrumo::buildCommands()
 {
-    const ActionList1 &a = m_actions;
+    buildWindowMenus();
+    buildNumberButton();
+    buildToolBars();
+    buildListMenus();
+    buildTabMenu();
+    connectCommands();
+    buildHelpCommands();
+    // The window's key preview (Esc) and the keypad keys.
+    qApp->installEventFilter(this);
+}
 
+void TFormDrumo::buildWindowMenus()
+{
+    const ActionList1 &a = m_actions;
+    // The Help buttons' menu.
     PopupMenuMain = makeMenu(this, "PopupMenuMain");
     addProxy(PopupMenuMain, "MI_Help", a.Help);
     addItem(PopupMenuMain, "MI_SendEmail", "Send E-mail");
@@ -71,7 +84,10 @@ void TFormDrumo::buildCommands()
     PopupMenuTray->addSeparator();
     connect(addItem(PopupMenuTray, "MI_Exit", "Exit"), &QAction::triggered, this, &TFormDrumo::requestClose);
     m_tray = new TrayController(this, PopupMenuTray, [this] { return m_config.MinimizeToTray() != 0; }, this);
+}
 
+void TFormDrumo::buildNumberButton()
+{
     PopupMenuNum = makeMenu(this, "PopupMenuNum");
     auto *numberGroup = new QActionGroup(PopupMenuNum);
     const char *numberNames[][2] = {
@@ -83,7 +99,6 @@ void TFormDrumo::buildCommands()
         connect(m_numberItems[std::size_t(i)], &QAction::triggered, this, [this, i] { m_charMapPage->setNumberMode(i); });
     }
 
-    // The five bands; exactly one is visible, chosen by the tab shown.
     ToolButtonNumber = new QToolButton;
     ToolButtonNumber->setObjectName(QStringLiteral("ToolButtonNumber"));
     ToolButtonNumber->setToolTip(QStringLiteral("Numeration"));
@@ -97,6 +112,12 @@ void TFormDrumo::buildCommands()
         m_charMapPage->ToolButtonNumberClick();
         checkNumberMode();
     });
+}
+
+void TFormDrumo::buildToolBars()
+{
+    const ActionList1 &a = m_actions;
+    // The five bands; exactly one is visible, chosen by the tab shown.
     auto *coolBarLayout = new QVBoxLayout(CoolBar1);
     coolBarLayout->setContentsMargins(0, 0, 0, 0);
     coolBarLayout->setSpacing(0);
@@ -143,7 +164,11 @@ void TFormDrumo::buildCommands()
                                             {"ToolButtonHelp5", a.Help}}));
     ToolButtonDecSize1 = CoolBar1->findChild<QToolButton *>(QStringLiteral("ToolButtonDecSize1"));
     showBand(0);
+}
 
+void TFormDrumo::buildListMenus()
+{
+    const ActionList1 &a = m_actions;
     // The lists' menus. Insert, their items' short cut, acts while the list
     // carrying the menu (or a child of it) has the focus.
     PopupMenuAll = makeMenu(this, "PopupMenuAll");
@@ -172,13 +197,16 @@ void TFormDrumo::buildCommands()
         item->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         view->addAction(item);
         connect(view, &QWidget::customContextMenuRequested, this, [this, menu, view](const QPoint &at) {
-            updateListCommands(); // PopupMenuAllPopup, PopupMenuSelPopup
+            updateListCommands();
             menu->popup(view->viewport()->mapToGlobal(at));
         });
     }
     connect(MI_AddtoselectedAll, &QAction::triggered, this, &TFormDrumo::MI_AddtoselectedAllClick);
     connect(MI_Deselect, &QAction::triggered, this, &TFormDrumo::MI_DeselectClick);
+}
 
+void TFormDrumo::buildTabMenu()
+{
     // The tab strip's menu hides and shows the four optional tabs.
     PopupMenuPages = makeMenu(this, "PopupMenuPages");
     const char *pageNames[][2] = {
@@ -189,7 +217,7 @@ void TFormDrumo::buildCommands()
         m_pageItems[std::size_t(i)] = item;
         connect(item, &QAction::triggered, this, [this, i] { toggleTab(i + 1); });
     }
-    connect(PopupMenuPages, &QMenu::aboutToShow, this, [this] { // PopupMenuPagesPopup
+    connect(PopupMenuPages, &QMenu::aboutToShow, this, [this] {
         static const QIcon shown = glyphIcon(QStringLiteral("{shown}"));
         static const QIcon hidden = glyphIcon(QStringLiteral("{hidden}"));
         for (int i = 0; i < 4; ++i) {
@@ -202,7 +230,11 @@ void TFormDrumo::buildCommands()
     connect(PageControl1->tabBar(), &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         PopupMenuPages->popup(PageControl1->tabBar()->mapToGlobal(at));
     });
+}
 
+void TFormDrumo::connectCommands()
+{
+    const ActionList1 &a = m_actions;
     // The style toggles: bit 0 bold, 1 italic, 2 underline, 3 strike-out.
     for (auto [action, bit] : {std::pair{a.Bold, 1}, std::pair{a.Italic, 2}, std::pair{a.UnderLine, 4},
                                std::pair{a.StrikeOut, 8}})
@@ -238,11 +270,6 @@ void TFormDrumo::buildCommands()
                                 std::pair{a.ShowCharMap, CharMapPageIndex}, std::pair{a.ShowInfo, InfoPageIndex},
                                 std::pair{a.ShowRepertoire, RepertoirePageIndex}})
         connect(action, &QAction::triggered, this, [this, page] { PageControl1->setCurrentIndex(page); });
-
-    buildHelpCommands();
-
-    // The window's key preview (Esc) and the keypad keys.
-    qApp->installEventFilter(this);
 }
 
 QToolBar *TFormDrumo::addToolBar(int band, std::initializer_list<std::pair<const char *, QAction *>> buttons)

@@ -1,5 +1,6 @@
 #include "ui/painting/FaceSamples.h"
 
+#include "fontfiles/OpenedFonts.h"
 #include "platform/fontconfig/FontconfigSource.h"
 #include "unicode/LanguageSamples.h"
 #include "unicode/SampleChoice.h"
@@ -18,9 +19,13 @@ FaceSamples::~FaceSamples() = default; // the reader stops and is joined
 
 QString FaceSamples::sample(const std::string &family, bool bold, bool italic) const
 {
-    if (!m_source)
+    // An opened face's words name the family its file names, not the name
+    // Qt knows it by.
+    if (const int face = m_opened ? m_opened->faceNamed(family) : -1; face >= 0)
+        return sampleFor(m_opened->coverage(face), m_opened->faces()[std::size_t(face)].fileFamily.toStdString());
+    if (!m_installed)
         return QString::fromStdU32String(defaultSample());
-    return sampleFor(m_source->matchedCoverage(family, bold, italic), family);
+    return sampleFor(m_installed->matchedCoverage(family, bold, italic), family);
 }
 
 QString FaceSamples::sampleFor(FaceCoverage face, std::string_view family) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "views/FaceNames.h"
+
 #include <QString>
 
 #include <string>
@@ -10,22 +12,28 @@
 namespace quillmere {
 
 class FontconfigSource;
+class OpenedFonts;
 struct FaceCoverage;
 
-// The sample an installed family's face can draw, from what fontconfig says
-// of the face (its characters and languages; no file is read) and the
-// languages' typical letters in ICU's data. The person's own languages are
-// tried first.
-class FaceSamples
+// The sample a family's face can draw, from what fontconfig says of the face
+// (its characters and languages) and the languages' typical letters in ICU's
+// data. The person's own languages are tried first. An installed family's
+// face is the one fontconfig matches (no file is read); an opened file's
+// face is the file's own, in every style.
+class FaceSamples final : public FaceSampleSource
 {
 public:
     FaceSamples();
-    ~FaceSamples();
+    ~FaceSamples() override;
     FaceSamples(const FaceSamples &) = delete;
     FaceSamples &operator=(const FaceSamples &) = delete;
 
-    void setSource(const FontconfigSource *source) { m_source = source; }
-    [[nodiscard]] QString sample(const std::string &family, bool bold, bool italic) const;
+    void setSources(const FontconfigSource *installed, const OpenedFonts *opened)
+    {
+        m_installed = installed;
+        m_opened = opened;
+    }
+    [[nodiscard]] QString sample(const std::string &family, bool bold, bool italic) const override;
     // The sample for a face of these characters and languages, in a family
     // of this name (its words may name the face's own block).
     [[nodiscard]] QString sampleFor(FaceCoverage face, std::string_view family = {}) const;
@@ -35,7 +43,8 @@ public:
     void readAhead();
 
 private:
-    const FontconfigSource *m_source = nullptr;
+    const FontconfigSource *m_installed = nullptr;
+    const OpenedFonts *m_opened = nullptr;
     std::vector<std::string> m_ownLanguages;
     std::jthread m_reader;
 };
