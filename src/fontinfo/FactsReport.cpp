@@ -109,7 +109,7 @@ InfoLines sectionHead(const FontFileEntry &entry)
     InfoLines lines;
     add(lines, {});
     add(lines, {});
-    add(lines, "Font file - " + InfoReport::fileLabel(entry), InfoStyle::HeadingNavy);
+    lines.push_back({"Font file - " + InfoReport::fileLabel(entry), InfoStyle::HeadingNavy, entry.path});
     add(lines, {});
     field(lines, "Path", entry.path);
     return lines;
