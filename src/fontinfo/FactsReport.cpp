@@ -109,13 +109,82 @@ InfoLines sectionHead(const FontFileEntry &entry)
     InfoLines lines;
     add(lines, {});
     add(lines, {});
-    add(lines, "Font file - " + InfoReport::fileLabel(entry), InfoStyle::HeadingNavy);
+    lines.push_back({"Font file - " + InfoReport::fileLabel(entry), InfoStyle::HeadingNavy, entry.path});
     add(lines, {});
     field(lines, "Path", entry.path);
     return lines;
 }
 
 } // namespace
+
+std::vector<Fact> factsOf(const FaceFacts &facts, std::optional<std::uint64_t> fileSize)
+{
+    std::vector<Fact> out;
+    const auto stateWord = [](TableState state) { return state == TableState::Read ? "read" : "damaged"; };
+    // A figure read from table: value as the tool prints it, text as the section shows it.
+    const auto figure = [&](std::string key, std::string label, std::string table, TableState state,
+                            std::string value, std::string text) {
+        Fact fact{std::move(key), std::move(label), std::move(table), state, {}, {}};
+        if (state == TableState::Read) {
+            fact.values = {std::move(value)};
+            fact.text = std::move(text);
+        } else if (state == TableState::Damaged) {
+            fact.values = {"damaged"};
+        }
+        out.push_back(std::move(fact));
+    };
+    static constexpr std::string_view kOutlines[] = {"TrueType", "CFF", "CFF2", "bitmap", "none"};
+    figure("outlines", {}, {}, TableState::Read, std::string(kOutlines[static_cast<int>(facts.outlines)]), {});
+    figure("faces", {}, {}, TableState::Read, std::to_string(facts.faceCount), {});
+    const std::string size = std::to_string(facts.fileSize);
+    // A web font is read from its tables unpacked: both sizes, the file's first.
+    figure("size", "Size", {}, TableState::Read, size,
+           fileSize ? std::to_string(*fileSize) + " bytes in the file, " + size + " bytes unpacked" : size + " bytes");
+    const std::string glyphs = std::to_string(facts.glyphCount);
+    figure("glyphs", "Glyphs", "maxp", facts.maxp, glyphs, glyphs);
+    const std::string unitsPerEm = std::to_string(facts.unitsPerEm);
+    figure("unitsPerEm", "Units per em", "head", facts.head, unitsPerEm, unitsPerEm);
+    const std::string revision = FactText::revision(facts.fontRevision);
+    figure("revision", "Font revision", "head", facts.head, revision, revision);
+    figure("vendor", "Vendor ID", "OS/2", facts.os2, facts.vendorId, facts.vendorId.empty() ? "None" : facts.vendorId);
+    figure("fsType", "Embedding", "OS/2", facts.os2, std::to_string(facts.fsType),
+           FactText::embedding(facts.fsType) + " (fsType " + hex4(facts.fsType) + ")");
+
+    const Variations &variations = facts.variations;
+    if (variations.state != TableState::Absent) {
+        out.push_back({"fvar", {}, "fvar", variations.state, {stateWord(variations.state)}, {}});
+        for (const VariationAxis &axis : variations.axes) {
+            out.push_back({"axis", {}, "fvar", TableState::Read,
+                           {axis.tag, FactText::axisValue(axis.minimum), FactText::axisValue(axis.defaultValue),
+                            FactText::axisValue(axis.maximum), axis.name},
+                           {}});
+        }
+        for (const NamedInstance &instance : variations.instances) {
+            out.push_back(
+                {"instance", {}, "fvar", TableState::Read, {std::to_string(instance.nameId), instance.name}, {}});
+        }
+    }
+    for (const auto &[tag, layout] : {std::pair{"GSUB", &facts.gsub}, std::pair{"GPOS", &facts.gpos}}) {
+        if (layout->state == TableState::Absent)
+            continue;
+        const std::string key(tag);
+        out.push_back({key, {}, key, layout->state, {stateWord(layout->state)}, {}});
+        if (layout->state != TableState::Read)
+            continue;
+        std::string scripts, features;
+        for (const std::string &script : layout->scripts)
+            scripts += (scripts.empty() ? "" : ",") + script;
+        for (const LayoutFeature &feature : layout->features)
+            features += (features.empty() ? "" : ",") + feature.tag;
+        out.push_back({key + ".scripts", {}, key, TableState::Read, {scripts}, {}});
+        out.push_back({key + ".features", {}, key, TableState::Read, {features}, {}});
+        for (const LayoutFeature &feature : layout->features) {
+            if (!feature.name.empty())
+                out.push_back({key + ".name", {}, key, TableState::Read, {feature.tag, feature.name}, {}});
+        }
+    }
+    return out;
+}
 
 InfoLines forFace(const FontFileEntry &entry, const FaceFacts &facts, const Limits &limits, bool unpacked)
 {
@@ -125,23 +194,15 @@ InfoLines forFace(const FontFileEntry &entry, const FaceFacts &facts, const Limi
         return lines;
     }
     field(lines, "Format", FactText::format(facts));
-    // A web font is read from its tables unpacked: both sizes, the file's first.
-    field(lines, "Size",
-          unpacked ? std::to_string(entry.fileSize) + " bytes in the file, " + std::to_string(facts.fileSize)
-                         + " bytes unpacked"
-                   : std::to_string(facts.fileSize) + " bytes");
-
-    const auto figure = [&](TableState state, std::string_view table, std::string text) {
-        return state == TableState::Read      ? text
-               : state == TableState::Damaged ? unreadable(table)
-                                              : "No " + std::string(table) + " table";
-    };
-    field(lines, "Glyphs", figure(facts.maxp, "maxp", std::to_string(facts.glyphCount)));
-    field(lines, "Units per em", figure(facts.head, "head", std::to_string(facts.unitsPerEm)));
-    field(lines, "Font revision", figure(facts.head, "head", FactText::revision(facts.fontRevision)));
-    field(lines, "Vendor ID", figure(facts.os2, "OS/2", facts.vendorId.empty() ? "None" : facts.vendorId));
-    field(lines, "Embedding",
-          figure(facts.os2, "OS/2", FactText::embedding(facts.fsType) + " (fsType " + hex4(facts.fsType) + ")"));
+    for (const Fact &fact : factsOf(facts, unpacked ? std::optional(entry.fileSize) : std::nullopt)) {
+        if (fact.label.empty())
+            continue;
+        field(lines, fact.label,
+              fact.state == TableState::Read      ? fact.text
+              : fact.state == TableState::Damaged ? unreadable(fact.table)
+                                                  : "No " + fact.table + " table");
+    }
+    // The lists follow with the section's own limits and wording.
     addVariations(lines, facts.variations, limits);
     addLayout(lines, "GSUB", facts.gsub, limits);
     addLayout(lines, "GPOS", facts.gpos, limits);

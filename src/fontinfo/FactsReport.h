@@ -11,8 +11,12 @@
 #include "fontinfo/InfoReport.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace quillmere::FactsReport {
 
@@ -25,6 +29,30 @@ struct Limits
 {
     std::size_t maxItems = 256; // axes, instances, scripts or features listed per table
 };
+
+// One fact of a face, its figures written out once for both who show
+// them: a face's section here, and quillmere-names --facts, which prints
+// each fact whose table is present as its key and values.
+struct Fact
+{
+    std::string key;   // the tool's name of the fact: "glyphs", "axis", "GSUB.features"
+    std::string label; // the section's heading for it; empty for the facts the section
+                       // shows otherwise (as the format, or in its lists of axes and layout)
+    std::string table; // the table it is read from; empty for the file's own figures
+    TableState state = TableState::Read;
+    // As the tool prints them: figures as plain numbers, "damaged" for a
+    // table that could not be read; none for an absent table.
+    std::vector<std::string> values;
+    std::string text; // as the section shows it, when its table was read
+};
+
+// The face's facts in order: outlines, faces, size, glyphs, units per em,
+// revision, vendor, fsType (each listed even when its table is absent),
+// then fvar with its axes and named instances, GSUB and GPOS with their
+// scripts, features and feature names (only when present). fileSize: the
+// file's own size when the facts were read from a web font's tables
+// unpacked, which the section then gives before the size read.
+[[nodiscard]] std::vector<Fact> factsOf(const FaceFacts &facts, std::optional<std::uint64_t> fileSize = std::nullopt);
 
 // One section per entry of FilesOfFamily(family), in index order, each
 // file opened again with open; nothing when the family has no file.

@@ -39,7 +39,7 @@ void addFileBlock(InfoLines &lines, const FontFileEntry &entry, const SourceOpen
 {
     add(lines, {});
     add(lines, {});
-    add(lines, "Font Subfamily - " + entry.subfamily, InfoStyle::HeadingNavy);
+    lines.push_back({"Font Subfamily - " + entry.subfamily, InfoStyle::HeadingNavy, entry.path});
     add(lines, {});
     add(lines, "File", InfoStyle::HeadingBlack);
     add(lines, fileLabel(entry));

@@ -1,7 +1,9 @@
 #pragma once
 
 // The Info tab's report as plain lines, each with its style: the view only
-// inserts them as plain text (never HTML) with the style's format.
+// inserts them as plain text (never HTML) with the style's format. The
+// heading that opens a file's part of the report names that file, so a view
+// can tell which file any line is about without reading the text or styles.
 
 #include "base/RandomAccessSource.h"
 #include "fontinfo/FontFileIndex.h"
@@ -10,6 +12,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quillmere {
@@ -22,8 +25,17 @@ enum class InfoStyle {
 
 struct InfoLine
 {
+    InfoLine() = default;
+    InfoLine(std::string text, InfoStyle style = InfoStyle::Plain, std::string file = {})
+        : text(std::move(text)), style(style), file(std::move(file))
+    {
+    }
+
     std::string text; // UTF-8, never holding a line break
     InfoStyle style = InfoStyle::Plain;
+    // The path of the file whose block or section this line opens; empty
+    // on every other line. The lines up to the next such line are about it.
+    std::string file;
     friend bool operator==(const InfoLine &, const InfoLine &) = default;
 };
 

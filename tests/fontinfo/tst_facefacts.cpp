@@ -59,6 +59,7 @@ private Q_SLOTS:
     void vendorBytes();
     void sectionOfVariableFont();
     void familySections();
+    void eachFilesPartNamesTheFile();
     void sizeOfAnUnpackedWebFont_data();
     void sizeOfAnUnpackedWebFont();
     void hostileCountsAreListedWithinLimits();
@@ -337,6 +338,41 @@ void TestFaceFacts::familySections()
     QVERIFY(out.contains(QStringLiteral("P|TrueType outlines, font 1 of a collection of 2")));
     QVERIFY(FactsReport::forFamily("Missing", index, files.opener(), extras).empty());
     QVERIFY(FactsReport::forFamily("", index, files.opener(), extras).empty());
+}
+
+void TestFaceFacts::eachFilesPartNamesTheFile()
+{
+    // A view tells which file a line is about by the lines that name one:
+    // the heading of each file's block of names and of its section, in index
+    // order, whatever their styles or texts; a face of a collection and a
+    // file that cannot be read each have theirs.
+    MemoryFiles files;
+    files.add("/fonts/coll.ttc", SfntBuilder::buildCollection({SfntBuilder::withFamily("Coll"),
+                                                                SfntBuilder::withFamily("Coll", "Bold")}));
+    files.add("/fonts/курсив.ttf", SfntBuilder::withFamily("Coll", "Italic").build());
+    const FontFileIndex index({
+        {"/fonts/coll.ttc", "coll.ttc", 0, true, "Coll", "Regular", "Coll", 100, {}},
+        {"/fonts/coll.ttc", "coll.ttc", 1, true, "Coll", "Bold", "Coll Bold", 100, {}},
+        {"/fonts/gone.ttf", "gone.ttf", 0, false, "Coll", "Light", "Coll Light", 100, {}},
+        {"/fonts/курсив.ttf", "курсив.ttf", 0, false, "Coll", "Italic", "Coll Italic", 100, {}},
+    });
+    InfoLines report = InfoReport::forFamily("Coll", index, files.opener());
+    const InfoLines sections = FactsReport::forFamily("Coll", index, files.opener());
+    report.insert(report.end(), sections.begin(), sections.end());
+    const auto named = [](const InfoLines &lines) {
+        QStringList out;
+        for (const InfoLine &line : lines) {
+            if (!line.file.empty())
+                out << qs(line.text) + u'|' + qs(line.file);
+        }
+        return out;
+    };
+    QCOMPARE(named(report), lines({"Font Subfamily - Regular|/fonts/coll.ttc", "Font Subfamily - Bold|/fonts/coll.ttc",
+                                   "Font Subfamily - Light|/fonts/gone.ttf", "Font Subfamily - Italic|/fonts/курсив.ttf",
+                                   "Font file - coll.ttc (font 0)|/fonts/coll.ttc",
+                                   "Font file - coll.ttc (font 1)|/fonts/coll.ttc",
+                                   "Font file - gone.ttf|/fonts/gone.ttf", "Font file - курсив.ttf|/fonts/курсив.ttf"}));
+    QCOMPARE(named(InfoReport::forFamily("Missing", index, files.opener())), QStringList());
 }
 
 void TestFaceFacts::sizeOfAnUnpackedWebFont_data()

@@ -23,6 +23,7 @@
 // 1, after the other files are done.
 
 #include "fontinfo/FaceFacts.h"
+#include "fontinfo/FactsReport.h"
 #include "fontinfo/NameTable.h"
 #include "fontinfo/SfntFile.h"
 #include "fontinfo/SourceWindow.h"
@@ -59,70 +60,20 @@ void failure(const std::string &path, std::string_view reason)
 
 enum class Profile { Report, Index, Facts };
 
-void putFact(std::string &out, const std::string &prefix, std::string_view key,
-             std::initializer_list<std::string_view> values)
-{
-    out += prefix;
-    out += key;
-    for (const std::string_view value : values) {
-        out += '\t';
-        putEscaped(out, value);
-    }
-    out += '\n';
-}
-
-std::string figure(TableState state, std::uint64_t value)
-{
-    return state == TableState::Read ? std::to_string(value) : std::string("damaged");
-}
-
+// The facts as the Info tab's sections have them written out: each fact of
+// a table the font has, its values tab-separated.
 void printFacts(SourceWindow &window, std::uint32_t face, const std::string &prefix, std::string &out)
 {
-    const FaceFacts facts = ReadFaceFacts(window, face);
-    static constexpr std::string_view kOutlines[] = {"TrueType", "CFF", "CFF2", "bitmap", "none"};
-    putFact(out, prefix, "outlines", {kOutlines[static_cast<int>(facts.outlines)]});
-    putFact(out, prefix, "faces", {std::to_string(facts.faceCount)});
-    putFact(out, prefix, "size", {std::to_string(facts.fileSize)});
-    if (facts.maxp != TableState::Absent)
-        putFact(out, prefix, "glyphs", {figure(facts.maxp, facts.glyphCount)});
-    if (facts.head != TableState::Absent) {
-        putFact(out, prefix, "unitsPerEm", {figure(facts.head, facts.unitsPerEm)});
-        putFact(out, prefix, "revision",
-                {facts.head == TableState::Read ? FactText::revision(facts.fontRevision) : "damaged"});
-    }
-    if (facts.os2 != TableState::Absent) {
-        putFact(out, prefix, "vendor", {facts.os2 == TableState::Read ? facts.vendorId : "damaged"});
-        putFact(out, prefix, "fsType", {figure(facts.os2, facts.fsType)});
-    }
-    const auto state = [](TableState s) { return s == TableState::Read ? "read" : "damaged"; };
-    if (facts.variations.state != TableState::Absent) {
-        putFact(out, prefix, "fvar", {state(facts.variations.state)});
-        for (const VariationAxis &axis : facts.variations.axes) {
-            putFact(out, prefix, "axis",
-                    {axis.tag, FactText::axisValue(axis.minimum), FactText::axisValue(axis.defaultValue),
-                     FactText::axisValue(axis.maximum), axis.name});
-        }
-        for (const NamedInstance &instance : facts.variations.instances)
-            putFact(out, prefix, "instance", {std::to_string(instance.nameId), instance.name});
-    }
-    for (const auto &[tag, layout] : {std::pair{"GSUB", &facts.gsub}, std::pair{"GPOS", &facts.gpos}}) {
-        if (layout->state == TableState::Absent)
+    for (const FactsReport::Fact &fact : FactsReport::factsOf(ReadFaceFacts(window, face))) {
+        if (fact.state == TableState::Absent)
             continue;
-        const std::string key(tag);
-        putFact(out, prefix, key, {state(layout->state)});
-        if (layout->state != TableState::Read)
-            continue;
-        std::string scripts, features;
-        for (const std::string &script : layout->scripts)
-            scripts += (scripts.empty() ? "" : ",") + script;
-        for (const LayoutFeature &feature : layout->features)
-            features += (features.empty() ? "" : ",") + feature.tag;
-        putFact(out, prefix, key + ".scripts", {scripts});
-        putFact(out, prefix, key + ".features", {features});
-        for (const LayoutFeature &feature : layout->features) {
-            if (!feature.name.empty())
-                putFact(out, prefix, key + ".name", {feature.tag, feature.name});
+        out += prefix;
+        out += fact.key;
+        for (const std::string &value : fact.values) {
+            out += '\t';
+            putEscaped(out, value);
         }
+        out += '\n';
     }
 }
 

@@ -162,7 +162,6 @@ void InfoPage::shown()
     m_view->clear();
     m_fileAt.clear();
     InfoLines lines;
-    std::vector<QString> paths;
     const FontCursor &cursor = m_context.cursor;
     // Bringing the installed fonts up to date may move the current font:
     // the page is then rebuilt for the new one.
@@ -171,6 +170,8 @@ void InfoPage::shown()
     if (!cursor.hasFont()) {
         lines = InfoReport::selectedListEmpty();
     } else if (own) {
+        // The report is of one file: its path as opened, with any bytes
+        // that are no UTF-8, which the report's own lines could not keep.
         lines = std::move(own->lines);
         m_fileAt.emplace_back(0, own->path);
     } else {
@@ -185,10 +186,6 @@ void InfoPage::shown()
             files.push_back(FontFileRef{std::move(face.path), face.faceIndex, std::nullopt, std::move(face.englishFamily)});
         const FontFileIndex index = ScanFontFolder(files, &PreadSource::open);
         lines = InfoReport::forFamily(family, index, &PreadSource::open);
-        if (!family.empty()) {
-            for (const std::size_t i : index.FilesOfFamily(family))
-                paths.push_back(QString::fromStdString(index[i].path));
-        }
         if (m_showsFacts) {
             FactsReport::FaceExtras extras;
             if (m_coverage) {
@@ -199,13 +196,10 @@ void InfoPage::shown()
             const InfoLines facts = FactsReport::forFamily(family, index, &PreadSource::open, extras);
             lines.insert(lines.end(), facts.begin(), facts.end());
         }
-    }
-    // After the summary's heading, each navy heading opens a file's block
-    // (the naming records), then its section, both in the family's order.
-    int navy = 0;
-    for (std::size_t line = 0; line < lines.size() && !paths.empty(); ++line) {
-        if (lines[line].style == InfoStyle::HeadingNavy && navy++ > 0)
-            m_fileAt.emplace_back(int(line), paths[std::size_t(navy - 2) % paths.size()]);
+        for (std::size_t line = 0; line < lines.size(); ++line) {
+            if (!lines[line].file.empty())
+                m_fileAt.emplace_back(int(line), QString::fromStdString(lines[line].file));
+        }
     }
     for (QAction *action : {m_showFile, m_copyPath})
         action->setEnabled(!m_fileAt.empty());

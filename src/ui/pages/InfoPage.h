@@ -81,7 +81,7 @@ private:
     QAction *m_copyPath;
     bool m_showsFacts = true;
     // Where each file's block or section starts (block number of the view),
-    // ascending, with the file's path.
+    // ascending, with the file's path, as the report's lines name them.
     std::vector<std::pair<int, QString>> m_fileAt;
 };
 
