@@ -268,11 +268,4 @@ std::vector<std::byte> renamedHead(std::span<const std::byte> file, std::span<co
     return head;
 }
 
-std::vector<SfntTable> withNamingTable(std::vector<SfntTable> tables, std::span<const std::byte> name)
-{
-    std::erase_if(tables, [](const SfntTable &table) { return table.tag == sfntTag("name"); });
-    tables.push_back({sfntTag("name"), name});
-    return tables;
-}
-
 } // namespace quillmere

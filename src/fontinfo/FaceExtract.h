@@ -71,7 +71,4 @@ struct FaceRename
 // face has no such tables or a table lies outside the file.
 [[nodiscard]] std::vector<std::byte> renamedHead(std::span<const std::byte> file, std::span<const FaceRename> names);
 
-// tables with the naming table replaced by (or added as) name.
-[[nodiscard]] std::vector<SfntTable> withNamingTable(std::vector<SfntTable> tables, std::span<const std::byte> name);
-
 } // namespace quillmere

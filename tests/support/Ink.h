@@ -23,21 +23,29 @@ inline int inkHeight(const QImage &image)
     return rows;
 }
 
-// The ink height of text drawn by family name at pixels, without fallback
-// to other families.
-inline int familyInk(const QString &family, const QString &text, int pixels)
+// text drawn in black by family name at pixels, without fallback to other
+// families, on white: the image is lines times pixels tall, its baseline
+// baseline times pixels down.
+inline QImage familyImage(const QString &family, const QString &text, int pixels, int width = 400,
+                          qreal lines = 2, qreal baseline = 1.5)
 {
     QFont font(family);
     font.setPixelSize(pixels);
     font.setStyleStrategy(QFont::NoFontMerging);
-    QImage image(400, 2 * pixels, QImage::Format_RGB32);
+    QImage image(width, qRound(lines * pixels), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setFont(font);
     painter.setPen(Qt::black);
-    painter.drawText(QPointF(1, 1.5 * pixels), text);
+    painter.drawText(QPointF(1, baseline * pixels), text);
     painter.end();
-    return inkHeight(image);
+    return image;
+}
+
+// The ink height of text drawn by family name at pixels.
+inline int familyInk(const QString &family, const QString &text, int pixels)
+{
+    return inkHeight(familyImage(family, text, pixels));
 }
 
 } // namespace quillmere::test

@@ -9,6 +9,7 @@
 
 #include "FixtureFonts.h"
 #include "FormFixture.h"
+#include "Ink.h"
 #include "SfntBuilder.h"
 #include "TestFiles.h"
 #include "TestText.h"
@@ -151,16 +152,7 @@ std::pair<int, int> inkRows(const QImage &image)
 // spare above and below the line.
 int fullInk(const QString &family, const QString &text, int pixels)
 {
-    QFont font(family);
-    font.setPixelSize(pixels);
-    font.setStyleStrategy(QFont::NoFontMerging);
-    QImage image(1000, 6 * pixels, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    painter.drawText(QPointF(1, 3 * pixels), text);
-    painter.end();
+    const QImage image = familyImage(family, text, pixels, 1000, 6, 3);
     const auto [first, last] = inkRows(image);
     return first < 0 ? 0 : last - first + 1;
 }
