@@ -2,9 +2,11 @@
 // a bare Qt window that lists every family in its own face, in one run.
 //
 //   bench_instant program|bare [--t0 NS] [--full-paint] [--pages N] [--start-only]
+//   bench_instant bare --stay
 //
 // --pages: screens to scroll (default: to the end of the list).
 // --start-only: end after the first second (map, paint and complete only).
+// --stay: the bare list alone, shown until it is closed, for bench_keys.
 //
 // --t0: the wall-clock moment (CLOCK_REALTIME, ns) the caller started the
 // process; times are counted from it. Prints one line of key=value figures
@@ -180,6 +182,7 @@ private:
 
 int g_pages = 0; // screens to scroll; 0: to the end
 bool g_startOnly = false;
+bool g_stay = false;
 
 // Scrolls a screen at a time with `step` until the list moves no more.
 template<typename View>
@@ -233,8 +236,13 @@ int runBare(int argc, char **argv)
         item->setFont(font);
     }
     list.resize(784, 564);
+    list.setWindowTitle(QStringLiteral("Bare Qt list"));
     PaintWatch watch(&list, list.viewport(), figures);
     list.show();
+    if (g_stay) {
+        probe.stop();
+        return QApplication::exec();
+    }
     afterStart(2000, [&] {
         figures.maxEvent2s = probe.takeMax();
         figures.rss2s = quillmere::bench::statusKiB("VmHWM");
@@ -317,6 +325,8 @@ int main(int argc, char **argv)
             bare = false;
         else if (arg == "--start-only")
             g_startOnly = true;
+        else if (arg == "--stay")
+            g_stay = true;
         else if (arg == "--full-paint")
             fullPaint = true;
         else if (arg == "--pages" && i + 1 < argc)
