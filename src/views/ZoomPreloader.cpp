@@ -14,9 +14,6 @@ ZoomPreloader::ZoomPreloader(QObject *parent)
     : QObject(parent)
 {
     m_layout.setUndoRedoEnabled(false);
-    m_timer.setSingleShot(true);
-    m_timer.setInterval(0);
-    connect(&m_timer, &QTimer::timeout, this, &ZoomPreloader::step);
 }
 
 void ZoomPreloader::schedule(std::vector<ZoomDocument> documents, const QFont &viewFont, QSize visible, qreal ratio)
@@ -28,24 +25,20 @@ void ZoomPreloader::schedule(std::vector<ZoomDocument> documents, const QFont &v
     m_visible = visible;
     m_ratio = ratio;
     m_opened.clear();
-    if (m_documents.empty())
-        m_timer.stop();
-    else
-        m_timer.start();
 }
 
 void ZoomPreloader::stop()
 {
-    m_timer.stop();
     m_documents.clear();
+    m_document = 0;
     m_opened.clear();
     m_layout.clear();
 }
 
-void ZoomPreloader::step()
+bool ZoomPreloader::step()
 {
     if (m_document >= m_documents.size())
-        return;
+        return false;
     const ZoomDocument &document = m_documents[m_document];
     // Sizes 0..8 are opened one per turn; then the lines are laid out and
     // drawn one per turn (steps 9.. draw line m_size - 9).
@@ -55,8 +48,7 @@ void ZoomPreloader::step()
         lay(document);
     else
         draw();
-    if (m_document < m_documents.size())
-        m_timer.start();
+    return m_document < m_documents.size();
 }
 
 void ZoomPreloader::open(const ZoomDocument &document)

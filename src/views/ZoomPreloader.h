@@ -6,7 +6,6 @@
 #include <QImage>
 #include <QObject>
 #include <QTextDocument>
-#include <QTimer>
 
 #include <vector>
 
@@ -17,8 +16,8 @@ namespace quillmere {
 // will show on the first screen, so that stepping there rebuilds and paints
 // from Qt's caches. Every size is a font of its own to open, and Qt asks
 // fontconfig about each one, which takes longer the more fonts are
-// installed: one size or one line per turn of the event loop, so that input
-// waits for one at most.
+// installed: one size or one line a step, the owner running the steps
+// while the program is idle, so that input waits for one at most.
 class ZoomPreloader final : public QObject
 {
     Q_OBJECT
@@ -33,10 +32,11 @@ public:
     // device pixel ratio.
     void schedule(std::vector<ZoomDocument> documents, const QFont &viewFont, QSize visible, qreal ratio);
     void stop();
-    [[nodiscard]] bool isActive() const { return m_timer.isActive(); }
+    // Opens one size or draws one line; false when nothing is left.
+    bool step();
+    [[nodiscard]] bool isActive() const { return m_document < m_documents.size(); }
 
 private:
-    void step();
     void open(const ZoomDocument &document);
     void lay(const ZoomDocument &document);
     void draw();
@@ -51,7 +51,6 @@ private:
     QTextDocument m_layout; // the family's view, laid out as the view will be
     std::vector<QFont> m_opened; // holds the opened fonts until the next schedule
     QImage m_scratch;
-    QTimer m_timer;
 };
 
 } // namespace quillmere

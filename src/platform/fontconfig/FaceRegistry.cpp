@@ -95,7 +95,10 @@ void FaceRegistry::ensure(const std::vector<Request> &requests)
             fresh.push_back(face);
         found.emplace_back(std::move(k), face);
     }
-    if (!m_faces.empty() && m_faces.size() + fresh.size() > std::size_t(m_faceLimit)) {
+    // Qt keeps at least two batches of this size, so that the faces handed
+    // ahead of a paint are still there when the paint needs them.
+    const std::size_t limit = std::max(std::size_t(m_faceLimit), 2 * requests.size());
+    if (!m_faces.empty() && m_faces.size() + fresh.size() > limit) {
         // Qt forgets the faces it was given and gets what this batch needs.
         reset();
         ensure(requests);

@@ -163,9 +163,9 @@ private:
 
 // Hands Qt the faces of the families it is about to draw. Each change of
 // Qt's font database empties Qt's font cache and has Qt list its fonts again,
-// so the faces of one paint go in one batch; past a limit Qt is given only
-// what it needs again, so that neither the listing nor the memory grow
-// without bound. With the configuration made for Qt, the faces join it as
+// so the faces of one paint go in one batch; past a limit (300 faces, or
+// two batches of the size asked for) Qt is given only what it needs again,
+// so that neither the listing nor the memory grow without bound. With the configuration made for Qt, the faces join it as
 // fontconfig already holds them (no file is read); without it (Qt listing
 // the standard configuration), a family's file is added as an application
 // font.

@@ -8,6 +8,7 @@
 #include "base/SampleText.h"
 #include "views/ZoomDocument.h"
 #include "views/ZoomPreloader.h"
+#include "platform/session/IdleSteps.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -22,6 +23,7 @@ ZoomPage::ZoomPage(const PageContext &context)
     : Page(QStringLiteral("TabSheetScal"), context, PageCommands{.band = 3, .steps = true})
     , m_view(makeTextView(QStringLiteral("RichEditScal")))
     , m_preloader(new ZoomPreloader(this))
+    , m_preloading(new IdleSteps([this] { return m_preloader->step(); }, this))
 {
     m_view->setLineWrapMode(QTextEdit::NoWrap);
     // Both scroll bars stay, needed or not: the view keeps its size as fonts
@@ -123,11 +125,13 @@ void ZoomPage::prepareNeighbours()
     }
     m_preloader->schedule(std::move(documents), m_view->font(), m_view->viewport()->size(),
                           m_view->devicePixelRatioF());
+    m_preloading->start();
 }
 
 void ZoomPage::hideEvent(QHideEvent *event)
 {
     m_preloader->stop();
+    m_preloading->stop();
     Page::hideEvent(event);
 }
 

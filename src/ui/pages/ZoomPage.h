@@ -10,6 +10,7 @@ class QTextEdit;
 
 namespace quillmere {
 
+class IdleSteps;
 class ZoomPreloader;
 struct ZoomSource;
 
@@ -40,6 +41,7 @@ private:
     QTextEdit *m_view;
     std::array<QLabel *, 2> m_panels{};
     ZoomPreloader *m_preloader;
+    IdleSteps *m_preloading;
 };
 
 } // namespace quillmere

@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QScrollBar>
 #include <QTableView>
 
@@ -13,19 +14,21 @@
 namespace quillmere {
 
 namespace {
-constexpr qint64 BudgetNs = 4'000'000; // per turn of the event loop
+constexpr qint64 BudgetNs = 3'000'000; // per step: a few rows, or one slow one
 constexpr int ScreensAhead = 4;          // handed to Qt with the visible rows
+constexpr int ScreensNear = 2;           // below them: handed before a key asks
 }
 
 RowPreloader::RowPreloader(QTableView *view, FaceCache *faces, QObject *parent)
     : QObject(parent)
     , m_view(view)
     , m_faces(faces)
+    , m_steps([this] { return step(); }, this)
 {
-    m_timer.setSingleShot(true);
-    m_timer.setInterval(0);
-    connect(&m_timer, &QTimer::timeout, this, &RowPreloader::step);
     connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, &RowPreloader::schedule);
+    // Qt listed its fonts again and emptied its font cache: the fonts opened
+    // ahead are gone.
+    connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, this, &RowPreloader::schedule);
     view->viewport()->installEventFilter(this);
 }
 
@@ -49,9 +52,14 @@ void RowPreloader::prepareAround()
     m_faces->prepare(families(first, end), ahead);
 }
 
+int RowPreloader::rowCount() const
+{
+    return m_view->model() ? m_view->model()->rowCount() : 0;
+}
+
 std::pair<int, int> RowPreloader::visibleRows() const
 {
-    const int count = m_view->model() ? m_view->model()->rowCount() : 0;
+    const int count = rowCount();
     const int first = std::max(0, m_view->rowAt(0));
     int last = m_view->rowAt(m_view->viewport()->height() - 1);
     if (last < 0)
@@ -75,42 +83,53 @@ void RowPreloader::schedule()
 {
     if (!m_view->isVisible() || !m_view->model())
         return;
-    const int count = m_view->model()->rowCount();
+    const int count = rowCount();
     const auto [first, end] = visibleRows();
     const int screen = std::max(1, end - first);
-    // The visible rows first: a batch has Qt open their fonts again.
-    m_next = first;
-    m_end = std::min(count, end + screen);
-    m_above = std::max(0, first - screen);
-    m_aboveEnd = first;
-    if (m_next < m_end || m_above < m_aboveEnd)
-        m_timer.start();
+    // The visible rows first: after a batch Qt opens their fonts again.
+    m_rows = {{first, end},
+              {end, end + screen},
+              {first - screen, first},
+              {0, screen},
+              {count - screen, count}};
+    m_handAhead = true;
+    m_steps.start();
 }
 
-void RowPreloader::step()
+bool RowPreloader::step()
 {
     QAbstractItemModel *model = m_view->model();
-    if (!model)
-        return;
-    // The rows to open lie within those handed to Qt with the visible ones.
-    prepareAround();
+    if (!model || !m_view->isVisible())
+        return false;
+    if (m_handAhead) {
+        // A step of its own: when it makes a batch, Qt's font cache is
+        // emptied and the rows are opened again from the visible ones.
+        m_handAhead = false;
+        const auto [first, end] = visibleRows();
+        const int screen = std::max(1, end - first);
+        const int count = rowCount();
+        QStringList near = families(first - screen, end + ScreensNear * screen);
+        near += families(0, screen);
+        near += families(count - screen, count);
+        QStringList ahead = families(end + ScreensNear * screen, end + ScreensAhead * screen);
+        m_faces->prepare(near, ahead);
+        return true;
+    }
     QElapsedTimer timer;
     timer.start();
-    while (timer.nsecsElapsed() < BudgetNs) {
-        int row;
-        if (m_next < m_end)
-            row = m_next++;
-        else if (m_above < m_aboveEnd)
-            row = m_above++;
-        else
-            return;
-        if (row >= model->rowCount())
+    while (!m_rows.empty() && timer.nsecsElapsed() < BudgetNs) {
+        auto &[row, end] = m_rows.front();
+        row = std::max(0, row);
+        if (row >= std::min(end, model->rowCount())) {
+            m_rows.pop_front();
             continue;
+        }
         const QModelIndex name = model->index(row, FamilyListModel::FontColumn);
         const QModelIndex sample = model->index(row, FamilyListModel::TextColumn);
+        ++row;
         m_faces->preload(name.data().toString(), sample.data().toString());
     }
-    m_timer.start();
+    return !m_rows.empty();
 }
 
 } // namespace quillmere

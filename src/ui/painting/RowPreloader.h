@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/session/IdleSteps.h"
+
 #include <QObject>
 #include <QStringList>
-#include <QTimer>
 
+#include <deque>
 #include <utility>
 
 class QTableView;
@@ -12,10 +14,14 @@ namespace quillmere {
 
 class FaceCache;
 
-// Hands Qt the faces of the visible rows before each paint of the list, and
-// opens the fonts of the rows about to be scrolled into view while the
-// program is idle: a screen below and a screen above the visible rows, a
-// few families per turn of the event loop so that input stays immediate.
+// Makes the rows about to be seen cost nothing to draw. Before each paint
+// of the list Qt gets the faces of the visible rows (the faces of the rows
+// around them go in the same batch). While the program is idle, one step at
+// a time: the faces of the rows a few screens around, of the first and of
+// the last screen go to Qt before a key needs them (a batch empties Qt's
+// font cache, so it is best paid while nobody waits), and the fonts of the
+// visible rows, a screen below and above, the first and the last screen
+// are opened and their glyphs drawn once.
 class RowPreloader final : public QObject
 {
     Q_OBJECT
@@ -24,26 +30,25 @@ class RowPreloader final : public QObject
 public:
     RowPreloader(QTableView *view, FaceCache *faces, QObject *parent);
 
-    // The visible rows moved (or the list or the style changed).
+    // The visible rows moved (or the list, the style or Qt's fonts changed).
     void schedule();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void step();
+    bool step();
     void prepareAround();
     [[nodiscard]] QStringList families(int first, int end) const;
     // The rows on screen: first and one past the last.
     [[nodiscard]] std::pair<int, int> visibleRows() const;
+    [[nodiscard]] int rowCount() const;
 
     QTableView *m_view;
     FaceCache *m_faces;
-    QTimer m_timer;
-    int m_next = 0; // the next row to prepare, and the last one
-    int m_end = 0;
-    int m_above = 0; // rows above the screen, prepared after those below
-    int m_aboveEnd = 0;
+    IdleSteps m_steps;
+    bool m_handAhead = false;               // the first step hands faces ahead
+    std::deque<std::pair<int, int>> m_rows; // rows to open, in ranges, in order
 };
 
 } // namespace quillmere
