@@ -242,11 +242,18 @@ void TestHelp::promotionalButtonsTakeTurns()
     // Both hidden at start, then the first, the second, the first...
     const QStringList expected{QStringLiteral("00"), QStringLiteral("10"), QStringLiteral("01"),
                                QStringLiteral("10"), QStringLiteral("01")};
+    // The buttons come and go beside the others: nothing else moves.
+    w.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+    const auto *pages = child<QWidget>(*w.form, "PageControl1");
+    const QRect pagesAt = pages->geometry();
     QStringList seen{shown()};
     for (int tick = 1; tick < expected.size(); ++tick) {
         QVERIFY(QMetaObject::invokeMethod(timer, "timeout"));
         QCoreApplication::processEvents(); // the tool bar lays its buttons out
+        QCoreApplication::processEvents(); // and the window its bars
         seen << shown();
+        QCOMPARE(pages->geometry(), pagesAt);
     }
     QCOMPARE(seen, expected);
     QVERIFY(w.opened.isEmpty());

@@ -301,8 +301,12 @@ QToolBar *TFormDrumo::addToolBar(int band, std::initializer_list<std::pair<const
         button->setFixedSize(40, 38);
     }
     bar->addSeparator();
-    bar->addAction(m_actions.Promo1);
-    bar->addAction(m_actions.Promo2);
+    // The buttons that take turns are the others' size: their coming and
+    // going moves nothing below the bar.
+    for (QAction *promo : {m_actions.Promo1, m_actions.Promo2}) {
+        bar->addAction(promo);
+        bar->widgetForAction(promo)->setFixedSize(40, 38);
+    }
     m_bands[std::size_t(band)] = bar;
     return bar;
 }
