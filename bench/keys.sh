@@ -57,9 +57,12 @@ down        Down Down Down Down Down
 find        N o t o space S a n s space T
 KEYS
 
-# The Selected list: 200 installed families, every seventh one.
+# The Selected list: 200 installed families, spread over the alphabet.
 mkdir -p "$work/config/Quillmere"
-fc-list --format '%{family[0]}\n' | sort -u | awk 'NR % 7 == 0' | head -n 200 > "$work/config/Quillmere/Selected.cfg"
+fc-list --format '%{family}\n' | tr ',' '\n' | sort -u > "$work/families"
+step=$(( $(wc -l < "$work/families") / 200 )); [ "$step" -ge 1 ] || step=1
+awk -v step="$step" 'NR % step == 0' "$work/families" | head -n 200 \
+  > "$work/config/Quillmere/Selected.cfg"
 
 for i in $(seq 1 "$RUNS"); do
   rm -rf "$work/cache"

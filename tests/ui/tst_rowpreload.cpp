@@ -28,7 +28,7 @@ struct ManyFamilies
     {
         root = dir.path().toStdString();
         for (int i = 0; i < count && ok; ++i) {
-            const std::string family = "Лист " + std::to_string(1000 + i);
+            const std::string family = "Row " + std::to_string(1000 + i);
             ok = writeFile(root / "fonts" / ("f" + std::to_string(i) + ".ttf"),
                            SfntBuilder::withFamily(family.c_str(), "Regular").setCharacters("AaБб").build());
         }
@@ -75,7 +75,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
         QTRY_VERIFY(idle(*w.form));
         int batches = 0;
-        connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, this, [&batches] { ++batches; });
+        QObject counting; // the count ends with the test
+        connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, &counting, [&batches] { ++batches; });
         QSet<int> shown{list->rowAt(0)}; // the first rows the keys showed
         for (int i = 0; i < keys.size(); ++i) {
             QTest::keyClick(list, Qt::Key(keys[i]));
@@ -89,6 +90,27 @@ private Q_SLOTS:
         // The keys went through many screens (a Page Up may first move
         // the current row to the top of the screen).
         QVERIFY(shown.size() > keys.size() / 2);
+    }
+
+    void aListNotShownHasItsFirstScreenReady()
+    {
+        // The Selected list's families lie far down the Installed list.
+        ManyFamilies fonts(240);
+        QVERIFY(fonts.ok);
+        QByteArray selected;
+        for (int i = 120; i < 200; i += 3)
+            selected += QStringLiteral("Row %1\r\n").arg(1000 + i).toUtf8();
+        World w(selected, 18, fonts.conf());
+        w.all()->setFocus();
+        QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+        QTRY_VERIFY(idle(*w.form));
+        int batches = 0;
+        QObject counting;
+        connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, &counting, [&batches] { ++batches; });
+        w.run(QStringLiteral("tab:1"));
+        QVERIFY(w.sel()->isVisible());
+        w.sel()->viewport()->repaint();
+        QCOMPARE(batches, 0);
     }
 };
 

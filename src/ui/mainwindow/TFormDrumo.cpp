@@ -296,6 +296,7 @@ void TFormDrumo::showAtStart()
     if (m_restorePending)
         RestoreMainForm();
     QMetaObject::invokeMethod(m_installedPage, &ListPage::prepareRows, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(m_selectedPage, &ListPage::prepareRows, Qt::QueuedConnection);
     // After the first paint: the languages' letters for the rows drawn later.
     QTimer::singleShot(0, this, [this] { m_faceSamples.readAhead(); });
 }

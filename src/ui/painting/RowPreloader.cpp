@@ -29,6 +29,13 @@ RowPreloader::RowPreloader(QTableView *view, FaceCache *faces, QObject *parent)
     // Qt listed its fonts again and emptied its font cache: the fonts opened
     // ahead are gone.
     connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, this, &RowPreloader::schedule);
+    // A list not shown yet gets its first screen ready too: showing its tab
+    // is a key like any other.
+    if (QAbstractItemModel *model = view->model()) {
+        connect(model, &QAbstractItemModel::modelReset, this, &RowPreloader::schedule);
+        connect(model, &QAbstractItemModel::rowsInserted, this, &RowPreloader::schedule);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, &RowPreloader::schedule);
+    }
     view->viewport()->installEventFilter(this);
 }
 
@@ -61,7 +68,10 @@ std::pair<int, int> RowPreloader::visibleRows() const
 {
     const int count = rowCount();
     const int first = std::max(0, m_view->rowAt(0));
-    int last = m_view->rowAt(m_view->viewport()->height() - 1);
+    // A list never shown has no size of its own yet: the window's height
+    // holds at least its screen.
+    const int height = m_view->isVisible() ? m_view->viewport()->height() : m_view->window()->height();
+    int last = m_view->rowAt(height - 1);
     if (last < 0)
         last = count - 1;
     return {std::min(first, count), last + 1};
@@ -81,17 +91,19 @@ QStringList RowPreloader::families(int first, int end) const
 
 void RowPreloader::schedule()
 {
-    if (!m_view->isVisible() || !m_view->model())
+    if (!m_view->model() || rowCount() == 0) {
+        m_steps.stop();
         return;
+    }
     const int count = rowCount();
     const auto [first, end] = visibleRows();
     const int screen = std::max(1, end - first);
     // The visible rows first: after a batch Qt opens their fonts again.
-    m_rows = {{first, end},
-              {end, end + screen},
-              {first - screen, first},
-              {0, screen},
-              {count - screen, count}};
+    // Of a list not shown, only the screen it shows first.
+    if (m_view->isVisible())
+        m_rows = {{first, end}, {end, end + screen}, {first - screen, first}, {0, screen}, {count - screen, count}};
+    else
+        m_rows = {{first, end}};
     m_handAhead = true;
     m_steps.start();
 }
@@ -99,13 +111,17 @@ void RowPreloader::schedule()
 bool RowPreloader::step()
 {
     QAbstractItemModel *model = m_view->model();
-    if (!model || !m_view->isVisible())
+    if (!model)
         return false;
     if (m_handAhead) {
         // A step of its own: when it makes a batch, Qt's font cache is
         // emptied and the rows are opened again from the visible ones.
         m_handAhead = false;
         const auto [first, end] = visibleRows();
+        if (!m_view->isVisible()) {
+            m_faces->prepare(families(first, end));
+            return true;
+        }
         const int screen = std::max(1, end - first);
         const int count = rowCount();
         QStringList near = families(first - screen, end + ScreensNear * screen);

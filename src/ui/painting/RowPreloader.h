@@ -21,7 +21,8 @@ class FaceCache;
 // the last screen go to Qt before a key needs them (a batch empties Qt's
 // font cache, so it is best paid while nobody waits), and the fonts of the
 // visible rows, a screen below and above, the first and the last screen
-// are opened and their glyphs drawn once.
+// are opened and their glyphs drawn once. Of a list not shown, its first
+// screen is made ready the same way.
 class RowPreloader final : public QObject
 {
     Q_OBJECT
