@@ -243,10 +243,12 @@ void TestSpecimen::longSpecimenShowsProgressThatCancels()
     w.form->cursor().selectInstalled(row);
     QTemporaryDir out;
     const QString pdf = out.filePath(QStringLiteral("big.pdf"));
-    // The person presses Cancel once the dialog has shown.
+    // The dialog shows from the first step (half a second in use, which a
+    // test would have to race), and the person presses Cancel once it has.
+    w.form->setProgressDelay(0);
     QString shown;
     QTimer cancel;
-    cancel.setInterval(20);
+    cancel.setInterval(0);
     QObject::connect(&cancel, &QTimer::timeout, [&] {
         for (QWidget *window : QApplication::topLevelWidgets()) {
             auto *dialog = qobject_cast<QProgressDialog *>(window);

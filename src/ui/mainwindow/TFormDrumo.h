@@ -154,6 +154,8 @@ public:
     // progress is given. False when cancelled or not written (then told).
     bool saveSpecimenPdf(SpecimenKind kind, const QString &path,
                          std::function<bool(long long done, long long total)> progress = {});
+    // How long a specimen runs before its progress dialog shows.
+    void setProgressDelay(int ms) { m_progressDelayMs = ms; }
     // Copies an opened file into the user's font folder; asks when another
     // file has its name there.
     void installOpenedFile(int fileIndex);
@@ -345,6 +347,7 @@ private:
     FileChooser m_chooseFiles;
     PathChooser m_choosePath;
     SpecimenChooser m_chooseSpecimen;
+    int m_progressDelayMs = 500;
 
     QTabWidget *PageControl1 = nullptr;
     InstalledPage *m_installedPage = nullptr;

@@ -49,16 +49,16 @@ bool embeddingRestricted(std::uint16_t fsType)
 }
 
 // The progress of a long specimen in a dialog that can cancel: it shows
-// after half a second and is redrawn at most every 50 ms.
+// once the specimen has taken delayMs and is redrawn at most every 50 ms.
 class ProgressShown
 {
 public:
-    explicit ProgressShown(QWidget *parent)
+    ProgressShown(QWidget *parent, int delayMs)
         : m_dialog(QStringLiteral("Writing the specimen\u2026"), QStringLiteral("Cancel"), 0, 1, parent)
     {
         m_dialog.setWindowTitle(QStringLiteral("Specimen"));
         m_dialog.setWindowModality(Qt::WindowModal);
-        m_dialog.setMinimumDuration(500);
+        m_dialog.setMinimumDuration(delayMs);
         m_dialog.setAutoReset(false);
         m_dialog.setAutoClose(false);
         m_dialog.setValue(0);
@@ -66,7 +66,8 @@ public:
     }
     bool step(long long done, long long total)
     {
-        if (m_clock.elapsed() >= 50 || done == total) {
+        if (m_first || m_clock.elapsed() >= 50 || done == total) {
+            m_first = false;
             m_clock.restart();
             m_dialog.setMaximum(int(std::min<long long>(total, INT_MAX)));
             m_dialog.setValue(int(std::min<long long>(done, INT_MAX)));
@@ -77,6 +78,7 @@ public:
 private:
     QProgressDialog m_dialog;
     QElapsedTimer m_clock;
+    bool m_first = true;
 };
 
 } // namespace
@@ -209,7 +211,7 @@ bool TFormDrumo::saveSpecimenPdf(SpecimenKind kind, const QString &path,
 {
     std::optional<ProgressShown> shown;
     if (!progress) {
-        shown.emplace(this);
+        shown.emplace(this, m_progressDelayMs);
         progress = [&shown](long long done, long long total) { return shown->step(done, total); };
     }
     // Written in memory first: a cancelled or failed specimen leaves no
@@ -245,7 +247,7 @@ void TFormDrumo::printSpecimen(SpecimenKind kind)
     dialog.setWindowTitle(QStringLiteral("Print Specimen"));
     if (dialog.exec() != QDialog::Accepted)
         return;
-    ProgressShown shown(this);
+    ProgressShown shown(this, m_progressDelayMs);
     paintSpecimenOn(printer, kind, [&](long long done, long long total) {
         if (shown.step(done, total))
             return true;
