@@ -12,6 +12,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   lintian dpkg-dev python3-fonttools
   librsvg2-bin desktop-file-utils appstream
+  poppler-utils
 )
 
 install_missing() {

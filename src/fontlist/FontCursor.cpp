@@ -209,6 +209,20 @@ bool FontCursor::addToSelected()
     return true;
 }
 
+void FontCursor::appendToSelected(const std::vector<std::string> &names)
+{
+    if (names.empty())
+        return;
+    const bool wasEmpty = selectedCount() == 0;
+    for (const std::string &name : names)
+        m_selected->append(name);
+    if (m_source == Source::Selected && wasEmpty) {
+        m_selIndex = 0;
+        m_name = selectedName(0);
+    }
+    Q_EMIT changed(Change::Choice);
+}
+
 bool FontCursor::deselect()
 {
     if (m_source != Source::Selected)

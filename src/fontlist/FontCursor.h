@@ -78,6 +78,10 @@ public:
     // Appends the current family to the Selected list, if it comes from the
     // Installed list and is not there yet. True when it was added.
     bool addToSelected();
+    // Appends names to the Selected list as they are (an import: installed
+    // or not); when the list was the source and empty, its first entry
+    // becomes the current font.
+    void appendToSelected(const std::vector<std::string> &names);
     // Removes the current entry of the Selected list while that list is the
     // source; the entry behind it (or the new last one) becomes current.
     bool deselect();

@@ -1,5 +1,7 @@
 #include "settings/SampleTextSetting.h"
 
+#include "base/Utf8.h"
+
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -8,75 +10,16 @@ namespace quillmere::SampleTextSetting {
 
 namespace {
 
-constexpr char32_t Replacement = 0xFFFD;
 constexpr std::string_view Bom = "\xEF\xBB\xBF";
 constexpr std::string_view Header = "; Quillmere: the sample text of the lists and the Zoom view.\n";
 constexpr std::string_view Section = "Sample";
 constexpr std::string_view Key = "Text";
 
-struct Decoded
-{
-    char32_t code = Replacement;
-    std::size_t length = 1; // bytes taken; a bad sequence takes one byte
-    bool valid = false;
-};
-
-// One character of UTF-8 at the start of text: shortest form only, no
-// surrogates, nothing above U+10FFFF.
-Decoded decode(std::string_view text)
-{
-    const auto byte = [&](std::size_t i) { return std::uint8_t(text[i]); };
-    const std::uint8_t lead = byte(0);
-    if (lead < 0x80)
-        return {lead, 1, true};
-    std::size_t length = 0;
-    char32_t code = 0;
-    char32_t minimum = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2, code = lead & 0x1F, minimum = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3, code = lead & 0x0F, minimum = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4, code = lead & 0x07, minimum = 0x10000;
-    } else {
-        return {};
-    }
-    if (text.size() < length)
-        return {};
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80)
-            return {};
-        code = (code << 6) | (byte(i) & 0x3F);
-    }
-    if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-        return {};
-    return {code, length, true};
-}
-
-void append(std::string &out, char32_t code)
-{
-    if (code < 0x80) {
-        out += char(code);
-    } else if (code < 0x800) {
-        out += char(0xC0 | (code >> 6));
-        out += char(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += char(0xE0 | (code >> 12));
-        out += char(0x80 | ((code >> 6) & 0x3F));
-        out += char(0x80 | (code & 0x3F));
-    } else {
-        out += char(0xF0 | (code >> 18));
-        out += char(0x80 | ((code >> 12) & 0x3F));
-        out += char(0x80 | ((code >> 6) & 0x3F));
-        out += char(0x80 | (code & 0x3F));
-    }
-}
-
 // Offset of the first byte that is not valid UTF-8, if any.
 std::optional<std::size_t> firstBadByte(std::string_view text)
 {
     for (std::size_t at = 0; at < text.size();) {
-        const Decoded d = decode(text.substr(at));
+        const Utf8Char d = decodeUtf8(text.substr(at));
         if (!d.valid)
             return at;
         at += d.length;
@@ -135,7 +78,7 @@ std::size_t utf16Length(std::string_view text)
 {
     std::size_t units = 0;
     for (std::size_t at = 0; at < text.size();) {
-        const Decoded d = decode(text.substr(at));
+        const Utf8Char d = decodeUtf8(text.substr(at));
         units += d.code > 0xFFFF ? 2 : 1;
         at += d.length;
     }
@@ -233,13 +176,13 @@ std::string clean(std::string_view typed)
     std::string out;
     std::size_t units = 0;
     for (std::size_t at = 0; at < typed.size();) {
-        const Decoded d = decode(typed.substr(at));
+        const Utf8Char d = decodeUtf8(typed.substr(at));
         at += d.length;
         const char32_t code = isControl(d.code) ? U' ' : d.code;
         units += code > 0xFFFF ? 2 : 1;
         if (units > MaxLength)
             break;
-        append(out, code);
+        appendUtf8(out, code);
     }
     return out;
 }
@@ -247,7 +190,7 @@ std::string clean(std::string_view typed)
 bool isBlank(std::string_view text)
 {
     for (std::size_t at = 0; at < text.size();) {
-        const Decoded d = decode(text.substr(at));
+        const Utf8Char d = decodeUtf8(text.substr(at));
         if (!isInvisible(d.code))
             return false;
         at += d.length;

@@ -115,7 +115,7 @@ QString writeAndRename(const QByteArray &target, const QByteArray &data, mode_t 
 
 } // namespace
 
-QString replace(const QString &path, const QByteArray &data)
+QString replace(const QString &path, const QByteArray &data, unsigned newFileMode)
 {
     QByteArray target = QFile::encodeName(path);
     struct stat entry = {};
@@ -137,7 +137,24 @@ QString replace(const QString &path, const QByteArray &data)
     if (exists && S_ISREG(entry.st_mode) && ::access(target.constData(), W_OK) != 0)
         return qt_error_string(errno);
     const bool regular = exists && S_ISREG(entry.st_mode);
-    return writeAndRename(target, data, regular ? entry.st_mode & 07777 : S_IRUSR | S_IWUSR);
+    return writeAndRename(target, data, regular ? entry.st_mode & 07777 : mode_t(newFileMode & 0777));
+}
+
+unsigned sharedFileMode()
+{
+    // umask() itself would change the mask another thread may be using.
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (QByteArray line = status.readLine(4096); !line.isEmpty(); line = status.readLine(4096)) {
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const unsigned mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return 0666 & ~mask;
+            }
+        }
+    }
+    return 0644;
 }
 
 QString replaceEntry(const QString &path, const QByteArray &data)
@@ -196,7 +213,7 @@ QStringList removeStaleTemporaries(const QString &folder, const QStringList &pre
 
 #else
 
-QString replace(const QString &path, const QByteArray &data)
+QString replace(const QString &path, const QByteArray &data, unsigned newFileMode)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))

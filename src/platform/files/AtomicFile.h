@@ -25,12 +25,17 @@ struct ReadResult
 // folder by that name is an error, never a wait).
 [[nodiscard]] ReadResult read(const QString &path, qint64 maxBytes);
 
-// Replaces path with data, mode 0600 for a new file. A symbolic link at path
-// is followed only to a regular file (settings kept in a dotfiles folder);
-// a link to anything else, or to nothing, is an error and nothing is
-// written. Returns the system's reason on failure, empty on success; the
-// old file is then untouched.
-[[nodiscard]] QString replace(const QString &path, const QByteArray &data);
+// Replaces path with data, newFileMode (0600 unless given) for a new file;
+// a file that exists keeps its mode. A symbolic link at path is followed
+// only to a regular file (settings kept in a dotfiles folder); a link to
+// anything else, or to nothing, is an error and nothing is written.
+// Returns the system's reason on failure, empty on success; the old file is
+// then untouched.
+[[nodiscard]] QString replace(const QString &path, const QByteArray &data, unsigned newFileMode = 0600);
+
+// The mode of a new file a person saves to keep or pass on (an exported
+// list): 0666 less the process's umask, read without changing it.
+[[nodiscard]] unsigned sharedFileMode();
 
 // Replaces the folder entry at path with a regular file of its own, mode
 // 0600: a symbolic link there is replaced as a link, never followed. For

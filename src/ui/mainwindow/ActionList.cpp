@@ -64,6 +64,12 @@ void ActionList1::create(QWidget *window)
         {&ActionList1::RightChar, "RightChar", "CharMap", "RightChar", "", nullptr, {K(Qt::Key_Right)}},
         {&ActionList1::UpChar, "UpChar", "CharMap", "UpChar", "", nullptr, {K(Qt::Key_Up)}},
         {&ActionList1::DownChar, "DownChar", "CharMap", "DownChar", "", nullptr, {K(Qt::Key_Down)}},
+        {&ActionList1::ExportSelected, "ExportSelected", "Selected", "Export Selected List\u2026",
+         "Save the Selected list as a text file", nullptr, {K(Qt::CTRL | Qt::SHIFT | Qt::Key_E)}},
+        {&ActionList1::ImportSelected, "ImportSelected", "Selected", "Import into Selected List\u2026",
+         "Add the family names of a text file to the Selected list", nullptr, {K(Qt::CTRL | Qt::SHIFT | Qt::Key_I)}},
+        {&ActionList1::Specimen, "Specimen", "", "Print Specimen\u2026",
+         "Print a specimen or save it as PDF", nullptr, {K(Qt::CTRL | Qt::Key_P)}},
         {&ActionList1::Promo1, "Promo1", "", "Quillmere Sketch", "Quillmere Sketch", "{star}", {}},
         {&ActionList1::Promo2, "Promo2", "", "Quillmere Press", "Quillmere Press", "{star}", {}},
     };

@@ -38,6 +38,9 @@ struct ActionList1
     QAction *RightChar = nullptr;
     QAction *UpChar = nullptr;
     QAction *DownChar = nullptr;
+    QAction *ExportSelected = nullptr; // the Selected list to a text file
+    QAction *ImportSelected = nullptr; // names of a text file into the Selected list
+    QAction *Specimen = nullptr;       // a specimen printed or saved as PDF
     QAction *Promo1 = nullptr;
     QAction *Promo2 = nullptr;
 

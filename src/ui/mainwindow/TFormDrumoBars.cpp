@@ -75,6 +75,11 @@ void TFormDrumo::buildWindowMenus()
     // The Help buttons' menu.
     PopupMenuMain = makeMenu(this, "PopupMenuMain");
     addProxy(PopupMenuMain, "MI_Help", a.Help);
+    PopupMenuMain->addSeparator();
+    addProxy(PopupMenuMain, "MI_Specimen", a.Specimen);
+    addProxy(PopupMenuMain, "MI_ExportSelected", a.ExportSelected);
+    addProxy(PopupMenuMain, "MI_ImportSelected", a.ImportSelected);
+    PopupMenuMain->addSeparator();
     addItem(PopupMenuMain, "MI_SendEmail", "Send E-mail");
     addItem(PopupMenuMain, "MI_VisitHomePage", "Visit Web Site");
     addProxy(PopupMenuMain, "MI_About", a.About);
@@ -191,6 +196,10 @@ void TFormDrumo::buildListMenus()
     PopupMenuSel->addSeparator();
     MI_Deselect = addItem(PopupMenuSel, "MI_Deselect", "Deselect");
     m_selMenuItems.back() = MI_Deselect;
+    PopupMenuSel->addSeparator();
+    addProxy(PopupMenuSel, "MI_ExportSel", a.ExportSelected);
+    addProxy(PopupMenuSel, "MI_ImportSel", a.ImportSelected);
+    addProxy(PopupMenuSel, "MI_SpecimenSel", a.Specimen);
     for (auto [menu, item, view] : {std::tuple{PopupMenuAll, MI_AddtoselectedAll, m_installedPage->view()},
                                     std::tuple{PopupMenuSel, MI_Deselect, m_selectedPage->view()}}) {
         item->setShortcut(QKeySequence(Qt::Key_Insert));
@@ -265,6 +274,9 @@ void TFormDrumo::connectCommands()
     connect(a.DecFontSize, &QAction::triggered, this, [this] { FontReSize(-2); });
     connect(a.TextRefresh, &QAction::triggered, this, &TFormDrumo::TextRefreshExecute);
     connect(a.OptionsDialog, &QAction::triggered, this, &TFormDrumo::OptionsDialogExecute);
+    connect(a.ExportSelected, &QAction::triggered, this, &TFormDrumo::ExportSelectedExecute);
+    connect(a.ImportSelected, &QAction::triggered, this, &TFormDrumo::ImportSelectedExecute);
+    connect(a.Specimen, &QAction::triggered, this, &TFormDrumo::SpecimenExecute);
     // The tab commands show their page even where its tab is hidden.
     for (auto [action, page] : {std::pair{a.ShowSelected, SelPage}, std::pair{a.ShowZoom, ZoomPageIndex},
                                 std::pair{a.ShowCharMap, CharMapPageIndex}, std::pair{a.ShowInfo, InfoPageIndex},

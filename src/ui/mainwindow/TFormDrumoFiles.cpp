@@ -3,12 +3,17 @@
 #include "ui/mainwindow/TFormDrumo.h"
 
 #include "fontlist/FamilyListModel.h"
+#include "fontlist/FontCursor.h"
+#include "fontlist/SelectedListTransfer.h"
 #include "platform/files/AtomicFile.h"
 #include "settings/SampleTextSetting.h"
 #include "ui/pages/FontListView.h"
 #include "ui/pages/ListPage.h"
 #include "ui/application/SampleTextStore.h"
 #include "ui/application/UserPrompts.h"
+
+#include <QDir>
+#include <QFileDialog>
 
 namespace quillmere {
 
@@ -118,6 +123,65 @@ bool TFormDrumo::writeDataFile(const QString &path, const QByteArray &bytes, Fil
         if (!m_env.prompts->retrySave(this, path, error))
             return false;
     }
+}
+
+QString TFormDrumo::choosePath(PathRequest request)
+{
+    if (m_choosePath)
+        return m_choosePath(request);
+    const QString texts = QStringLiteral("Text files (*.txt);;All files (*)");
+    switch (request) {
+    case PathRequest::ExportList:
+        return QFileDialog::getSaveFileName(this, QStringLiteral("Export Selected List"),
+                                            QDir::home().filePath(QStringLiteral("Selected fonts.txt")), texts);
+    case PathRequest::ImportList:
+        return QFileDialog::getOpenFileName(this, QStringLiteral("Import into Selected List"), QString(), texts);
+    case PathRequest::SpecimenPdf:
+        return QFileDialog::getSaveFileName(this, QStringLiteral("Save Specimen as PDF"),
+                                            QDir::home().filePath(QStringLiteral("Specimen.pdf")),
+                                            QStringLiteral("PDF files (*.pdf)"));
+    }
+    return {};
+}
+
+void TFormDrumo::ExportSelectedExecute()
+{
+    const QString path = choosePath(PathRequest::ExportList);
+    if (path.isEmpty())
+        return;
+    const std::string text = SelectedListTransfer::exportText(m_selectedFonts);
+    // Through the atomic writer: an old file is replaced whole or not at
+    // all, and a link is followed only to a regular file.
+    const QString error =
+        AtomicFile::replace(path, QByteArray(text.data(), qsizetype(text.size())), AtomicFile::sharedFileMode());
+    if (!error.isEmpty())
+        m_env.prompts->fileError(this, path, error);
+}
+
+void TFormDrumo::ImportSelectedExecute()
+{
+    const QString path = choosePath(PathRequest::ImportList);
+    if (path.isEmpty())
+        return;
+    // One byte past the cap tells a file that is too large from one that
+    // fits; nothing more of it is read.
+    const AtomicFile::ReadResult file = AtomicFile::read(path, qint64(SelectedListTransfer::MaxFileBytes) + 1);
+    if (file.status != AtomicFile::ReadStatus::Ok) {
+        m_env.prompts->fileError(this, path,
+                                 file.status == AtomicFile::ReadStatus::Missing ? QStringLiteral("No such file.") : file.reason);
+        return;
+    }
+    const std::string_view bytes(file.data.constData(), std::size_t(file.data.size()));
+    const SelectedListTransfer::ImportResult result =
+        SelectedListTransfer::importNames(bytes, m_selectedFonts, [this](std::string_view name) {
+            return m_installedFamilies && m_installedFamilies->indexOf(name) >= 0;
+        });
+    if (!result.error.empty()) {
+        m_env.prompts->fileError(this, path, QString::fromStdString(result.error));
+        return;
+    }
+    m_cursor->appendToSelected(result.added);
+    m_env.prompts->inform(this, QString::fromStdString(result.message()));
 }
 
 } // namespace quillmere

@@ -156,46 +156,61 @@ QString InfoPage::currentFilePath() const
     return after == m_fileAt.begin() ? m_fileAt.front().second : std::prev(after)->second;
 }
 
-void InfoPage::shown()
+InfoLines InfoPage::report() const
 {
-    m_view->setUpdatesEnabled(false);
-    m_view->clear();
-    m_fileAt.clear();
-    InfoLines lines;
+    QString ownPath;
+    return reportLines(&ownPath);
+}
+
+InfoLines InfoPage::reportLines(QString *ownPath) const
+{
     const FontCursor &cursor = m_context.cursor;
     // Bringing the installed fonts up to date may move the current font:
     // the page is then rebuilt for the new one.
     const std::string family = cursor.CurrentFontName();
     std::optional<OwnReport> own = m_ownReport && cursor.hasFont() ? m_ownReport(family) : std::nullopt;
-    if (!cursor.hasFont()) {
-        lines = InfoReport::selectedListEmpty();
-    } else if (own) {
+    if (!cursor.hasFont())
+        return InfoReport::selectedListEmpty();
+    if (own) {
         // The report is of one file: its path as opened, with any bytes
         // that are no UTF-8, which the report's own lines could not keep.
-        lines = std::move(own->lines);
-        m_fileAt.emplace_back(0, own->path);
-    } else {
-        // Only the files fontconfig lists under the family's name are read,
-        // anew each time, so a font copied in since the last showing is
-        // found. They come whole, and the report's own rule (name ID 1 or
-        // the listed name) picks its entries among them: the same as over
-        // every installed file, since fontconfig's names of a face include
-        // its name ID 1 and it compares names without case and spaces.
-        std::vector<FontFileRef> files;
-        for (FaceInfo &face : m_facesOfFamily(family))
-            files.push_back(FontFileRef{std::move(face.path), face.faceIndex, std::nullopt, std::move(face.englishFamily)});
-        const FontFileIndex index = ScanFontFolder(files, &PreadSource::open);
-        lines = InfoReport::forFamily(family, index, &PreadSource::open);
-        if (m_showsFacts) {
-            FactsReport::FaceExtras extras;
-            if (m_coverage) {
-                extras = [this, &family](const FontFileEntry &entry) {
-                    return coverageLines(m_coverage(family, entry.path, int(entry.faceIndex)));
-                };
-            }
-            const InfoLines facts = FactsReport::forFamily(family, index, &PreadSource::open, extras);
-            lines.insert(lines.end(), facts.begin(), facts.end());
+        *ownPath = own->path;
+        return std::move(own->lines);
+    }
+    // Only the files fontconfig lists under the family's name are read,
+    // anew each time, so a font copied in since the last showing is
+    // found. They come whole, and the report's own rule (name ID 1 or
+    // the listed name) picks its entries among them: the same as over
+    // every installed file, since fontconfig's names of a face include
+    // its name ID 1 and it compares names without case and spaces.
+    std::vector<FontFileRef> files;
+    for (FaceInfo &face : m_facesOfFamily(family))
+        files.push_back(FontFileRef{std::move(face.path), face.faceIndex, std::nullopt, std::move(face.englishFamily)});
+    const FontFileIndex index = ScanFontFolder(files, &PreadSource::open);
+    InfoLines lines = InfoReport::forFamily(family, index, &PreadSource::open);
+    if (m_showsFacts) {
+        FactsReport::FaceExtras extras;
+        if (m_coverage) {
+            extras = [this, &family](const FontFileEntry &entry) {
+                return coverageLines(m_coverage(family, entry.path, int(entry.faceIndex)));
+            };
         }
+        const InfoLines facts = FactsReport::forFamily(family, index, &PreadSource::open, extras);
+        lines.insert(lines.end(), facts.begin(), facts.end());
+    }
+    return lines;
+}
+
+void InfoPage::shown()
+{
+    m_view->setUpdatesEnabled(false);
+    m_view->clear();
+    m_fileAt.clear();
+    QString ownPath;
+    const InfoLines lines = reportLines(&ownPath);
+    if (!ownPath.isEmpty()) {
+        m_fileAt.emplace_back(0, ownPath);
+    } else {
         for (std::size_t line = 0; line < lines.size(); ++line) {
             if (!lines[line].file.empty())
                 m_fileAt.emplace_back(int(line), QString::fromStdString(lines[line].file));

@@ -62,6 +62,8 @@ public:
 
     [[nodiscard]] QAction *showFileAction() const { return m_showFile; }
     [[nodiscard]] QAction *copyPathAction() const { return m_copyPath; }
+    // The current family's report as the tab shows it (read anew).
+    [[nodiscard]] InfoLines report() const;
     // The file the tool bar's commands act on; empty when the report names none.
     [[nodiscard]] QString currentFilePath() const;
 
@@ -69,6 +71,8 @@ protected:
     void shown() override;
 
 private:
+    // The report; the path of an opened file's report in ownPath.
+    [[nodiscard]] InfoLines reportLines(QString *ownPath) const;
     QTextEdit *m_view;
     std::function<std::vector<FaceInfo>(const std::string &)> m_facesOfFamily;
     std::function<FaceCoverage(const std::string &, const std::string &, int)> m_coverage;
