@@ -1,5 +1,7 @@
 #include "ui/application/TrayController.h"
 
+#include "platform/session/WindowActivation.h"
+
 #include <QApplication>
 #include <QMenu>
 #include <QSystemTrayIcon>
@@ -59,6 +61,19 @@ void TrayController::DeleteTrayIcon()
 
 void TrayController::RestoreMainForm()
 {
+    showAgain();
+    m_window->raise();
+    m_window->activateWindow();
+}
+
+void TrayController::RestoreMainForm(const QByteArray &activationToken)
+{
+    showAgain();
+    comeForward(m_window->windowHandle(), activationToken);
+}
+
+void TrayController::showAgain()
+{
     if (m_hidden) {
         m_hidden = false;
         m_window->setWindowState(m_former);
@@ -66,8 +81,6 @@ void TrayController::RestoreMainForm()
         m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
     }
     m_window->show();
-    m_window->raise();
-    m_window->activateWindow();
     DeleteTrayIcon();
 }
 

@@ -29,8 +29,13 @@ public:
 
     // The main window was minimised. True when it went to the notification area.
     bool windowMinimized();
-    // Shows the main window again in its former state, removes the icon.
+    // Shows the main window again in its former state, removes the icon and
+    // brings the window forward (a click on the icon: the user asked).
     void RestoreMainForm();
+    // The same for a later start of the program, which asks for the window
+    // with the desktop's activation token, if it had one: the window comes
+    // forward as far as the desktop allows (see WindowActivation).
+    void RestoreMainForm(const QByteArray &activationToken);
     // Removes the icon; nothing when there is none.
     void DeleteTrayIcon();
     [[nodiscard]] bool isHidden() const { return m_hidden; }
@@ -41,6 +46,7 @@ public:
 
 private:
     void CreateTrayIcon();
+    void showAgain();
 
     QWidget *m_window;
     QMenu *m_menu;

@@ -200,8 +200,10 @@ void TFormDrumo::OptionsDialogExecute()
         return;
     // Only the dialog changes the settings it reads at its creation, so
     // building it at its first showing sees what a start would have.
-    if (!m_optionsForm)
+    if (!m_optionsForm) {
         m_optionsForm = new TOptionsForm(m_config, m_faceNames.design("Arial"), this);
+        m_optionsForm->setTrayAvailable([this] { return m_tray->trayAvailable(); });
+    }
     const QPointer<QWidget> savedActiveControl = focusWidget();
     m_optionsForm->setRecord(m_config);
     if (m_optionsForm->exec() == QDialog::Accepted) {

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
+#include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -67,6 +69,9 @@ void storeFlag(std::uint8_t old, bool checked, Setter set)
 
 } // namespace
 
+const QString TOptionsForm::NoTrayText =
+    QStringLiteral("This desktop has no system tray: the window minimizes as usual.");
+
 TOptionsForm::TOptionsForm(const TConfigRecord &config, const QString &exampleFamily, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                           | Qt::WindowStaysOnTopHint)
@@ -76,6 +81,7 @@ TOptionsForm::TOptionsForm(const TConfigRecord &config, const QString &exampleFa
     setWindowTitle(QStringLiteral("Options"));
     setWindowIcon(glyphIcon(QStringLiteral("{options}")));
     m_chooseColour = [this](const QString &name, const QColor &initial) { return runColorDialog(this, name, initial); };
+    m_trayAvailable = &QSystemTrayIcon::isSystemTrayAvailable;
     buildUi(exampleFamily);
     FormCreate(config);
 }
@@ -203,7 +209,16 @@ QWidget *TOptionsForm::buildMiscPage()
     CheckBoxTray = checkBox("CheckBoxTray", "Move icon to system tray when minimized");
     CheckBoxMaximize = checkBox("CheckBoxMaximize", "Maximize to Full Screen at start");
     CheckBoxColumnHeaders = checkBox("CheckBoxColumnHeaders", "Show column headers (Font, Text)");
-    for (QCheckBox *box : {CheckBoxTray, CheckBoxMaximize, CheckBoxColumnHeaders})
+    // The setting stays one to choose (it applies again in a session with a
+    // tray), but the dialog says plainly when it cannot apply now.
+    LabelNoTray = named(new QLabel(NoTrayText), "LabelNoTray");
+    LabelNoTray->setWordWrap(true);
+    LabelNoTray->setIndent(CheckBoxTray->style()->pixelMetric(QStyle::PM_IndicatorWidth)
+                           + CheckBoxTray->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing));
+    LabelNoTray->hide();
+    layout->addWidget(CheckBoxTray);
+    layout->addWidget(LabelNoTray);
+    for (QCheckBox *box : {CheckBoxMaximize, CheckBoxColumnHeaders})
         layout->addWidget(box);
     layout->addStretch();
     return page;
@@ -234,6 +249,11 @@ void TOptionsForm::FormShow()
     CheckBoxZoom->setChecked(m_record.TabZoomVisible() != 0);
     CheckBoxCharMap->setChecked(m_record.TabCharMapVisible() != 0);
     CheckBoxInfo->setChecked(m_record.TabInfoVisible() != 0);
+    // A tray host can come and go while the program runs (a desktop
+    // extension turned on or off).
+    const bool noTray = !(m_trayAvailable && m_trayAvailable());
+    LabelNoTray->setVisible(noTray);
+    CheckBoxTray->setAccessibleDescription(noTray ? NoTrayText : QString());
     // Centred on the desktop the window is on.
     if (QScreen *screen = parentWidget() ? parentWidget()->screen() : this->screen())
         move(screen->availableGeometry().center() - rect().center());

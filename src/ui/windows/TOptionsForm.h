@@ -44,6 +44,12 @@ public:
     [[nodiscard]] const TConfigRecord &record() const { return m_record; }
     // Replaces the colour dialogs (tests answer in place of a person).
     void setColourChooser(ColourChooser chooser) { m_chooseColour = std::move(chooser); }
+    // Whether the desktop has a system tray, asked at each showing; without
+    // one the dialog says that minimizing stays an ordinary minimize.
+    void setTrayAvailable(std::function<bool()> available) { m_trayAvailable = std::move(available); }
+
+    // What the dialog says under the tray box where there is no tray.
+    static const QString NoTrayText;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -72,6 +78,7 @@ private:
 
     TConfigRecord m_record;
     ColourChooser m_chooseColour;
+    std::function<bool()> m_trayAvailable;
     // The colours Cancel and Esc put back.
     std::uint32_t PrevTextColor = 0;
     std::uint32_t PrevBackColor = 0;
@@ -91,6 +98,7 @@ private:
     QPushButton *ButtonSwap = nullptr;
     QLabel *Label1 = nullptr;
     QCheckBox *CheckBoxTray = nullptr;
+    QLabel *LabelNoTray = nullptr;
     QCheckBox *CheckBoxMaximize = nullptr;
     QCheckBox *CheckBoxColumnHeaders = nullptr;
     QPushButton *ButtonOK = nullptr;
