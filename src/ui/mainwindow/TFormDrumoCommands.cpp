@@ -3,6 +3,7 @@
 #include "ui/mainwindow/TFormDrumo.h"
 
 #include "fontlist/FontCursor.h"
+#include "ui/application/TrayController.h"
 #include "ui/pages/CharMapPage.h"
 #include "ui/pages/CharacterFilterBar.h"
 #include "ui/pages/InfoPage.h"
