@@ -12,6 +12,7 @@
 #include <csignal>
 
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,6 +44,8 @@ public:
         for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET"})
             processEnv.remove(QString::fromLatin1(name));
         m_process.setProcessEnvironment(processEnv);
+        // A test that crashes takes its compositor with it.
+        m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         m_process.setProcessChannelMode(QProcess::MergedChannels);
         m_process.setStandardOutputFile(m_log + QStringLiteral(".out"));
         m_process.start(QStringLiteral("weston"),
