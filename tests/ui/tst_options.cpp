@@ -61,8 +61,8 @@ private Q_SLOTS:
 };
 
 // Without a system tray the box stays one to choose (it applies in a session
-// with one), and a visible line says what minimizing does now; whether there
-// is a tray is asked at each showing.
+// with one), and a visible line under it says what minimizing does now;
+// whether there is a tray is asked at each showing.
 void TestOptions::noTrayIsSaidInPlainText()
 {
     World w(FiveSelected);
@@ -76,7 +76,7 @@ void TestOptions::noTrayIsSaidInPlainText()
             QCOMPARE(note->isVisible(), expectNote);
             QVERIFY(box->isEnabled());
             if (expectNote) {
-                QCOMPARE(note->text(), QStringLiteral("This desktop has no system tray: the window minimizes as usual."));
+                QCOMPARE(note->text(), TrayController::whyNotToTray(u"xcb", false));
                 QCOMPARE(box->accessibleDescription(), note->text());
                 // Read with the box: it sits right under it.
                 QVERIFY(note->geometry().top() >= box->geometry().bottom());

@@ -18,6 +18,18 @@ TrayController::TrayController(QWidget *window, QMenu *menu, std::function<bool(
 {
 }
 
+QString TrayController::whyNotToTray(QStringView platformName, bool trayAvailable)
+{
+    // Qt asks a Wayland compositor to minimise a window but never hears back
+    // that it did (the protocol has no such state), so no minimise is seen.
+    if (platformName.startsWith(u"wayland"))
+        return QStringLiteral("On Wayland, programs are not told when their window is minimized: "
+                              "the window minimizes as usual.");
+    if (!trayAvailable)
+        return QStringLiteral("This desktop has no system tray: the window minimizes as usual.");
+    return {};
+}
+
 TrayController::~TrayController()
 {
     DeleteTrayIcon();

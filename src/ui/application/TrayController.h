@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
+#include <QStringView>
 
 #include <functional>
 
@@ -43,6 +45,12 @@ public:
 
     // Whether a notification area is there to hold the icon (tests replace it).
     std::function<bool()> trayAvailable;
+
+    // Why a minimise cannot go to the notification area on this desktop
+    // (platformName: QGuiApplication::platformName()), or empty where it
+    // can: without a notification area, or on Wayland, where programs are
+    // not told of a minimise, the window minimises as usual.
+    [[nodiscard]] static QString whyNotToTray(QStringView platformName, bool trayAvailable);
 
 private:
     void CreateTrayIcon();

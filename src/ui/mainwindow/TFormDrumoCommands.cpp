@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -203,7 +204,9 @@ void TFormDrumo::OptionsDialogExecute()
     // building it at its first showing sees what a start would have.
     if (!m_optionsForm) {
         m_optionsForm = new TOptionsForm(m_config, m_faceNames.design("Arial"), this);
-        m_optionsForm->setTrayAvailable([this] { return m_tray->trayAvailable(); });
+        m_optionsForm->setTrayNote([this] {
+            return TrayController::whyNotToTray(QGuiApplication::platformName(), m_tray->trayAvailable());
+        });
     }
     const QPointer<QWidget> savedActiveControl = focusWidget();
     m_optionsForm->setRecord(m_config);

@@ -1,5 +1,6 @@
 #include "ui/windows/TOptionsForm.h"
 
+#include "ui/application/TrayController.h"
 #include "ui/painting/Icons.h"
 #include "ui/windows/OptionsWidgets.h"
 #include "views/SampleStyle.h"
@@ -7,6 +8,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -69,9 +71,6 @@ void storeFlag(std::uint8_t old, bool checked, Setter set)
 
 } // namespace
 
-const QString TOptionsForm::NoTrayText =
-    QStringLiteral("This desktop has no system tray: the window minimizes as usual.");
-
 TOptionsForm::TOptionsForm(const TConfigRecord &config, const QString &exampleFamily, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                           | Qt::WindowStaysOnTopHint)
@@ -81,7 +80,9 @@ TOptionsForm::TOptionsForm(const TConfigRecord &config, const QString &exampleFa
     setWindowTitle(QStringLiteral("Options"));
     setWindowIcon(glyphIcon(QStringLiteral("{options}")));
     m_chooseColour = [this](const QString &name, const QColor &initial) { return runColorDialog(this, name, initial); };
-    m_trayAvailable = &QSystemTrayIcon::isSystemTrayAvailable;
+    m_trayNote = [] {
+        return TrayController::whyNotToTray(QGuiApplication::platformName(), QSystemTrayIcon::isSystemTrayAvailable());
+    };
     buildUi(exampleFamily);
     FormCreate(config);
 }
@@ -209,9 +210,9 @@ QWidget *TOptionsForm::buildMiscPage()
     CheckBoxTray = checkBox("CheckBoxTray", "Move icon to system tray when minimized");
     CheckBoxMaximize = checkBox("CheckBoxMaximize", "Maximize to Full Screen at start");
     CheckBoxColumnHeaders = checkBox("CheckBoxColumnHeaders", "Show column headers (Font, Text)");
-    // The setting stays one to choose (it applies again in a session with a
-    // tray), but the dialog says plainly when it cannot apply now.
-    LabelNoTray = named(new QLabel(NoTrayText), "LabelNoTray");
+    // The setting stays one to choose (it applies again in a session where
+    // it can), but the dialog says plainly when it cannot apply now.
+    LabelNoTray = named(new QLabel, "LabelNoTray");
     LabelNoTray->setWordWrap(true);
     LabelNoTray->setIndent(CheckBoxTray->style()->pixelMetric(QStyle::PM_IndicatorWidth)
                            + CheckBoxTray->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing));
@@ -251,9 +252,10 @@ void TOptionsForm::FormShow()
     CheckBoxInfo->setChecked(m_record.TabInfoVisible() != 0);
     // A tray host can come and go while the program runs (a desktop
     // extension turned on or off).
-    const bool noTray = !(m_trayAvailable && m_trayAvailable());
-    LabelNoTray->setVisible(noTray);
-    CheckBoxTray->setAccessibleDescription(noTray ? NoTrayText : QString());
+    const QString note = m_trayNote ? m_trayNote() : QString();
+    LabelNoTray->setText(note);
+    LabelNoTray->setVisible(!note.isEmpty());
+    CheckBoxTray->setAccessibleDescription(note);
     // Centred on the desktop the window is on.
     if (QScreen *screen = parentWidget() ? parentWidget()->screen() : this->screen())
         move(screen->availableGeometry().center() - rect().center());

@@ -44,12 +44,9 @@ public:
     [[nodiscard]] const TConfigRecord &record() const { return m_record; }
     // Replaces the colour dialogs (tests answer in place of a person).
     void setColourChooser(ColourChooser chooser) { m_chooseColour = std::move(chooser); }
-    // Whether the desktop has a system tray, asked at each showing; without
-    // one the dialog says that minimizing stays an ordinary minimize.
-    void setTrayAvailable(std::function<bool()> available) { m_trayAvailable = std::move(available); }
-
-    // What the dialog says under the tray box where there is no tray.
-    static const QString NoTrayText;
+    // Why minimizing to the tray cannot work on this desktop (empty where
+    // it can), asked at each showing: the dialog says it under the box.
+    void setTrayNote(std::function<QString()> note) { m_trayNote = std::move(note); }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -78,7 +75,7 @@ private:
 
     TConfigRecord m_record;
     ColourChooser m_chooseColour;
-    std::function<bool()> m_trayAvailable;
+    std::function<QString()> m_trayNote;
     // The colours Cancel and Esc put back.
     std::uint32_t PrevTextColor = 0;
     std::uint32_t PrevBackColor = 0;
