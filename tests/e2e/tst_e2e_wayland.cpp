@@ -8,6 +8,7 @@
 #include "SfntBuilder.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <csignal>
 
@@ -52,7 +53,9 @@ public:
                         {QStringLiteral("--backend=headless-backend.so"), QStringLiteral("--socket=") + SocketName,
                          QStringLiteral("--idle-time=0"), QStringLiteral("--no-config"),
                          QStringLiteral("--width=1280"), QStringLiteral("--height=1024"),
-                         QStringLiteral("--modules=" QUILLMERE_WESTON_SEAT), QStringLiteral("--log=") + m_log});
+                         QStringLiteral("--modules=" QUILLMERE_WESTON_SEAT), QStringLiteral("--log=") + m_log,
+                         // Its scene graph tells where the shell put each window.
+                         QStringLiteral("--debug")});
     }
     ~Weston()
     {
@@ -80,6 +83,39 @@ public:
     }
     [[nodiscard]] QByteArray log() const { return readAll(m_log) + readAll(m_log + QStringLiteral(".out")); }
 
+    // weston's scene graph: where the shell shows each window.
+    [[nodiscard]] static QString sceneGraph()
+    {
+        QProcess debug;
+        debug.start(QStringLiteral("weston-debug"), {QStringLiteral("scene-graph")});
+        return debug.waitForFinished(kWaitMs) ? QString::fromUtf8(debug.readAllStandardOutput()) : QString();
+    }
+
+    // Where the window of this title is in the scene graph, in desktop
+    // coordinates (its frame included); empty where it has none.
+    [[nodiscard]] static QRect windowBox(const QString &graph, const QString &title)
+    {
+        const QRegularExpression view(QStringLiteral("top-level window '%1'.*\\n\\s*position: \\((-?\\d+), (-?\\d+)\\) -> "
+                                                     "\\((-?\\d+), (-?\\d+)\\)")
+                                          .arg(QRegularExpression::escape(title)));
+        const QRegularExpressionMatch found = view.match(graph);
+        if (!found.hasMatch())
+            return {};
+        return QRect(QPoint(found.captured(1).toInt(), found.captured(2).toInt()),
+                     QPoint(found.captured(3).toInt() - 1, found.captured(4).toInt() - 1));
+    }
+
+    // The pointer to a point, in a few steps from where it is.
+    void moveTo(QPoint to)
+    {
+        for (int step = 1; step <= 4; ++step) {
+            const QPointF at = m_pointer + (QPointF(to) - m_pointer) * step / 4.0;
+            send(QStringLiteral("motion %1 %2\n").arg(at.x()).arg(at.y()).toLatin1());
+        }
+        m_pointer = to;
+    }
+    void button(bool pressed) { send(QByteArray("button 272 ") + (pressed ? "1\n" : "0\n")); }
+
     // Presses the keys in turn and releases them in reverse: a chord such as
     // {LeftCtrl, KeyC}. The keys go to the window with the keyboard focus.
     void chord(std::initializer_list<Key> keys)
@@ -89,11 +125,17 @@ public:
             lines += "key " + QByteArray::number(key) + " 1\n";
         for (auto key = std::rbegin(keys); key != std::rend(keys); ++key)
             lines += "key " + QByteArray::number(*key) + " 0\n";
+        send(lines);
+    }
+
+private:
+    void send(const QByteArray &lines)
+    {
         QVERIFY(::write(m_keysFd, lines.constData(), size_t(lines.size())) == lines.size());
         QTest::qWait(100);
     }
 
-private:
+    QPointF m_pointer;
     QString m_log;
     QString m_keys;
     int m_keysFd = -1;
@@ -150,6 +192,7 @@ private Q_SLOTS:
     void cleanup();
     void startHandOverCopyAndSave();
     void secondStartWithoutTokenAsksForAttention();
+    void droppedFileOpens();
 
 private:
     // The first instance on the compositor, its protocol and activation log
@@ -287,6 +330,48 @@ void TestE2EWayland::secondStartWithoutTokenAsksForAttention()
     QVERIFY2(second.exitedCleanly(), ("second start: " + second.howItEnded()).constData());
     QVERIFY2(waitUntil([&] { return programLog().contains("ask for attention"); }), "no attention was asked for");
     QVERIFY(!programLog().contains("activate with token"));
+    endWithSigterm(first);
+}
+
+// A font file dragged from another program (as from a file manager) and
+// dropped on the window opens in the Files window.
+void TestE2EWayland::droppedFileOpens()
+{
+    const QString font = m_env->root() + QStringLiteral("/Dropped Face.ttf");
+    QVERIFY(writeFile(QFile::encodeName(font).toStdString(), SfntBuilder::withFamily("Dropped Face").build()));
+    Instance first;
+    startFirst(first);
+    if (QTest::currentTestFailed())
+        return;
+    QProcess source;
+    source.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    source.start(QStringLiteral(QUILLMERE_DRAG_SOURCE), {font});
+    const auto endSource = qScopeGuard([&source] {
+        source.kill();
+        source.waitForFinished();
+    });
+    QRect from, to;
+    QString graph;
+    QVERIFY2(waitUntil([&] {
+                 graph = Weston::sceneGraph();
+                 from = Weston::windowBox(graph, QStringLiteral("drag source"));
+                 to = Weston::windowBox(graph, QStringLiteral("Quillmere 2.0"));
+                 return !from.isEmpty() && !to.isEmpty();
+             }),
+             qPrintable(QStringLiteral("the windows are not both shown:\n") + graph));
+    // Pressed low in the source (above its bottom edge, below its title
+    // bar); dropped on the main window, on the side away from the source.
+    m_weston->moveTo(QPoint(from.center().x(), from.bottom() - 20));
+    m_weston->button(true);
+    const bool sourceOnTheRight = from.center().x() > to.center().x();
+    const QPoint target(sourceOnTheRight ? to.left() + to.width() / 8 : to.right() - to.width() / 8, to.center().y());
+    m_weston->moveTo(target);
+    m_weston->button(false);
+    QByteArray said;
+    QVERIFY2(waitUntil([&] { return (said += source.readAllStandardOutput()).contains("drag ended: copied"); }),
+             said.constData());
+    QVERIFY2(waitUntil([&] { return windowShown(programLog(), QStringLiteral("Files (1)")); }),
+             "the dropped file was not opened");
     endWithSigterm(first);
 }
 

@@ -6,8 +6,11 @@
  * The test names a FIFO in QUILLMERE_WESTON_INPUT before it starts weston
  * and writes lines to it:
  *   key <evdev key code> <1 pressed | 0 released>
+ *   motion <x> <y>             the pointer to this point of the desktop
+ *   button <evdev button code> <1 pressed | 0 released>
  * Other lines are ignored. The keys go to the surface that has the seat's
- * keyboard focus (the shell gives it to the window it maps or activates).
+ * keyboard focus (the shell gives it to the window it maps or activates),
+ * the buttons to the surface under the pointer.
  *
  * weston --backend=headless-backend.so --modules=<path>/weston-test-seat.so
  */
@@ -27,6 +30,10 @@ int weston_seat_init_keyboard(struct weston_seat *seat, struct xkb_keymap *keyma
 int weston_seat_init_pointer(struct weston_seat *seat);
 void notify_key(struct weston_seat *seat, const struct timespec *time, uint32_t key,
                 enum wl_keyboard_key_state state, int update_state);
+void notify_motion_absolute(struct weston_seat *seat, const struct timespec *time, double x, double y);
+void notify_button(struct weston_seat *seat, const struct timespec *time, int32_t button,
+                   enum wl_pointer_button_state state);
+void notify_pointer_frame(struct weston_seat *seat);
 enum { StateUpdateAutomatic = 0 };
 
 struct test_seat {
@@ -39,16 +46,24 @@ struct test_seat {
 static void
 run_line(struct test_seat *input, const char *line)
 {
-	unsigned key = 0;
+	unsigned code = 0;
 	int pressed = 0;
+	double x = 0, y = 0;
 	struct timespec now;
 
-	if (sscanf(line, "key %u %d", &key, &pressed) != 2 || key > 767)
-		return;
 	weston_compositor_get_time(&now);
-	notify_key(&input->seat, &now, key,
-		   pressed ? WL_KEYBOARD_KEY_STATE_PRESSED : WL_KEYBOARD_KEY_STATE_RELEASED,
-		   StateUpdateAutomatic);
+	if (sscanf(line, "key %u %d", &code, &pressed) == 2 && code <= 767) {
+		notify_key(&input->seat, &now, code,
+			   pressed ? WL_KEYBOARD_KEY_STATE_PRESSED : WL_KEYBOARD_KEY_STATE_RELEASED,
+			   StateUpdateAutomatic);
+	} else if (sscanf(line, "motion %lf %lf", &x, &y) == 2) {
+		notify_motion_absolute(&input->seat, &now, x, y);
+		notify_pointer_frame(&input->seat);
+	} else if (sscanf(line, "button %u %d", &code, &pressed) == 2 && code <= 767) {
+		notify_button(&input->seat, &now, (int32_t)code,
+			      pressed ? WL_POINTER_BUTTON_STATE_PRESSED : WL_POINTER_BUTTON_STATE_RELEASED);
+		notify_pointer_frame(&input->seat);
+	}
 }
 
 static int
