@@ -1,7 +1,7 @@
 // The program on a Wayland compositor of the test's own: weston's headless
-// back end, with a seat and keyboard from weston-test-seat (headless weston
-// has none, and without a seat no program gets the keyboard or the
-// clipboard). The program runs on Qt's Wayland plugin; what it does shows in
+// back end, with a seat (keyboard and pointer) from weston-test-seat:
+// headless weston has none, and without a seat no program gets the keyboard,
+// the clipboard or a drop. The program runs on Qt's Wayland plugin; what it does shows in
 // its protocol log (WAYLAND_DEBUG=client) and in what it saves.
 #include "E2eSupport.h"
 
