@@ -21,8 +21,11 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://quillmere.example/)
 # Help opens the manual through the desktop; fontconfig's configuration is
-# what the program reads its fonts through.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+# what the program reads its fonts through. Qt's Wayland plugin lets the
+# program run on a Wayland desktop natively: without it Qt falls back to
+# XWayland, drawn blurry at a fractional scale and unable to bring its window
+# forward with the desktop's activation token.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fontconfig")
 
 # What Debian asks of every package: the copyright and a compressed changelog.

@@ -12,6 +12,7 @@
 #include <QRawFont>
 
 #include <algorithm>
+#include <cmath>
 
 namespace quillmere {
 
@@ -25,6 +26,23 @@ constexpr int SizeCap = 1000;
 constexpr int ReferenceSize = 100;
 constexpr int RememberedSizes = 4096;
 const QColor Silver(192, 192, 192);
+
+// The grid lines, on whole device pixels and equally wide everywhere: a
+// whole number of device pixels (at least one) at the truncated position of
+// each logical line. At a fractional scale a line one logical pixel wide
+// would cover one device pixel here and two there. No frame at the edges.
+void paintGridLines(QImage &image, const CharGrid &grid, qreal ratio)
+{
+    const int thickness = std::max(1, int(ratio));
+    image.setDevicePixelRatio(1);
+    QPainter painter(&image);
+    for (int i = 1; i < CharGrid::Columns; ++i)
+        painter.fillRect(QRect(int(grid.verticalLine(i) * ratio), 0, thickness, image.height()), Silver);
+    for (int i = 1; i < CharGrid::Rows; ++i)
+        painter.fillRect(QRect(0, int(grid.horizontalLine(i) * ratio), image.width(), thickness), Silver);
+    painter.end();
+    image.setDevicePixelRatio(ratio);
+}
 
 QFont faceFont(const QString &family, int pointSize, int style, const QString &styleName = {})
 {
@@ -212,15 +230,23 @@ QImage &CharMapPainter::canvas(QSize pixels)
     return spare;
 }
 
+QSize CharMapPainter::deviceSize(QSize box, qreal ratio)
+{
+    return {int(std::ceil(box.width() * ratio)), int(std::ceil(box.height() * ratio))};
+}
+
 QImage CharMapPainter::paint(const CharMapScene &scene)
 {
     const int width = scene.size.width(), height = scene.size.height();
     if (width <= 0 || height <= 0)
         return {};
     const qreal ratio = scene.devicePixelRatio;
-    QImage &image = canvas(QSize(int(width * ratio), int(height * ratio)));
+    QImage &image = canvas(deviceSize(scene.size, ratio));
     image.setDevicePixelRatio(ratio);
     image.fill(scene.back);
+    const CharGrid grid(width, height);
+    if (!scene.empty)
+        paintGridLines(image, grid, ratio);
     QPainter painter(&image);
 
     if (scene.empty) {
@@ -231,14 +257,7 @@ QImage CharMapPainter::paint(const CharMapScene &scene)
     }
 
     const CharMapSizes sizes = this->sizes(scene);
-    const CharGrid grid(width, height);
     const int selected = CharMapRules::selectedCode(scene.selected);
-
-    // Grid lines on whole pixels, no frame around the map.
-    for (int i = 1; i < CharGrid::Columns; ++i)
-        painter.fillRect(QRect(grid.verticalLine(i), 0, 1, height), Silver);
-    for (int i = 1; i < CharGrid::Rows; ++i)
-        painter.fillRect(QRect(0, grid.horizontalLine(i), width, 1), Silver);
 
     const QFont cellFont = faceFont(scene.family, sizes.cell, scene.style, scene.styleName);
     painter.setFont(cellFont);

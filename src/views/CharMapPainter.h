@@ -14,7 +14,7 @@ namespace quillmere {
 struct CharMapScene
 {
     QSize size;                 // the map's box, device-independent pixels
-    qreal devicePixelRatio = 1; // the image has size * ratio pixels
+    qreal devicePixelRatio = 1; // the image has deviceSize(size, ratio) pixels
     bool empty = false;         // the Selected list is the source and has no entries
     QString family;             // the face of the cells, as Qt knows it
     QString styleName;          // picks that face where Qt knows the family only as another name
@@ -53,6 +53,9 @@ public:
     CharMapPainter();
 
     [[nodiscard]] QImage paint(const CharMapScene &scene);
+    // The pixels of the image for a box at a scale: rounded up, so that at
+    // a fractional scale the last device row and column are painted too.
+    [[nodiscard]] static QSize deviceSize(QSize box, qreal ratio);
     [[nodiscard]] CharMapSizes sizes(const CharMapScene &scene);
     void setShortcuts(bool on) { m_shortcuts = on; m_remembered.clear(); }
     // The installed fonts changed: a family of the same name may measure

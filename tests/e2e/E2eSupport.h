@@ -16,6 +16,7 @@
 
 #include <csignal>
 #include <functional>
+#include <utility>
 #include <memory>
 
 #include <sys/types.h>
@@ -117,6 +118,25 @@ public:
         m_process.setProgram(QStringLiteral("/bin/sh"));
     }
     void setWorkingDirectory(const QString &folder) { m_process.setWorkingDirectory(folder); }
+    // The test process's environment with these variables added (or, with
+    // an empty value, removed).
+    void setEnvironment(const QList<std::pair<QString, QString>> &variables)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const auto &[name, value] : variables) {
+            if (value.isEmpty())
+                env.remove(name);
+            else
+                env.insert(name, value);
+        }
+        m_process.setProcessEnvironment(env);
+    }
+    // What the program says on stderr goes to this file instead.
+    void setErrorFile(const QString &path)
+    {
+        m_process.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+        m_process.setStandardErrorFile(path);
+    }
     [[nodiscard]] bool waitForStarted() { return m_process.waitForStarted(kWaitMs); }
     [[nodiscard]] qint64 pid() const { return m_process.processId(); }
     [[nodiscard]] bool running() const { return m_process.state() != QProcess::NotRunning; }

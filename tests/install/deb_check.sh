@@ -20,6 +20,9 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for library in libqt6widgets6 libqt6gui6 libfontconfig1 libc6; do
   grep -q "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
+# The Wayland plugin is recommended: without it Qt runs through XWayland.
+recommends=$(dpkg-deb -f "$deb" Recommends)
+grep -qw "qt6-wayland" <<<"$recommends" || fail "Recommends lacks qt6-wayland: $recommends"
 lintian --fail-on error "$deb" || fail "lintian reports errors"
 
 dpkg-deb -x "$deb" "$scratch/root"

@@ -3,6 +3,8 @@
 // in the main window at once.
 #include "OptionsDriver.h"
 
+#include "ui/application/TrayController.h"
+
 #include <QColorDialog>
 #include <QHeaderView>
 #include <QSet>
@@ -46,6 +48,7 @@ private Q_SLOTS:
     void closing_data();
     void closing();
     void showingTakesTheTabFlagsOfTheRecord();
+    void noTrayIsSaidInPlainText();
     void colourShapes_data();
     void colourShapes();
     void swap_data();
@@ -56,6 +59,39 @@ private Q_SLOTS:
     void windowClosedWhileOpen_data();
     void windowClosedWhileOpen();
 };
+
+// Without a system tray the box stays one to choose (it applies in a session
+// with one), and a visible line under it says what minimizing does now;
+// whether there is a tray is asked at each showing.
+void TestOptions::noTrayIsSaidInPlainText()
+{
+    World w(FiveSelected);
+    bool area = false;
+    w.form->tray().trayAvailable = [&area] { return area; };
+    const auto shown = [&](bool expectNote) {
+        withOptions(w, [&](TOptionsForm &form) {
+            child<QTabWidget>(form, "TabPage")->setCurrentWidget(child<QWidget>(form, "TabSheetMisc"));
+            auto *note = child<QLabel>(form, "LabelNoTray");
+            auto *box = child<QCheckBox>(form, "CheckBoxTray");
+            QCOMPARE(note->isVisible(), expectNote);
+            QVERIFY(box->isEnabled());
+            if (expectNote) {
+                QCOMPARE(note->text(), TrayController::whyNotToTray(u"xcb", false));
+                QCOMPARE(box->accessibleDescription(), note->text());
+                // Read with the box: it sits right under it.
+                QVERIFY(note->geometry().top() >= box->geometry().bottom());
+            } else {
+                QVERIFY(box->accessibleDescription().isEmpty());
+            }
+            form.reject();
+        });
+    };
+    shown(true);
+    area = true;
+    shown(false);
+    area = false;
+    shown(true);
+}
 
 void TestOptions::closing_data()
 {

@@ -27,7 +27,36 @@ private Q_SLOTS:
     void exitFromTheIconsMenuSaves();
     void aboutWindowHiddenWithTheProgram_data();
     void aboutWindowHiddenWithTheProgram();
+    void whyNotToTray_data();
+    void whyNotToTray();
 };
+
+void TestTray::whyNotToTray_data()
+{
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<bool>("area");
+    QTest::addColumn<QString>("said"); // the start of the reason, empty where it works
+    // clang-format off
+    QTest::newRow("X11 with a tray")       << "xcb"         << true  << "";
+    QTest::newRow("X11 without")           << "xcb"         << false << "This desktop has no system tray";
+    QTest::newRow("Wayland with a tray")   << "wayland"     << true  << "On Wayland, programs are not told";
+    QTest::newRow("Wayland without")       << "wayland"     << false << "On Wayland, programs are not told";
+    QTest::newRow("Wayland, EGL plugin")   << "wayland-egl" << true  << "On Wayland, programs are not told";
+    // clang-format on
+}
+
+// Where a minimise cannot reach the tray the dialog says why, and the
+// window minimises as usual.
+void TestTray::whyNotToTray()
+{
+    QFETCH(QString, platform);
+    QFETCH(bool, area);
+    QFETCH(QString, said);
+    const QString reason = TrayController::whyNotToTray(platform, area);
+    QVERIFY2(said.isEmpty() ? reason.isEmpty() : reason.startsWith(said), qPrintable(reason));
+    if (!reason.isEmpty())
+        QVERIFY(reason.endsWith(QLatin1String("the window minimizes as usual.")));
+}
 
 void TestTray::minimise_data()
 {

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace quillmere;
@@ -38,26 +39,34 @@ void TestCharMapPainter::gridLines_data()
     QTest::newRow("1920x1000")       << QSize(1920, 1000) << qreal(1);
     QTest::newRow("tall 300x700")    << QSize(300, 700)   << qreal(1);
     QTest::newRow("244x244 at 2")    << QSize(244, 244)   << qreal(2);
+    // Fractional scales: a line is as wide at every position.
+    QTest::newRow("776x355 at 1.25") << QSize(776, 355)   << qreal(1.25);
+    QTest::newRow("776x355 at 1.5")  << QSize(776, 355)   << qreal(1.5);
+    QTest::newRow("1001x677 at 1.75") << QSize(1001, 677) << qreal(1.75);
+    QTest::newRow("500x400 at 2.5")  << QSize(500, 400)   << qreal(2.5);
 }
 
-// The only all-silver columns and rows are the grid lines: 1 logical pixel
-// wide at their truncated positions, no frame at the map's edges.
+// The only all-silver columns and rows are the grid lines: as many device
+// pixels wide as the whole part of the scale (at least one) at their
+// truncated positions, no frame at the map's edges.
 void TestCharMapPainter::gridLines()
 {
     QFETCH(QSize, size);
     QFETCH(qreal, ratio);
     CharMapPainter painter;
     const QImage image = painter.paint(sceneOf(AlphaSerif, size, -1, ratio));
-    QCOMPARE(image.size(), size * ratio);
+    // Rounded up: the last device row and column belong to the map too.
+    QCOMPARE(image.size(), QSize(int(std::ceil(size.width() * ratio)), int(std::ceil(size.height() * ratio))));
     QCOMPARE(image.devicePixelRatio(), ratio);
 
     const CharGrid grid(size.width(), size.height());
     QList<int> expectedColumns, expectedRows, columns, rows;
+    const int thickness = std::max(1, int(ratio));
     for (int i = 1; i < CharGrid::Columns; ++i)
-        for (int k = 0; k < int(ratio); ++k)
+        for (int k = 0; k < thickness; ++k)
             expectedColumns << int(grid.verticalLine(i) * ratio) + k;
     for (int i = 1; i < CharGrid::Rows; ++i)
-        for (int k = 0; k < int(ratio); ++k)
+        for (int k = 0; k < thickness; ++k)
             expectedRows << int(grid.horizontalLine(i) * ratio) + k;
     for (int x = 0; x < image.width(); ++x) {
         bool all = true;
@@ -91,6 +100,10 @@ void TestCharMapPainter::selectedCellFill_data()
     QTest::newRow("ratio 2, top-left 32")   << QSize(776, 355)   << qreal(2) << 32;
     QTest::newRow("ratio 2, inside 65")     << QSize(776, 355)   << qreal(2) << 65;
     QTest::newRow("ratio 2, bottom-right")  << QSize(400, 300)   << qreal(2) << 255;
+    QTest::newRow("ratio 1.25, inside 65")  << QSize(776, 355)   << qreal(1.25) << 65;
+    QTest::newRow("ratio 1.5, inside 65")   << QSize(776, 355)   << qreal(1.5) << 65;
+    QTest::newRow("ratio 1.5, inside 100")  << QSize(777, 357)   << qreal(1.5) << 100;
+    QTest::newRow("ratio 1.5, bottom-right") << QSize(400, 300)  << qreal(1.5) << 255;
 }
 
 // The selected cell is filled with the text colour up to its grid lines (up
@@ -104,8 +117,13 @@ void TestCharMapPainter::selectedCellFill()
     CharMapPainter painter;
     const QImage image = painter.paint(sceneOf(AlphaSerif, size, code, ratio));
     const CharGrid grid(size.width(), size.height());
-    const QRect inside = toDevice(interiorOf(grid, code), ratio);
-    const int d = int(ratio);
+    // Between the grid lines in device pixels (see gridLines).
+    const int d = std::max(1, int(ratio));
+    const int c = CharGrid::columnOf(code), r = CharGrid::rowOf(code);
+    const QRect inside(
+        QPoint(c == 0 ? 0 : int(grid.verticalLine(c) * ratio) + d, r == 0 ? 0 : int(grid.horizontalLine(r) * ratio) + d),
+        QPoint(c == CharGrid::Columns - 1 ? image.width() - 1 : int(grid.verticalLine(c + 1) * ratio) - 1,
+               r == CharGrid::Rows - 1 ? image.height() - 1 : int(grid.horizontalLine(r + 1) * ratio) - 1));
 
     for (int x = inside.left(); x <= inside.right(); ++x) {
         QVERIFY2(is(image, x, inside.top(), Text), qPrintable(QStringLiteral("top edge at x %1").arg(x)));

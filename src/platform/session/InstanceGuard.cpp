@@ -1,6 +1,7 @@
 #include "platform/session/InstanceGuard.h"
 
 #include "platform/files/LocalPath.h"
+#include "platform/session/WindowActivation.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -35,7 +36,6 @@ namespace {
 
 constexpr QLatin1StringView kLockName{"DrumoluxMutex.lock"};
 constexpr QLatin1StringView kSocketName{"DrumoluxMutex.socket"};
-constexpr qsizetype kMaxToken = 256;
 // "open " and any one argument a command line can hold (128 KiB on Linux),
 // percent-encoded: a name too long to open is still handed over, so that the
 // running instance can say why it cannot open it.
@@ -52,21 +52,13 @@ QString pathIn(const QString &dir, QLatin1StringView name)
     return dir.isEmpty() ? QString() : dir + u'/' + name;
 }
 
-// Tokens are short printable words; anything else could split or pad the
-// one-line request, so it is never forwarded.
-bool isValidToken(QByteArrayView token)
-{
-    return !token.isEmpty() && token.size() <= kMaxToken
-        && std::all_of(token.begin(), token.end(), [](char c) { return c > 0x20 && c < 0x7f; });
-}
-
 // "activate" or "activate <token>", without the newline.
 std::optional<QByteArray> parseRequest(QByteArrayView line)
 {
     constexpr QByteArrayView verb = "activate ";
     if (line == verb.chopped(1))
         return QByteArray();
-    if (!line.startsWith(verb) || !isValidToken(line.sliced(verb.size())))
+    if (!line.startsWith(verb) || !isValidActivationToken(line.sliced(verb.size())))
         return std::nullopt;
     return line.sliced(verb.size()).toByteArray();
 }
@@ -337,7 +329,7 @@ namespace {
 QByteArrayList openRequests(const QStringList &files, const QByteArray &token)
 {
     const QByteArray plain = "activate\n";
-    const QByteArray first = isValidToken(token) ? "activate " + token + '\n' : plain;
+    const QByteArray first = isValidActivationToken(token) ? "activate " + token + '\n' : plain;
     QByteArrayList requests{QByteArray()};
     for (const QString &file : files) {
         const QByteArray line = openLine(file);

@@ -6,6 +6,7 @@
 #include "platform/session/InstanceGuard.h"
 #include "platform/files/LocalPath.h"
 #include "platform/session/SignalPipe.h"
+#include "platform/session/WindowActivation.h"
 #include "ui/mainwindow/TFormDrumo.h"
 #include "ui/application/UserPrompts.h"
 
@@ -166,6 +167,10 @@ int runQuillmere(int argc, char **argv, const RunHooks &hooks)
         return InstanceGuard::sendOpen(runtimeDir, files, activationToken()) ? 0 : 1;
     }
 
+    // Taken out of the environment at once: a program started from here
+    // (a browser for the manual) must not inherit it.
+    const QByteArray launchToken = takeLaunchToken();
+
     // A save killed midway leaves its temporary file behind. Only the one
     // running instance knows that no save is under way, and only before its
     // font thread may write the cache.
@@ -210,11 +215,8 @@ int runQuillmere(int argc, char **argv, const RunHooks &hooks)
     QObject::connect(&signalPipe, &SignalPipe::signalReceived, &form, [&form](int) { form.requestClose(); });
 #endif
     QObject::connect(guard.get(), &InstanceGuard::openRequested, &form, &TFormDrumo::openFontFiles);
-    QObject::connect(guard.get(), &InstanceGuard::activateRequested, &form, [&form](const QByteArray &token) {
-        if (!token.isEmpty())
-            qputenv("XDG_ACTIVATION_TOKEN", token);
-        form.RestoreMainForm();
-    });
+    QObject::connect(guard.get(), &InstanceGuard::activateRequested, &form,
+                     [&form](const QByteArray &token) { form.RestoreMainForm(token); });
     if (guard->role() == InstanceGuard::Role::First)
         guard->listen();   // on failure the guard says why on stderr, and the program runs on
     // The session asks to save; it may still be cancelled, so the program
@@ -231,6 +233,10 @@ int runQuillmere(int argc, char **argv, const RunHooks &hooks)
         },
         &form));
     form.showAtStart();
+    // The desktop's token from this program's own launch lets its first
+    // window take the focus on Wayland; X11 startup notification is Qt's.
+    if (comeForwardHow(QGuiApplication::platformName(), launchToken) == ComeForward::ActivateWithToken)
+        comeForward(form.windowHandle(), launchToken);
     if (!files.isEmpty())
         QTimer::singleShot(0, &form, [&form, files] { form.openFontFiles(files); });
     if (hooks.started)

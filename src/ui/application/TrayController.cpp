@@ -1,5 +1,7 @@
 #include "ui/application/TrayController.h"
 
+#include "platform/session/WindowActivation.h"
+
 #include <QApplication>
 #include <QMenu>
 #include <QSystemTrayIcon>
@@ -14,6 +16,18 @@ TrayController::TrayController(QWidget *window, QMenu *menu, std::function<bool(
     , m_menu(menu)
     , m_wanted(std::move(wanted))
 {
+}
+
+QString TrayController::whyNotToTray(QStringView platformName, bool trayAvailable)
+{
+    // Qt asks a Wayland compositor to minimise a window but never hears back
+    // that it did (the protocol has no such state), so no minimise is seen.
+    if (platformName.startsWith(u"wayland"))
+        return QStringLiteral("On Wayland, programs are not told when their window is minimized: "
+                              "the window minimizes as usual.");
+    if (!trayAvailable)
+        return QStringLiteral("This desktop has no system tray: the window minimizes as usual.");
+    return {};
 }
 
 TrayController::~TrayController()
@@ -59,6 +73,19 @@ void TrayController::DeleteTrayIcon()
 
 void TrayController::RestoreMainForm()
 {
+    showAgain();
+    m_window->raise();
+    m_window->activateWindow();
+}
+
+void TrayController::RestoreMainForm(const QByteArray &activationToken)
+{
+    showAgain();
+    comeForward(m_window->windowHandle(), activationToken);
+}
+
+void TrayController::showAgain()
+{
     if (m_hidden) {
         m_hidden = false;
         m_window->setWindowState(m_former);
@@ -66,8 +93,6 @@ void TrayController::RestoreMainForm()
         m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
     }
     m_window->show();
-    m_window->raise();
-    m_window->activateWindow();
     DeleteTrayIcon();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
+#include <QStringView>
 
 #include <functional>
 
@@ -29,8 +31,13 @@ public:
 
     // The main window was minimised. True when it went to the notification area.
     bool windowMinimized();
-    // Shows the main window again in its former state, removes the icon.
+    // Shows the main window again in its former state, removes the icon and
+    // brings the window forward (a click on the icon: the user asked).
     void RestoreMainForm();
+    // The same for a later start of the program, which asks for the window
+    // with the desktop's activation token, if it had one: the window comes
+    // forward as far as the desktop allows (see WindowActivation).
+    void RestoreMainForm(const QByteArray &activationToken);
     // Removes the icon; nothing when there is none.
     void DeleteTrayIcon();
     [[nodiscard]] bool isHidden() const { return m_hidden; }
@@ -39,8 +46,15 @@ public:
     // Whether a notification area is there to hold the icon (tests replace it).
     std::function<bool()> trayAvailable;
 
+    // Why a minimise cannot go to the notification area on this desktop
+    // (platformName: QGuiApplication::platformName()), or empty where it
+    // can: without a notification area, or on Wayland, where programs are
+    // not told of a minimise, the window minimises as usual.
+    [[nodiscard]] static QString whyNotToTray(QStringView platformName, bool trayAvailable);
+
 private:
     void CreateTrayIcon();
+    void showAgain();
 
     QWidget *m_window;
     QMenu *m_menu;

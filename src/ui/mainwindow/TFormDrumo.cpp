@@ -29,6 +29,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace quillmere {
 
@@ -294,7 +295,7 @@ void TFormDrumo::showAtStart()
     else
         show();
     if (m_restorePending)
-        RestoreMainForm();
+        RestoreMainForm(std::exchange(m_pendingToken, {}));
     QMetaObject::invokeMethod(m_installedPage, &ListPage::prepareRows, Qt::QueuedConnection);
     QMetaObject::invokeMethod(m_selectedPage, &ListPage::prepareRows, Qt::QueuedConnection);
     // After the first paint: the languages' letters for the rows drawn later.
@@ -339,14 +340,15 @@ void TFormDrumo::OnActivateProc()
     currentPage()->takeFocus();
 }
 
-void TFormDrumo::RestoreMainForm()
+void TFormDrumo::RestoreMainForm(const QByteArray &activationToken)
 {
     if (!isVisible() && !m_created) {
         m_restorePending = true;
+        m_pendingToken = activationToken;
         return;
     }
     m_restorePending = false;
-    m_tray->RestoreMainForm();
+    m_tray->RestoreMainForm(activationToken);
 }
 
 void TFormDrumo::changeEvent(QEvent *event)

@@ -110,8 +110,9 @@ public:
     // The desktop session asks its programs to save: the three data files
     // are written now, and the program goes on (the logout may be cancelled).
     void saveForSession();
-    // Brings the window back in front (a second start asks for this).
-    void RestoreMainForm();
+    // Brings the window back in front (a second start asks for this, with
+    // the desktop's activation token where it had one).
+    void RestoreMainForm(const QByteArray &activationToken = {});
     // The application became active again.
     void OnActivateProc();
     // Takes in a change of the installed fonts, if fontconfig reports one.
@@ -318,6 +319,7 @@ private:
     bool m_closeRequested = false;
     bool m_closeStarted = false;
     bool m_restorePending = false;
+    QByteArray m_pendingToken;
 
     InstalledFamiliesModel *m_installedModel = nullptr;
     SelectedFamiliesModel *m_selectedModel = nullptr;

@@ -3,6 +3,7 @@
 #include "ui/mainwindow/TFormDrumo.h"
 
 #include "fontlist/FontCursor.h"
+#include "ui/application/TrayController.h"
 #include "ui/pages/CharMapPage.h"
 #include "ui/pages/CharacterFilterBar.h"
 #include "ui/pages/InfoPage.h"
@@ -14,6 +15,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -200,8 +202,12 @@ void TFormDrumo::OptionsDialogExecute()
         return;
     // Only the dialog changes the settings it reads at its creation, so
     // building it at its first showing sees what a start would have.
-    if (!m_optionsForm)
+    if (!m_optionsForm) {
         m_optionsForm = new TOptionsForm(m_config, m_faceNames.design("Arial"), this);
+        m_optionsForm->setTrayNote([this] {
+            return TrayController::whyNotToTray(QGuiApplication::platformName(), m_tray->trayAvailable());
+        });
+    }
     const QPointer<QWidget> savedActiveControl = focusWidget();
     m_optionsForm->setRecord(m_config);
     if (m_optionsForm->exec() == QDialog::Accepted) {

@@ -1,5 +1,7 @@
 #include "ui/painting/CharMapWidget.h"
 
+#include "views/CharMapPainter.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -23,7 +25,9 @@ void CharMapWidget::setImage(QImage image)
 void CharMapWidget::paintEvent(QPaintEvent *)
 {
     const qreal ratio = devicePixelRatioF();
-    if (m_image.deviceIndependentSize() != QSizeF(size()) || m_image.devicePixelRatio() != ratio)
+    // Compared in device pixels: at a fractional scale the image's size
+    // divided by the scale is not the box's.
+    if (m_image.size() != CharMapPainter::deviceSize(size(), ratio) || m_image.devicePixelRatio() != ratio)
         Q_EMIT imageNeeded();
     QPainter painter(this);
     painter.drawImage(QPoint(0, 0), m_image);

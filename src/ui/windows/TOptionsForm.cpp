@@ -1,5 +1,6 @@
 #include "ui/windows/TOptionsForm.h"
 
+#include "ui/application/TrayController.h"
 #include "ui/painting/Icons.h"
 #include "ui/windows/OptionsWidgets.h"
 #include "views/SampleStyle.h"
@@ -7,6 +8,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,6 +16,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
+#include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -76,6 +80,9 @@ TOptionsForm::TOptionsForm(const TConfigRecord &config, const QString &exampleFa
     setWindowTitle(QStringLiteral("Options"));
     setWindowIcon(glyphIcon(QStringLiteral("{options}")));
     m_chooseColour = [this](const QString &name, const QColor &initial) { return runColorDialog(this, name, initial); };
+    m_trayNote = [] {
+        return TrayController::whyNotToTray(QGuiApplication::platformName(), QSystemTrayIcon::isSystemTrayAvailable());
+    };
     buildUi(exampleFamily);
     FormCreate(config);
 }
@@ -203,7 +210,16 @@ QWidget *TOptionsForm::buildMiscPage()
     CheckBoxTray = checkBox("CheckBoxTray", "Move icon to system tray when minimized");
     CheckBoxMaximize = checkBox("CheckBoxMaximize", "Maximize to Full Screen at start");
     CheckBoxColumnHeaders = checkBox("CheckBoxColumnHeaders", "Show column headers (Font, Text)");
-    for (QCheckBox *box : {CheckBoxTray, CheckBoxMaximize, CheckBoxColumnHeaders})
+    // The setting stays one to choose (it applies again in a session where
+    // it can), but the dialog says plainly when it cannot apply now.
+    LabelNoTray = named(new QLabel, "LabelNoTray");
+    LabelNoTray->setWordWrap(true);
+    LabelNoTray->setIndent(CheckBoxTray->style()->pixelMetric(QStyle::PM_IndicatorWidth)
+                           + CheckBoxTray->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing));
+    LabelNoTray->hide();
+    layout->addWidget(CheckBoxTray);
+    layout->addWidget(LabelNoTray);
+    for (QCheckBox *box : {CheckBoxMaximize, CheckBoxColumnHeaders})
         layout->addWidget(box);
     layout->addStretch();
     return page;
@@ -234,6 +250,12 @@ void TOptionsForm::FormShow()
     CheckBoxZoom->setChecked(m_record.TabZoomVisible() != 0);
     CheckBoxCharMap->setChecked(m_record.TabCharMapVisible() != 0);
     CheckBoxInfo->setChecked(m_record.TabInfoVisible() != 0);
+    // A tray host can come and go while the program runs (a desktop
+    // extension turned on or off).
+    const QString note = m_trayNote ? m_trayNote() : QString();
+    LabelNoTray->setText(note);
+    LabelNoTray->setVisible(!note.isEmpty());
+    CheckBoxTray->setAccessibleDescription(note);
     // Centred on the desktop the window is on.
     if (QScreen *screen = parentWidget() ? parentWidget()->screen() : this->screen())
         move(screen->availableGeometry().center() - rect().center());

@@ -44,6 +44,9 @@ public:
     [[nodiscard]] const TConfigRecord &record() const { return m_record; }
     // Replaces the colour dialogs (tests answer in place of a person).
     void setColourChooser(ColourChooser chooser) { m_chooseColour = std::move(chooser); }
+    // Why minimizing to the tray cannot work on this desktop (empty where
+    // it can), asked at each showing: the dialog says it under the box.
+    void setTrayNote(std::function<QString()> note) { m_trayNote = std::move(note); }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -72,6 +75,7 @@ private:
 
     TConfigRecord m_record;
     ColourChooser m_chooseColour;
+    std::function<QString()> m_trayNote;
     // The colours Cancel and Esc put back.
     std::uint32_t PrevTextColor = 0;
     std::uint32_t PrevBackColor = 0;
@@ -91,6 +95,7 @@ private:
     QPushButton *ButtonSwap = nullptr;
     QLabel *Label1 = nullptr;
     QCheckBox *CheckBoxTray = nullptr;
+    QLabel *LabelNoTray = nullptr;
     QCheckBox *CheckBoxMaximize = nullptr;
     QCheckBox *CheckBoxColumnHeaders = nullptr;
     QPushButton *ButtonOK = nullptr;
