@@ -7,7 +7,7 @@ cd "$(dirname "$0")"
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
-  qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev libfontconfig-dev fontconfig libicu-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev libfontconfig-dev fontconfig libicu-dev libharfbuzz-dev libharfbuzz-bin
   xvfb xauth xdotool openbox trayer x11-utils xclip
   clang libclang-rt-14-dev
   lintian dpkg-dev python3-fonttools
