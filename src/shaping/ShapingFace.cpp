@@ -161,7 +161,7 @@ void ShapingFace::readAxes()
         return hb_ot_var_get_axis_infos(face, start, count, out);
     });
     for (const hb_ot_var_axis_info_t &info : infos) {
-        VariationAxis axis{tagText(info.tag), nameOf(face, info.name_id), info.min_value, info.default_value,
+        FaceAxis axis{tagText(info.tag), nameOf(face, info.name_id), info.min_value, info.default_value,
                            info.max_value, (info.flags & HB_OT_VAR_AXIS_FLAG_HIDDEN) != 0};
         if (axis.name.empty())
             axis.name = axis.tag;
@@ -173,7 +173,7 @@ void ShapingFace::readAxes()
         unsigned count = unsigned(m_axes.size());
         std::fill(coords.begin(), coords.end(), 0.f);
         hb_ot_var_named_instance_get_design_coords(face, i, &count, coords.data());
-        NamedInstance instance{nameOf(face, hb_ot_var_named_instance_get_subfamily_name_id(face, i)), {}};
+        FaceInstance instance{nameOf(face, hb_ot_var_named_instance_get_subfamily_name_id(face, i)), {}};
         if (instance.name.empty())
             instance.name = "Instance " + std::to_string(i + 1);
         instance.coordinates.assign(coords.begin(), coords.begin() + std::ptrdiff_t(m_axes.size()));
@@ -202,10 +202,10 @@ void ShapingFace::readScripts()
         m_scripts.push_back({script, {languages.begin(), languages.end()}});
 }
 
-std::vector<LayoutFeature> ShapingFace::features(const std::string &script, const std::string &language) const
+std::vector<FaceFeature> ShapingFace::features(const std::string &script, const std::string &language) const
 {
     hb_face_t *face = m_hb->face;
-    std::map<std::string, LayoutFeature> found;
+    std::map<std::string, FaceFeature> found;
     for (const hb_tag_t table : Tables) {
         std::vector<unsigned> indices;
         if (script.empty()) {
@@ -238,7 +238,7 @@ std::vector<LayoutFeature> ShapingFace::features(const std::string &script, cons
             if (one == 0)
                 continue;
             const std::string text = tagText(tag);
-            LayoutFeature &feature = found[text];
+            FaceFeature &feature = found[text];
             if (feature.tag.empty()) {
                 feature.tag = text;
                 feature.group = featureGroup(text);
@@ -252,7 +252,7 @@ std::vector<LayoutFeature> ShapingFace::features(const std::string &script, cons
             }
         }
     }
-    std::vector<LayoutFeature> list;
+    std::vector<FaceFeature> list;
     list.reserve(found.size());
     for (auto &[tag, feature] : found) {
         if (feature.name.empty())

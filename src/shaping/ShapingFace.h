@@ -23,7 +23,7 @@
 
 namespace quillmere {
 
-struct VariationAxis
+struct FaceAxis
 {
     std::string tag;
     std::string name; // from the naming table; the tag when it has none
@@ -31,7 +31,7 @@ struct VariationAxis
     bool hidden = false;
 };
 
-struct NamedInstance
+struct FaceInstance
 {
     std::string name;
     std::vector<double> coordinates; // one per axis, in axis order
@@ -44,7 +44,7 @@ struct ScriptSystems
     std::vector<std::string> languages; // OpenType tags besides the default: "TRK ", "URD "
 };
 
-struct LayoutFeature
+struct FaceFeature
 {
     std::string tag;
     std::string name;  // readable: the font's own name for ssXX/cvXX, else the registered one
@@ -105,13 +105,13 @@ public:
     [[nodiscard]] bool canPreview() const { return m_outlines && !m_colour; }
     [[nodiscard]] bool hasColourGlyphs() const { return m_colour; }
 
-    [[nodiscard]] const std::vector<VariationAxis> &axes() const { return m_axes; }
-    [[nodiscard]] const std::vector<NamedInstance> &instances() const { return m_instances; }
+    [[nodiscard]] const std::vector<FaceAxis> &axes() const { return m_axes; }
+    [[nodiscard]] const std::vector<FaceInstance> &instances() const { return m_instances; }
     [[nodiscard]] const std::vector<ScriptSystems> &scripts() const { return m_scripts; }
     // The features of a script's language system (language empty: its
     // default one) in both tables, or with script empty every feature of
     // both; in tag order, each once.
-    [[nodiscard]] std::vector<LayoutFeature> features(const std::string &script = {},
+    [[nodiscard]] std::vector<FaceFeature> features(const std::string &script = {},
                                                       const std::string &language = {}) const;
 
     // The glyphs of a text (UTF-8 or UTF-16) with the settings; clusters
@@ -151,8 +151,8 @@ private:
     unsigned m_glyphs = 0;
     bool m_outlines = false;
     bool m_colour = false;
-    std::vector<VariationAxis> m_axes;
-    std::vector<NamedInstance> m_instances;
+    std::vector<FaceAxis> m_axes;
+    std::vector<FaceInstance> m_instances;
     std::vector<ScriptSystems> m_scripts;
 };
 

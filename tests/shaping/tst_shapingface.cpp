@@ -21,16 +21,16 @@ std::unique_ptr<ShapingFace> openFace(const FontBytes &bytes, unsigned index = 0
     return ShapingFace::open(bytes, index);
 }
 
-const LayoutFeature *findFeature(const std::vector<LayoutFeature> &features, const std::string &tag)
+const FaceFeature *findFeature(const std::vector<FaceFeature> &features, const std::string &tag)
 {
-    const auto it = std::find_if(features.begin(), features.end(), [&](const LayoutFeature &f) { return f.tag == tag; });
+    const auto it = std::find_if(features.begin(), features.end(), [&](const FaceFeature &f) { return f.tag == tag; });
     return it == features.end() ? nullptr : &*it;
 }
 
-std::vector<std::string> tagsOf(const std::vector<LayoutFeature> &features)
+std::vector<std::string> tagsOf(const std::vector<FaceFeature> &features)
 {
     std::vector<std::string> tags;
-    for (const LayoutFeature &f : features)
+    for (const FaceFeature &f : features)
         tags.push_back(f.tag);
     return tags;
 }
@@ -90,7 +90,7 @@ void TestShapingFace::axesAndInstances()
 {
     const auto face = openFace(variableFont());
     QVERIFY(face);
-    const std::vector<VariationAxis> &axes = face->axes();
+    const std::vector<FaceAxis> &axes = face->axes();
     QCOMPARE(axes.size(), 4u);
     QCOMPARE(axes[0].tag, std::string("wght"));
     QCOMPARE(axes[0].name, std::string("Weight"));
@@ -110,9 +110,9 @@ void TestShapingFace::featuresWithNamesAndGroups()
 {
     const auto face = openFace(featureFont());
     QVERIFY(face);
-    const std::vector<LayoutFeature> all = face->features();
+    const std::vector<FaceFeature> all = face->features();
     QCOMPARE(tagsOf(all), (std::vector<std::string>{"kern", "liga", "salt", "smcp", "ss01", "tnum"}));
-    const LayoutFeature *smcp = findFeature(all, "smcp");
+    const FaceFeature *smcp = findFeature(all, "smcp");
     QCOMPARE(smcp->label(), std::string("Small capitals (smcp)"));
     QCOMPARE(smcp->group, FeatureGroup::Case);
     QVERIFY(smcp->inGsub && !smcp->inGpos && !smcp->onByDefault);
@@ -128,7 +128,7 @@ void TestShapingFace::featuresWithNamesAndGroups()
     QCOMPARE(registeredFeatureName("cv07"), std::string("Character variant 7"));
     QCOMPARE(registeredFeatureName("ss20"), std::string("Stylistic set 20"));
     QCOMPARE(registeredFeatureName("ss21"), std::string());
-    LayoutFeature unknown;
+    FaceFeature unknown;
     unknown.tag = "zzzz";
     QCOMPARE(unknown.label(), std::string("zzzz"));
 }
