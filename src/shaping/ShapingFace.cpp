@@ -336,6 +336,61 @@ Outline ShapingFace::outline(std::uint32_t glyph, const FaceSettings &settings) 
     return outline;
 }
 
+FaceMetrics ShapingFace::metrics(const FaceSettings &settings) const
+{
+    applyVariations(settings);
+    FaceMetrics m;
+    auto get = [&](hb_ot_metrics_tag_t tag, int &out) {
+        hb_position_t value = 0;
+        hb_ot_metrics_get_position_with_fallback(m_hb->font, tag, &value);
+        out = value;
+    };
+    get(HB_OT_METRICS_TAG_HORIZONTAL_ASCENDER, m.ascender);
+    get(HB_OT_METRICS_TAG_HORIZONTAL_DESCENDER, m.descender);
+    get(HB_OT_METRICS_TAG_HORIZONTAL_LINE_GAP, m.lineGap);
+    get(HB_OT_METRICS_TAG_UNDERLINE_OFFSET, m.underlinePosition);
+    get(HB_OT_METRICS_TAG_UNDERLINE_SIZE, m.underlineThickness);
+    get(HB_OT_METRICS_TAG_STRIKEOUT_OFFSET, m.strikeoutPosition);
+    get(HB_OT_METRICS_TAG_STRIKEOUT_SIZE, m.strikeoutThickness);
+    // A damaged face's figures are held to a sane band around its em.
+    const int em = int(m_upem);
+    auto clamp = [&](int &v, int low, int high) { v = std::clamp(v, low, high); };
+    clamp(m.ascender, 0, 4 * em);
+    clamp(m.descender, -4 * em, 0);
+    clamp(m.lineGap, 0, 4 * em);
+    clamp(m.underlinePosition, -em, em);
+    clamp(m.strikeoutPosition, -em, em);
+    clamp(m.underlineThickness, 1, em / 4 + 1);
+    clamp(m.strikeoutThickness, 1, em / 4 + 1);
+    if (m.ascender == 0 && m.descender == 0) {
+        m.ascender = em * 4 / 5;
+        m.descender = -em / 5;
+    }
+    return m;
+}
+
+std::string ShapingFace::scriptOf(std::u16string_view text) const
+{
+    hb_unicode_funcs_t *unicode = hb_unicode_funcs_get_default();
+    for (std::size_t i = 0; i < text.size() && i < MostTextUnits; ++i) {
+        char32_t c = text[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+        const hb_script_t script = hb_unicode_script(unicode, c);
+        if (script == HB_SCRIPT_COMMON || script == HB_SCRIPT_INHERITED || script == HB_SCRIPT_UNKNOWN)
+            continue;
+        hb_tag_t tags[4];
+        unsigned count = 4;
+        hb_ot_tags_from_script_and_language(script, HB_LANGUAGE_INVALID, &count, tags, nullptr, nullptr);
+        for (unsigned k = 0; k < count; ++k)
+            for (const ScriptSystems &system : m_scripts)
+                if (system.script == tagText(tags[k]))
+                    return system.script;
+        return {};
+    }
+    return {};
+}
+
 std::uint32_t ShapingFace::glyphOf(char32_t character) const
 {
     hb_codepoint_t glyph = 0;

@@ -87,6 +87,15 @@ struct GlyphAlternate
     bool operator==(const GlyphAlternate &) const = default;
 };
 
+// The face's vertical metrics in font units at some axis values (y up:
+// the descender is negative).
+struct FaceMetrics
+{
+    int ascender = 800, descender = -200, lineGap = 0;
+    int underlinePosition = -100, underlineThickness = 50;
+    int strikeoutPosition = 250, strikeoutThickness = 50;
+};
+
 class ShapingFace
 {
 public:
@@ -120,6 +129,12 @@ public:
     [[nodiscard]] std::vector<ShapedGlyph> shape(std::u16string_view utf16, const FaceSettings &settings) const;
     // A glyph's outline at the settings' axis values.
     [[nodiscard]] Outline outline(std::uint32_t glyph, const FaceSettings &settings) const;
+
+    [[nodiscard]] FaceMetrics metrics(const FaceSettings &settings) const;
+    // The OpenType script tag of the text's first character of a script,
+    // as this face lists it ("dev2" before "deva" where it has both); empty
+    // when the text has none or the face lists none of its tags.
+    [[nodiscard]] std::string scriptOf(std::u16string_view text) const;
 
     [[nodiscard]] std::uint32_t glyphOf(char32_t character) const;
     // The glyphs GSUB's single and alternate substitutions offer for a

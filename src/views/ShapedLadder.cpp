@@ -1,0 +1,120 @@
+#include "views/ShapedLadder.h"
+
+#include "views/ZoomDocument.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+#include <QPainter>
+
+namespace quillmere {
+
+namespace {
+
+constexpr qreal Margin = 4;          // the text view's document margin
+constexpr std::uint8_t Underline = 4;
+constexpr std::uint8_t StrikeOut = 8;
+
+} // namespace
+
+QPainterPath pathOf(const Outline &outline)
+{
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill); // TrueType and CFF fill by the nonzero rule
+    for (const Outline::Segment &s : outline.segments) {
+        switch (s.op) {
+        case Outline::Op::Move: path.moveTo(s.x, -s.y); break;
+        case Outline::Op::Line: path.lineTo(s.x, -s.y); break;
+        case Outline::Op::Quad: path.quadTo(s.x1, -s.y1, s.x, -s.y); break;
+        case Outline::Op::Cubic: path.cubicTo(s.x1, -s.y1, s.x2, -s.y2, s.x, -s.y); break;
+        case Outline::Op::Close: path.closeSubpath(); break;
+        }
+    }
+    return path;
+}
+
+ShapedLadder::ShapedLadder(const ShapingFace &face, const FaceSettings &settings, const QString &text)
+    : m_upem(face.unitsPerEm())
+    , m_metrics(face.metrics(settings))
+{
+    const std::u16string_view utf16(reinterpret_cast<const char16_t *>(text.utf16()), std::size_t(text.size()));
+    const std::vector<ShapedGlyph> glyphs = face.shape(utf16, settings);
+    m_glyphs = int(glyphs.size());
+    // Each glyph's outline once, however often the text uses it.
+    QHash<std::uint32_t, QPainterPath> paths;
+    m_line.setFillRule(Qt::WindingFill);
+    qreal x = 0, y = 0;
+    for (const ShapedGlyph &g : glyphs) {
+        auto it = paths.find(g.glyph);
+        if (it == paths.end())
+            it = paths.insert(g.glyph, pathOf(face.outline(g.glyph, settings)));
+        if (!it->isEmpty())
+            m_line.addPath(it->translated(x + g.xOffset, y - g.yOffset));
+        x += g.xAdvance;
+        y -= g.yAdvance;
+    }
+    m_advance = x;
+}
+
+qreal ShapedLadder::scaleAt(int pointSize, qreal dpi) const
+{
+    return pointSize * dpi / 72.0 / m_upem;
+}
+
+qreal ShapedLadder::lineHeight(int pointSize, qreal dpi) const
+{
+    return (m_metrics.ascender - m_metrics.descender + m_metrics.lineGap) * scaleAt(pointSize, dpi);
+}
+
+qreal ShapedLadder::labelWidth(const ShapedLadderStyle &style) const
+{
+    return QFontMetricsF(style.labelFont).horizontalAdvance(QStringLiteral("00 ")) + Margin;
+}
+
+qreal ShapedLadder::gapHeight(const ShapedLadderStyle &style) const
+{
+    return QFontMetricsF(style.labelFont).lineSpacing();
+}
+
+QSizeF ShapedLadder::size(const ShapedLadderStyle &style) const
+{
+    qreal height = Margin, width = 0;
+    const qreal label = labelWidth(style);
+    for (const int size : ZoomSizes) {
+        height += lineHeight(size, style.dpi) + gapHeight(style);
+        width = std::max(width, label + m_advance * scaleAt(size, style.dpi));
+    }
+    return {width + 2 * Margin, height + Margin};
+}
+
+void ShapedLadder::paint(QPainter &painter, const ShapedLadderStyle &style) const
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const qreal label = labelWidth(style);
+    const QFontMetricsF labelMetrics(style.labelFont);
+    qreal top = Margin;
+    for (const int size : ZoomSizes) {
+        const qreal scale = scaleAt(size, style.dpi);
+        const qreal baseline = top + m_metrics.ascender * scale;
+        painter.setPen(style.labelColour);
+        painter.setFont(style.labelFont);
+        painter.drawText(QPointF(Margin, baseline), zoomLabel(size).left(3));
+        QTransform transform;
+        transform.translate(label, baseline);
+        transform.scale(scale, scale);
+        painter.fillPath(transform.map(m_line), style.textColour);
+        auto rule = [&](int position, int thickness) {
+            painter.fillRect(QRectF(label, baseline - position * scale, m_advance * scale,
+                                    std::max<qreal>(1, thickness * scale)),
+                             style.textColour);
+        };
+        if (style.flags & Underline)
+            rule(m_metrics.underlinePosition, m_metrics.underlineThickness);
+        if (style.flags & StrikeOut)
+            rule(m_metrics.strikeoutPosition + m_metrics.strikeoutThickness, m_metrics.strikeoutThickness);
+        top += lineHeight(size, style.dpi) + gapHeight(style);
+    }
+    painter.restore();
+}
+
+} // namespace quillmere

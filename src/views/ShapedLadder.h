@@ -1,0 +1,63 @@
+#pragma once
+
+// The Zoom ladder drawn by the program itself, for a face with settings Qt
+// cannot apply (features turned on or off, axis values, a script and
+// language system): the text shaped once by HarfBuzz in font units, each
+// glyph's outline turned into a path once, and the nine sizes drawn by
+// scaling the one line. Qt Gui only: paints on any QPainter.
+
+#include "shaping/ShapingFace.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPainterPath>
+#include <QSizeF>
+#include <QString>
+
+#include <cstdint>
+
+class QPainter;
+
+namespace quillmere {
+
+// An outline in font units as a path, y downwards (as the painter's).
+[[nodiscard]] QPainterPath pathOf(const Outline &outline);
+
+struct ShapedLadderStyle
+{
+    QFont labelFont;           // the size labels' face, at its own size
+    QColor textColour{Qt::black};
+    QColor labelColour{Qt::black};
+    std::uint8_t flags = 0;    // bit 2 underline, bit 3 strike-out (bold and italic choose the face)
+    qreal dpi = 96;            // logical dots per inch of the target
+};
+
+class ShapedLadder
+{
+public:
+    ShapedLadder(const ShapingFace &face, const FaceSettings &settings, const QString &text);
+
+    // The sample at one em in font units: its path (glyphs placed, y down,
+    // the baseline at 0) and its advance.
+    [[nodiscard]] const QPainterPath &line() const { return m_line; }
+    [[nodiscard]] qreal advance() const { return m_advance; }
+    [[nodiscard]] int glyphCount() const { return m_glyphs; }
+
+    // What the nine lines take, and drawing them from the top left.
+    [[nodiscard]] QSizeF size(const ShapedLadderStyle &style) const;
+    void paint(QPainter &painter, const ShapedLadderStyle &style) const;
+
+private:
+    [[nodiscard]] qreal scaleAt(int pointSize, qreal dpi) const;
+    [[nodiscard]] qreal lineHeight(int pointSize, qreal dpi) const;
+    [[nodiscard]] qreal labelWidth(const ShapedLadderStyle &style) const;
+    [[nodiscard]] qreal gapHeight(const ShapedLadderStyle &style) const;
+
+    QPainterPath m_line;
+    qreal m_advance = 0;
+    int m_glyphs = 0;
+    unsigned m_upem = 1000;
+    FaceMetrics m_metrics;
+};
+
+} // namespace quillmere
