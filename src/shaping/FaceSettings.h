@@ -28,6 +28,29 @@ struct FaceSettings
     bool operator==(const FaceSettings &) const = default;
 };
 
+// Each face's settings while the program runs, by a key naming the face
+// (its file and number); nothing of it is stored.
+class FaceSettingsBook
+{
+public:
+    [[nodiscard]] const FaceSettings &of(const std::string &face) const
+    {
+        static const FaceSettings none;
+        const auto it = m_faces.find(face);
+        return it == m_faces.end() ? none : it->second;
+    }
+    void set(const std::string &face, const FaceSettings &settings)
+    {
+        if (settings.isDefault())
+            m_faces.erase(face);
+        else
+            m_faces[face] = settings;
+    }
+
+private:
+    std::map<std::string, FaceSettings> m_faces;
+};
+
 // The settings as CSS declarations, one per line, only those that differ
 // from the defaults: font-feature-settings: "ss01" 1, "liga" 0; and
 // font-variation-settings: "wght" 650, "wdth" 87.5; Empty when nothing does.

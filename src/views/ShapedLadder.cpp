@@ -60,27 +60,50 @@ qreal ShapedLadder::scaleAt(int pointSize, qreal dpi) const
     return pointSize * dpi / 72.0 / m_upem;
 }
 
-qreal ShapedLadder::lineHeight(int pointSize, qreal dpi) const
+std::pair<qreal, qreal> ShapedLadder::lineExtent(int pointSize, const ShapedLadderStyle &style) const
 {
-    return (m_metrics.ascender - m_metrics.descender + m_metrics.lineGap) * scaleAt(pointSize, dpi);
+    const QFontMetricsF label(style.labelFont);
+    if (style.useSampleFont) {
+        QFont font = style.sampleFont;
+        font.setPointSize(pointSize);
+        const QFontMetricsF sample(font);
+        return {std::max(label.ascent(), sample.ascent()), std::max(label.descent(), sample.descent())};
+    }
+    const qreal scale = scaleAt(pointSize, style.dpi);
+    return {std::max(label.ascent(), m_metrics.ascender * scale),
+            std::max(label.descent(), (m_metrics.lineGap - m_metrics.descender) * scale)};
 }
 
-qreal ShapedLadder::labelWidth(const ShapedLadderStyle &style) const
+qreal ShapedLadder::sampleStart(int pointSize, const ShapedLadderStyle &style) const
 {
-    return QFontMetricsF(style.labelFont).horizontalAdvance(QStringLiteral("00 ")) + Margin;
+    // The label's first three characters in the label face, the fourth in
+    // the view's own font (the face at 8 points).
+    const QString label = zoomLabel(pointSize);
+    QFont view = style.useSampleFont ? style.sampleFont : style.labelFont;
+    view.setPointSize(8);
+    return Margin + QFontMetricsF(style.labelFont).horizontalAdvance(label.left(3))
+           + QFontMetricsF(view).horizontalAdvance(label.mid(3, 1));
 }
 
 qreal ShapedLadder::gapHeight(const ShapedLadderStyle &style) const
 {
-    return QFontMetricsF(style.labelFont).lineSpacing();
+    // The empty line after each size: the face at 8 points, as the text
+    // view's own font.
+    if (style.useSampleFont) {
+        QFont font = style.sampleFont;
+        font.setPointSize(8);
+        return QFontMetricsF(font).height();
+    }
+    return QFontMetricsF(style.labelFont).height();
 }
 
 QSizeF ShapedLadder::size(const ShapedLadderStyle &style) const
 {
     qreal height = Margin, width = 0;
-    const qreal label = labelWidth(style);
     for (const int size : ZoomSizes) {
-        height += lineHeight(size, style.dpi) + gapHeight(style);
+        const qreal label = sampleStart(size, style);
+        const auto [above, below] = lineExtent(size, style);
+        height += above + below + gapHeight(style);
         width = std::max(width, label + m_advance * scaleAt(size, style.dpi));
     }
     return {width + 2 * Margin, height + Margin};
@@ -90,12 +113,12 @@ void ShapedLadder::paint(QPainter &painter, const ShapedLadderStyle &style) cons
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
-    const qreal label = labelWidth(style);
-    const QFontMetricsF labelMetrics(style.labelFont);
     qreal top = Margin;
     for (const int size : ZoomSizes) {
+        const qreal label = sampleStart(size, style);
         const qreal scale = scaleAt(size, style.dpi);
-        const qreal baseline = top + m_metrics.ascender * scale;
+        const auto [above, below] = lineExtent(size, style);
+        const qreal baseline = top + above;
         painter.setPen(style.labelColour);
         painter.setFont(style.labelFont);
         painter.drawText(QPointF(Margin, baseline), zoomLabel(size).left(3));
@@ -112,7 +135,7 @@ void ShapedLadder::paint(QPainter &painter, const ShapedLadderStyle &style) cons
             rule(m_metrics.underlinePosition, m_metrics.underlineThickness);
         if (style.flags & StrikeOut)
             rule(m_metrics.strikeoutPosition + m_metrics.strikeoutThickness, m_metrics.strikeoutThickness);
-        top += lineHeight(size, style.dpi) + gapHeight(style);
+        top += above + below + gapHeight(style);
     }
     painter.restore();
 }

@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <utility>
 
 class QPainter;
 
@@ -26,6 +27,11 @@ namespace quillmere {
 struct ShapedLadderStyle
 {
     QFont labelFont;           // the size labels' face, at its own size
+    // The face as the text view draws it (any size): where set, the lines
+    // are as tall as the text view's, so that a change of settings moves
+    // no line. Otherwise the face's own metrics.
+    QFont sampleFont;
+    bool useSampleFont = false;
     QColor textColour{Qt::black};
     QColor labelColour{Qt::black};
     std::uint8_t flags = 0;    // bit 2 underline, bit 3 strike-out (bold and italic choose the face)
@@ -49,8 +55,10 @@ public:
 
 private:
     [[nodiscard]] qreal scaleAt(int pointSize, qreal dpi) const;
-    [[nodiscard]] qreal lineHeight(int pointSize, qreal dpi) const;
-    [[nodiscard]] qreal labelWidth(const ShapedLadderStyle &style) const;
+    // Above and below the baseline of a size's line, in pixels.
+    [[nodiscard]] std::pair<qreal, qreal> lineExtent(int pointSize, const ShapedLadderStyle &style) const;
+    // Where a size's sample starts: after its label, as the text view has it.
+    [[nodiscard]] qreal sampleStart(int pointSize, const ShapedLadderStyle &style) const;
     [[nodiscard]] qreal gapHeight(const ShapedLadderStyle &style) const;
 
     QPainterPath m_line;

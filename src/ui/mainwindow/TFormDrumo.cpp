@@ -124,6 +124,9 @@ void TFormDrumo::buildUi()
             return m_openedFaces->coverage(family).characters;
         return m_fontconfig ? m_fontconfig->matchedCoverage(family, bold, italic).characters : CodePointSet();
     });
+    m_zoomPage->setFaceFiles([this](const std::string &family, bool bold, bool italic) {
+        return zoomFaceFile(family, bold, italic);
+    });
     m_pages = {m_installedPage, m_selectedPage, m_zoomPage, m_charMapPage, m_infoPage, m_repertoirePage};
 
     PageControl1 = new PageControl;

@@ -1,0 +1,60 @@
+#include "ui/painting/ShapedZoomView.h"
+
+#include <QPainter>
+#include <QScrollBar>
+
+namespace quillmere {
+
+ShapedZoomView::ShapedZoomView(QWidget *parent)
+    : QAbstractScrollArea(parent)
+{
+    setObjectName(QStringLiteral("ShapedZoom"));
+    // As the text view it stands in for: both bars always, so the view keeps
+    // its size as settings change.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setAccessibleName(QStringLiteral("Zoom"));
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void ShapedZoomView::setLadder(std::unique_ptr<ShapedLadder> ladder, const ShapedLadderStyle &style,
+                               const QColor &background, const QString &description)
+{
+    m_ladder = std::move(ladder);
+    m_style = style;
+    m_style.dpi = logicalDpiY();
+    m_background = background;
+    setAccessibleDescription(description);
+    updateScrollBars();
+    viewport()->update();
+}
+
+void ShapedZoomView::updateScrollBars()
+{
+    const QSize content = m_ladder ? m_ladder->size(m_style).toSize() : QSize();
+    const QSize shown = viewport()->size();
+    horizontalScrollBar()->setRange(0, std::max(0, content.width() - shown.width()));
+    horizontalScrollBar()->setPageStep(shown.width());
+    verticalScrollBar()->setRange(0, std::max(0, content.height() - shown.height()));
+    verticalScrollBar()->setPageStep(shown.height());
+    verticalScrollBar()->setSingleStep(20);
+    horizontalScrollBar()->setSingleStep(20);
+}
+
+void ShapedZoomView::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollBars();
+}
+
+void ShapedZoomView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(viewport());
+    painter.fillRect(viewport()->rect(), m_background);
+    if (!m_ladder)
+        return;
+    painter.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+    m_ladder->paint(painter, m_style);
+}
+
+} // namespace quillmere
