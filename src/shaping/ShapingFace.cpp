@@ -431,6 +431,9 @@ std::vector<GlyphAlternate> ShapingFace::alternates(std::uint32_t glyph) const
                     found.push_back({alternates[k], tag});
             if (count > 0 || !askedLookups.insert(lookup).second)
                 continue;
+            const hb_codepoint_t alone = glyph;
+            if (!hb_ot_layout_lookup_would_substitute(face, lookup, &alone, 1, false))
+                continue;
             // This HarfBuzz answers the question for alternate sets only: a
             // single substitution is found as the glyphs the lookup reaches
             // from this glyph alone.

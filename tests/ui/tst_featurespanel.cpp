@@ -4,6 +4,9 @@
 // plain notice where a face's settings cannot be previewed.
 #include "ui/mainwindow/TFormDrumo.h"
 #include "ui/pages/FeaturesPanel.h"
+#include "ui/pages/RepertoirePage.h"
+#include "ui/painting/AlternatesStrip.h"
+#include "ui/painting/RepertoireView.h"
 #include "ui/painting/ShapedZoomView.h"
 #include "ui/windows/FilesWindow.h"
 #include "ui/windows/OpenedFacesModel.h"
@@ -98,6 +101,7 @@ private Q_SLOTS:
     void settingsStayWithEachFace();
     void colourFaceSaysItCannotBePreviewed();
     void installedFaceWithoutLayoutTables();
+    void charactersTabShowsAlternates();
 };
 
 void TestFeaturesPanel::hiddenUntilAsked()
@@ -279,6 +283,33 @@ void TestFeaturesPanel::installedFaceWithoutLayoutTables()
     for (const QLabel *label : panel->findChildren<QLabel *>())
         said = said || label->text() == QStringLiteral("This face has no layout features.");
     QVERIFY(said);
+}
+
+void TestFeaturesPanel::charactersTabShowsAlternates()
+{
+    PanelWorld w;
+    QVERIFY(w.ok);
+    w.chooseFile(1);
+    w.tabs()->setCurrentIndex(5);
+    auto *page = w.form->findChild<RepertoirePage *>();
+    AlternatesStrip *strip = page->alternatesStrip();
+    page->view()->select(U'a');
+    QVERIFY(strip->isVisibleTo(w.form.get()));
+    QStringList features;
+    for (const AlternatesStrip::Alternate &alternate : strip->alternates()) {
+        features << alternate.feature;
+        QVERIFY(!alternate.outline.isEmpty());
+    }
+    QCOMPARE(features, (QStringList{QStringLiteral("salt"), QStringLiteral("salt"), QStringLiteral("smcp"),
+                                    QStringLiteral("ss01")}));
+    QCOMPARE(strip->accessibleDescription(), QStringLiteral("Alternates by salt, salt, smcp, ss01"));
+    // 'Q' has none: the strip goes.
+    page->view()->select(U'Q');
+    QVERIFY(!strip->isVisibleTo(w.form.get()));
+    // A face without layout tables never shows it.
+    w.chooseFile(0);
+    page->view()->select(U'a');
+    QVERIFY(!strip->isVisibleTo(w.form.get()));
 }
 
 QTEST_MAIN(TestFeaturesPanel)

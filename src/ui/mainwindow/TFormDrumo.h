@@ -216,8 +216,8 @@ private:
     void showOpenedFiles(const QString &opened = {});
     [[nodiscard]] bool isOpenedFace(const std::string &family) const;
     [[nodiscard]] std::optional<InfoPage::OwnReport> openedFaceReport(const std::string &family) const;
-    // The bytes of the face the Zoom tab draws a family of the lists in.
-    [[nodiscard]] ZoomPage::FaceFile zoomFaceFile(const std::string &family, bool bold, bool italic);
+    // The bytes of the face a family of the lists is drawn in (Zoom, Characters).
+    [[nodiscard]] FaceFile faceFileOf(const std::string &family, bool bold, bool italic);
     void updateRemoveUserFont();
 
     // TFormDrumoBars.cpp: tool bars, actions and menus.

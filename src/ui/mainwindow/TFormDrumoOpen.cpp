@@ -100,9 +100,9 @@ bool TFormDrumo::isOpenedFace(const std::string &family) const
     return m_openedFaces->rowOfFamily(family) >= 0;
 }
 
-ZoomPage::FaceFile TFormDrumo::zoomFaceFile(const std::string &family, bool bold, bool italic)
+FaceFile TFormDrumo::faceFileOf(const std::string &family, bool bold, bool italic)
 {
-    ZoomPage::FaceFile file;
+    FaceFile file;
     // An opened file's face: the bytes in memory (a WOFF file's tables as
     // Qt's font engine decompressed them).
     if (const auto opened = m_openedFaces->fileOf(family)) {

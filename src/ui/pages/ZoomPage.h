@@ -3,6 +3,7 @@
 #include "ui/pages/Page.h"
 
 #include "shaping/FaceSettings.h"
+#include "ui/pages/FaceFile.h"
 #include "views/ZoomDocument.h"
 
 #include <QByteArray>
@@ -40,16 +41,8 @@ public:
     void refresh() override { showPage(); } // the view is rebuilt whole
     void takeFocus() override;
 
-    // The bytes of the face the current font is drawn in, read when the
-    // panel needs them; key names the face (its file and number).
-    struct FaceFile
-    {
-        QByteArray bytes;
-        unsigned index = 0;
-        std::string key;
-        QString problem; // why there are no bytes
-    };
-    using FaceFileSource = std::function<FaceFile(const std::string &family, bool bold, bool italic)>;
+    // Where the bytes of the current face come from, read when the panel
+    // needs them.
     void setFaceFiles(FaceFileSource source) { m_faceFiles = std::move(source); }
     // Shows and hides the panel (a tool button and its key).
     [[nodiscard]] QAction *featuresAction() const { return m_featuresAction; }

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <string>
+
+namespace quillmere {
+
+// The bytes of the face a family of the lists is drawn in, for the pages
+// that read its layout tables and outlines; key names the face (its file
+// and number in it).
+struct FaceFile
+{
+    QByteArray bytes;
+    unsigned index = 0;
+    std::string key;
+    QString problem; // why there are no bytes
+};
+using FaceFileSource = std::function<FaceFile(const std::string &family, bool bold, bool italic)>;
+
+} // namespace quillmere
