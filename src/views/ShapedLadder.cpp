@@ -40,19 +40,30 @@ ShapedLadder::ShapedLadder(const ShapingFace &face, const FaceSettings &settings
     const std::vector<ShapedGlyph> glyphs = face.shape(utf16, settings);
     m_glyphs = int(glyphs.size());
     // Each glyph's outline once, however often the text uses it.
-    QHash<std::uint32_t, QPainterPath> paths;
-    m_line.setFillRule(Qt::WindingFill);
+    QHash<std::uint32_t, int> known;
     qreal x = 0, y = 0;
     for (const ShapedGlyph &g : glyphs) {
-        auto it = paths.find(g.glyph);
-        if (it == paths.end())
-            it = paths.insert(g.glyph, pathOf(face.outline(g.glyph, settings)));
-        if (!it->isEmpty())
-            m_line.addPath(it->translated(x + g.xOffset, y - g.yOffset));
+        auto it = known.find(g.glyph);
+        if (it == known.end()) {
+            it = known.insert(g.glyph, int(m_paths.size()));
+            m_paths.push_back(pathOf(face.outline(g.glyph, settings)));
+            m_bounds.push_back(m_paths.back().boundingRect());
+        }
+        if (!m_paths[std::size_t(*it)].isEmpty())
+            m_placed.push_back({*it, QPointF(x + g.xOffset, y - g.yOffset)});
         x += g.xAdvance;
         y -= g.yAdvance;
     }
     m_advance = x;
+}
+
+QPainterPath ShapedLadder::line() const
+{
+    QPainterPath line;
+    line.setFillRule(Qt::WindingFill);
+    for (const Placed &placed : m_placed)
+        line.addPath(m_paths[std::size_t(placed.path)].translated(placed.origin));
+    return line;
 }
 
 qreal ShapedLadder::scaleAt(int pointSize, qreal dpi) const
@@ -109,7 +120,7 @@ QSizeF ShapedLadder::size(const ShapedLadderStyle &style) const
     return {width + 2 * Margin, height + Margin};
 }
 
-void ShapedLadder::paint(QPainter &painter, const ShapedLadderStyle &style) const
+void ShapedLadder::paint(QPainter &painter, const ShapedLadderStyle &style, const QRectF &visible) const
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
@@ -122,10 +133,19 @@ void ShapedLadder::paint(QPainter &painter, const ShapedLadderStyle &style) cons
         painter.setPen(style.labelColour);
         painter.setFont(style.labelFont);
         painter.drawText(QPointF(Margin, baseline), zoomLabel(size).left(3));
-        QTransform transform;
-        transform.translate(label, baseline);
-        transform.scale(scale, scale);
-        painter.fillPath(transform.map(m_line), style.textColour);
+        const QTransform base = painter.transform();
+        for (const Placed &placed : m_placed) {
+            const QPointF at(label + placed.origin.x() * scale, baseline + placed.origin.y() * scale);
+            const QRectF &bounds = m_bounds[std::size_t(placed.path)];
+            const QRectF ink(at + bounds.topLeft() * scale, bounds.size() * scale);
+            if (!visible.isEmpty() && !visible.intersects(ink))
+                continue;
+            QTransform glyph = QTransform::fromTranslate(at.x(), at.y());
+            glyph.scale(scale, scale);
+            painter.setTransform(glyph * base);
+            painter.fillPath(m_paths[std::size_t(placed.path)], style.textColour);
+        }
+        painter.setTransform(base);
         auto rule = [&](int position, int thickness) {
             painter.fillRect(QRectF(label, baseline - position * scale, m_advance * scale,
                                     std::max<qreal>(1, thickness * scale)),

@@ -11,11 +11,14 @@
 #include <QColor>
 #include <QFont>
 #include <QPainterPath>
+#include <QPointF>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 class QPainter;
 
@@ -45,13 +48,15 @@ public:
 
     // The sample at one em in font units: its path (glyphs placed, y down,
     // the baseline at 0) and its advance.
-    [[nodiscard]] const QPainterPath &line() const { return m_line; }
+    [[nodiscard]] QPainterPath line() const;
     [[nodiscard]] qreal advance() const { return m_advance; }
     [[nodiscard]] int glyphCount() const { return m_glyphs; }
 
-    // What the nine lines take, and drawing them from the top left.
+    // What the nine lines take, and drawing them from the top left; only
+    // the glyphs that reach into visible (in the painter's coordinates, an
+    // empty one: all) are drawn, so a long line costs what shows of it.
     [[nodiscard]] QSizeF size(const ShapedLadderStyle &style) const;
-    void paint(QPainter &painter, const ShapedLadderStyle &style) const;
+    void paint(QPainter &painter, const ShapedLadderStyle &style, const QRectF &visible = {}) const;
 
 private:
     [[nodiscard]] qreal scaleAt(int pointSize, qreal dpi) const;
@@ -61,7 +66,14 @@ private:
     [[nodiscard]] qreal sampleStart(int pointSize, const ShapedLadderStyle &style) const;
     [[nodiscard]] qreal gapHeight(const ShapedLadderStyle &style) const;
 
-    QPainterPath m_line;
+    struct Placed
+    {
+        int path = 0;   // into m_paths
+        QPointF origin; // font units, y down
+    };
+    std::vector<QPainterPath> m_paths; // each glyph's outline once
+    std::vector<QRectF> m_bounds;      // and its bounds
+    std::vector<Placed> m_placed;
     qreal m_advance = 0;
     int m_glyphs = 0;
     unsigned m_upem = 1000;

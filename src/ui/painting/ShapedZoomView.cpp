@@ -1,5 +1,6 @@
 #include "ui/painting/ShapedZoomView.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -47,14 +48,17 @@ void ShapedZoomView::resizeEvent(QResizeEvent *event)
     updateScrollBars();
 }
 
-void ShapedZoomView::paintEvent(QPaintEvent *)
+void ShapedZoomView::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
     painter.fillRect(viewport()->rect(), m_background);
     if (!m_ladder)
         return;
-    painter.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
-    m_ladder->paint(painter, m_style);
+    const QPoint scrolled(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    painter.translate(-scrolled);
+    // Only what the event asks for is drawn: a wide line's glyphs past the
+    // view's edge cost nothing.
+    m_ladder->paint(painter, m_style, QRectF(event->rect().translated(scrolled)));
 }
 
 } // namespace quillmere
