@@ -124,19 +124,30 @@ std::string tagText(std::uint32_t tag)
 
 std::unique_ptr<ShapingFace> ShapingFace::open(std::span<const std::byte> bytes, unsigned index)
 {
+    auto copy = std::make_shared<std::vector<std::byte>>(bytes.begin(), bytes.end());
+    const std::span<const std::byte> held(copy->data(), copy->size());
+    return open(std::move(copy), held, index);
+}
+
+std::unique_ptr<ShapingFace> ShapingFace::open(std::shared_ptr<const void> owner, std::span<const std::byte> bytes,
+                                               unsigned index)
+{
     if (bytes.empty() || bytes.size() > 0x7FFFFFFFu)
         return nullptr;
     auto hb = std::make_unique<Handles>();
+    // The blob holds a reference to the owner and lets it go when HarfBuzz
+    // is done with the bytes.
+    auto *keep = new std::shared_ptr<const void>(std::move(owner));
     hb->blob = hb_blob_create(reinterpret_cast<const char *>(bytes.data()), unsigned(bytes.size()),
-                              HB_MEMORY_MODE_DUPLICATE, nullptr, nullptr);
+                              HB_MEMORY_MODE_READONLY, keep,
+                              [](void *data) { delete static_cast<std::shared_ptr<const void> *>(data); });
     if (index >= hb_face_count(hb->blob))
         return nullptr;
     hb->face = hb_face_create(hb->blob, index);
     if (hb_face_get_glyph_count(hb->face) == 0)
         return nullptr;
     hb->font = hb_font_create(hb->face); // HarfBuzz's own OpenType functions
-    std::unique_ptr<ShapingFace> face(new ShapingFace(std::move(hb)));
-    return face;
+    return std::unique_ptr<ShapingFace>(new ShapingFace(std::move(hb)));
 }
 
 ShapingFace::ShapingFace(std::unique_ptr<Handles> handles)

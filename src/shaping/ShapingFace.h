@@ -102,6 +102,10 @@ public:
     // The face at index of a font file's bytes (copied); null when HarfBuzz
     // finds no such face or it has no glyphs.
     [[nodiscard]] static std::unique_ptr<ShapingFace> open(std::span<const std::byte> bytes, unsigned index);
+    // The same without a copy: owner keeps the bytes alive for as long as
+    // the face needs them (a large collection is read once, not twice).
+    [[nodiscard]] static std::unique_ptr<ShapingFace> open(std::shared_ptr<const void> owner,
+                                                           std::span<const std::byte> bytes, unsigned index);
     ~ShapingFace();
     ShapingFace(const ShapingFace &) = delete;
     ShapingFace &operator=(const ShapingFace &) = delete;

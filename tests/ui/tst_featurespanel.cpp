@@ -3,6 +3,7 @@
 // settings stay with each face while the program runs, Copy as CSS, and a
 // plain notice where a face's settings cannot be previewed.
 #include "ui/mainwindow/TFormDrumo.h"
+#include "fontlist/FontCursor.h"
 #include "ui/pages/FeaturesPanel.h"
 #include "ui/pages/RepertoirePage.h"
 #include "ui/painting/AlternatesStrip.h"
@@ -102,6 +103,7 @@ private Q_SLOTS:
     void colourFaceSaysItCannotBePreviewed();
     void installedFaceWithoutLayoutTables();
     void charactersTabShowsAlternates();
+    void closingTheFileLeavesTheDrawingWhole();
 };
 
 void TestFeaturesPanel::hiddenUntilAsked()
@@ -310,6 +312,24 @@ void TestFeaturesPanel::charactersTabShowsAlternates()
     w.chooseFile(0);
     page->view()->select(U'a');
     QVERIFY(!strip->isVisibleTo(w.form.get()));
+}
+
+void TestFeaturesPanel::closingTheFileLeavesTheDrawingWhole()
+{
+    // The panel's face reads the opened file's bytes in place: closing the
+    // file must leave them to the face until it lets go, and the tab then
+    // shows the installed font again.
+    PanelWorld w;
+    QVERIFY(w.ok);
+    w.chooseFile(0);
+    w.action->trigger();
+    w.control<QSlider>(QStringLiteral("AxisSlider_wght"))->setValue(90000);
+    QVERIFY(w.ownDrawing());
+    w.form->filesWindow()->findChild<QPushButton *>(QStringLiteral("ButtonCloseAll"))->click();
+    QVERIFY(w.form->cursor().CurrentFromAll());
+    QVERIFY(!w.ownDrawing());
+    QVERIFY(!w.control<QSlider>(QStringLiteral("AxisSlider_wght")));
+    QVERIFY(!w.shaped->grab().isNull());
 }
 
 QTEST_MAIN(TestFeaturesPanel)

@@ -106,7 +106,8 @@ FaceFile TFormDrumo::faceFileOf(const std::string &family, bool bold, bool itali
     // An opened file's face: the bytes in memory (a WOFF file's tables as
     // Qt's font engine decompressed them).
     if (const auto opened = m_openedFaces->fileOf(family)) {
-        file.bytes = opened->first.sfnt;
+        file.bytes = opened->first.sfnt; // a view into qt, which is kept with it
+        file.owner = opened->first.qt;
         file.index = opened->second;
         file.key = "opened\n" + family;
         if (file.bytes.isEmpty())

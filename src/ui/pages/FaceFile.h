@@ -4,6 +4,8 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+#include <utility>
 #include <string>
 
 namespace quillmere {
@@ -13,7 +15,12 @@ namespace quillmere {
 // and number in it).
 struct FaceFile
 {
-    QByteArray bytes;
+    QByteArray bytes; // may be a view into owner's bytes
+    QByteArray owner; // keeps bytes alive where they are a view
+    [[nodiscard]] std::shared_ptr<const void> holder() const
+    {
+        return std::make_shared<const std::pair<QByteArray, QByteArray>>(owner, bytes);
+    }
     unsigned index = 0;
     std::string key;
     QString problem; // why there are no bytes

@@ -396,7 +396,7 @@ void RepertoirePage::showAlternates(char32_t code)
         m_shapingRead = true;
         const FaceFile file = m_faceFiles(m_family.toStdString(), (m_style & 1) != 0, (m_style & 2) != 0);
         if (file.problem.isEmpty())
-            m_shaping = ShapingFace::open(bytesOf(file.bytes), file.index);
+            m_shaping = ShapingFace::open(file.holder(), bytesOf(file.bytes), file.index);
     }
     // Colour and bitmap glyphs are not drawn from outlines: none shown.
     if (m_shaping && m_shaping->canPreview() && m_face.contains(code)) {

@@ -170,7 +170,7 @@ void ZoomPage::loadFace(const ZoomSource &source)
     if (file.key == m_faceKey && m_face)
         return;
     m_faceKey = file.key;
-    m_face = ShapingFace::open(bytesOf(file.bytes), file.index);
+    m_face = ShapingFace::open(file.holder(), bytesOf(file.bytes), file.index);
     const std::u16string_view text(reinterpret_cast<const char16_t *>(source.sampleText.utf16()),
                                    std::size_t(source.sampleText.size()));
     QString notice;
