@@ -298,6 +298,10 @@ std::vector<ShapedGlyph> ShapingFace::shapeWith(Add add, const FaceSettings &set
         hb_ot_tags_to_script_and_language(tagOf(settings.script.empty() ? std::string("DFLT") : settings.script),
                                           settings.language.empty() ? HB_TAG_NONE : tagOf(settings.language),
                                           &script, &language);
+        // The default script system is what HarfBuzz selects for text of no
+        // script of its own.
+        if (settings.script == "DFLT")
+            script = HB_SCRIPT_COMMON;
         if (!settings.script.empty() && script != HB_SCRIPT_INVALID && script != HB_SCRIPT_UNKNOWN)
             hb_buffer_set_script(buffer, script);
         if (!settings.language.empty() && language != HB_LANGUAGE_INVALID)
@@ -430,8 +434,9 @@ std::vector<GlyphAlternate> ShapingFace::alternates(std::uint32_t glyph) const
     });
     std::set<unsigned> askedLookups;
     for (const auto &[tag, index] : features) {
+        const unsigned feature = index; // a lambda cannot take a structured binding everywhere
         const auto lookups = paged<unsigned>(MostLookups, [&](unsigned start, unsigned *count, unsigned *out) {
-            return hb_ot_layout_feature_get_lookups(face, HB_OT_TAG_GSUB, index, start, count, out);
+            return hb_ot_layout_feature_get_lookups(face, HB_OT_TAG_GSUB, feature, start, count, out);
         });
         for (const unsigned lookup : lookups) {
             hb_codepoint_t alternates[64];

@@ -91,6 +91,7 @@ void TestHbShape::sameAsHbShape_data()
     row("named set and tabular", "features", "a 2026 ya", "ss01,tnum", none, none, none, none, none, 1);
     row("stylistic alternate", "features", "banana", "salt", none, none, none, none, none, 1);
     row("everything", "features", "affine AV 10", "smcp,ss01,tnum,salt,liga=0,kern=0", none, none, none, none, none, 1);
+    row("default script system", "features", "office AV", "smcp", none, "DFLT", "Zyyy", none, none, 1);
     row("Turkish system", "features", "fi smcp", "smcp", none, "latn", "Latn", "TRK ", "tr", 0);
     row("arabic forms", "arabic", "\u0628\u062A\u0645 \u0644\u0627", none, none, "arab", "Arab", none, none, 0);
     row("arabic no medial forms", "arabic", "\u0628\u062A\u0645", "medi=0", none, "arab", "Arab", none, none, 1);
