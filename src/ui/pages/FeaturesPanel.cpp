@@ -12,11 +12,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -53,7 +55,7 @@ FeaturesPanel::FeaturesPanel(QWidget *parent)
     setObjectName(QStringLiteral("FeaturesPanel"));
     setAccessibleName(QStringLiteral("Features and axes"));
     setWidgetResizable(true);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setMinimumWidth(260);
 }
 
@@ -100,9 +102,12 @@ void FeaturesPanel::showFace(const ShapingFace *face, const FaceSettings &settin
     }
     layout->addStretch(1);
     setWidget(m_content);
-    // As wide as the controls need, beside the vertical scroll bar.
-    setMinimumWidth(std::max(260, m_content->sizeHint().width() + verticalScrollBar()->sizeHint().width()
-                                      + 2 * frameWidth()));
+    // As wide as the controls need, beside the vertical scroll bar, but
+    // never more than a third of the screen (a font may name a stylistic set
+    // at any length): a longer name scrolls.
+    const int wanted = m_content->sizeHint().width() + verticalScrollBar()->sizeHint().width() + 2 * frameWidth();
+    const int most = screen() ? screen()->availableGeometry().width() / 3 : 420;
+    setMinimumWidth(std::clamp(wanted, 260, std::max(260, most)));
 }
 
 void FeaturesPanel::addAxes(QVBoxLayout *layout)
