@@ -290,6 +290,7 @@ std::vector<ShapedGlyph> ShapingFace::shapeWith(Add add, const FaceSettings &set
     applyVariations(settings);
     hb_buffer_t *buffer = hb_buffer_create();
     add(buffer);
+    // add may have set the direction; the rest is guessed from the text.
     // The chosen OpenType tags as the script and language HarfBuzz selects
     // those systems by; what is not chosen comes from the text.
     if (!settings.script.empty() || !settings.language.empty()) {
@@ -338,6 +339,21 @@ std::vector<ShapedGlyph> ShapingFace::shape(std::u16string_view utf16, const Fac
     return shapeWith(
         [&](hb_buffer_t *buffer) {
             hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t *>(utf16.data()), int(utf16.size()), 0, -1);
+        },
+        settings);
+}
+
+std::vector<ShapedGlyph> ShapingFace::shapeRun(std::u16string_view utf16, std::size_t start, std::size_t length,
+                                               bool rightToLeft, const FaceSettings &settings) const
+{
+    utf16 = utf16.substr(0, MostTextUnits);
+    start = std::min(start, utf16.size());
+    length = std::min(length, utf16.size() - start);
+    return shapeWith(
+        [&](hb_buffer_t *buffer) {
+            hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t *>(utf16.data()), int(utf16.size()),
+                                unsigned(start), int(length));
+            hb_buffer_set_direction(buffer, rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
         },
         settings);
 }

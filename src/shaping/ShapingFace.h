@@ -131,6 +131,11 @@ public:
     // count the text's code units.
     [[nodiscard]] std::vector<ShapedGlyph> shape(std::string_view utf8, const FaceSettings &settings) const;
     [[nodiscard]] std::vector<ShapedGlyph> shape(std::u16string_view utf16, const FaceSettings &settings) const;
+    // One run of a longer text in a given direction (the rest of the text
+    // is context, as Arabic joining needs), its glyphs in visual order;
+    // clusters count the whole text's code units.
+    [[nodiscard]] std::vector<ShapedGlyph> shapeRun(std::u16string_view utf16, std::size_t start, std::size_t length,
+                                                    bool rightToLeft, const FaceSettings &settings) const;
     // A glyph's outline at the settings' axis values.
     [[nodiscard]] Outline outline(std::uint32_t glyph, const FaceSettings &settings) const;
 

@@ -1,6 +1,7 @@
 #include "views/ShapedLadder.h"
 
 #include "views/ZoomDocument.h"
+#include "unicode/BidiRuns.h"
 
 #include <QFontMetricsF>
 #include <QHash>
@@ -33,11 +34,18 @@ QPainterPath pathOf(const Outline &outline)
 }
 
 ShapedLadder::ShapedLadder(const ShapingFace &face, const FaceSettings &settings, const QString &text)
-    : m_upem(face.unitsPerEm())
+    : m_rightToLeft(text.isRightToLeft())
+    , m_upem(face.unitsPerEm())
     , m_metrics(face.metrics(settings))
 {
     const std::u16string_view utf16(reinterpret_cast<const char16_t *>(text.utf16()), std::size_t(text.size()));
-    const std::vector<ShapedGlyph> glyphs = face.shape(utf16, settings);
+    // Each run of one direction shaped in it, the runs placed in their
+    // order on screen (HarfBuzz leaves the bidirectional algorithm to us).
+    std::vector<ShapedGlyph> glyphs;
+    for (const DirectionRun &run : visualRuns(utf16)) {
+        const std::vector<ShapedGlyph> shaped = face.shapeRun(utf16, run.start, run.length, run.rightToLeft, settings);
+        glyphs.insert(glyphs.end(), shaped.begin(), shaped.end());
+    }
     m_glyphs = int(glyphs.size());
     // Each glyph's outline once, however often the text uses it.
     QHash<std::uint32_t, int> known;
@@ -50,11 +58,19 @@ ShapedLadder::ShapedLadder(const ShapingFace &face, const FaceSettings &settings
             m_bounds.push_back(m_paths.back().boundingRect());
         }
         if (!m_paths[std::size_t(*it)].isEmpty())
-            m_placed.push_back({*it, QPointF(x + g.xOffset, y - g.yOffset)});
+            m_placed.push_back({*it, QPointF(x + g.xOffset, y - g.yOffset), g.cluster});
         x += g.xAdvance;
         y -= g.yAdvance;
     }
     m_advance = x;
+}
+
+std::vector<std::uint32_t> ShapedLadder::clusters() const
+{
+    std::vector<std::uint32_t> clusters;
+    for (const Placed &placed : m_placed)
+        clusters.push_back(placed.cluster);
+    return clusters;
 }
 
 QPainterPath ShapedLadder::line() const
@@ -117,7 +133,7 @@ QSizeF ShapedLadder::size(const ShapedLadderStyle &style) const
         height += above + below + gapHeight(style);
         width = std::max(width, label + m_advance * scaleAt(size, style.dpi));
     }
-    return {width + 2 * Margin, height + Margin};
+    return {std::max(width + 2 * Margin, style.width), height + Margin};
 }
 
 void ShapedLadder::paint(QPainter &painter, const ShapedLadderStyle &style, const QRectF &visible) const
@@ -125,14 +141,22 @@ void ShapedLadder::paint(QPainter &painter, const ShapedLadderStyle &style, cons
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     qreal top = Margin;
+    const qreal right = size(style).width() - Margin;
     for (const int size : ZoomSizes) {
-        const qreal label = sampleStart(size, style);
         const qreal scale = scaleAt(size, style.dpi);
+        const qreal labelWidth = sampleStart(size, style) - Margin;
+        // Left to right: the label at the left margin, the sample after it;
+        // right to left: the label's first character at the right edge and
+        // the sample ending where the label begins.
+        const qreal label = m_rightToLeft ? right - labelWidth - m_advance * scale : Margin + labelWidth;
         const auto [above, below] = lineExtent(size, style);
         const qreal baseline = top + above;
         painter.setPen(style.labelColour);
         painter.setFont(style.labelFont);
-        painter.drawText(QPointF(Margin, baseline), zoomLabel(size).left(3));
+        const QString labelText = zoomLabel(size).left(3).trimmed();
+        const QFontMetricsF labelMetrics(style.labelFont);
+        painter.drawText(QPointF(m_rightToLeft ? right - labelMetrics.horizontalAdvance(labelText) : Margin, baseline),
+                         labelText);
         const QTransform base = painter.transform();
         for (const Placed &placed : m_placed) {
             const QPointF at(label + placed.origin.x() * scale, baseline + placed.origin.y() * scale);

@@ -4,7 +4,9 @@
 // cannot apply (features turned on or off, axis values, a script and
 // language system): the text shaped once by HarfBuzz in font units, each
 // glyph's outline turned into a path once, and the nine sizes drawn by
-// scaling the one line. Qt Gui only: paints on any QPainter.
+// scaling the one line; a line of both directions is split into runs by
+// the bidirectional algorithm first, as a text layout does. Qt Gui only:
+// paints on any QPainter.
 
 #include "shaping/ShapingFace.h"
 
@@ -39,6 +41,9 @@ struct ShapedLadderStyle
     QColor labelColour{Qt::black};
     std::uint8_t flags = 0;    // bit 2 underline, bit 3 strike-out (bold and italic choose the face)
     qreal dpi = 96;            // logical dots per inch of the target
+    // At least this wide (the view's width): a right-to-left sample's lines
+    // end at its right edge, as the text view aligns them.
+    qreal width = 0;
 };
 
 class ShapedLadder
@@ -51,6 +56,12 @@ public:
     [[nodiscard]] QPainterPath line() const;
     [[nodiscard]] qreal advance() const { return m_advance; }
     [[nodiscard]] int glyphCount() const { return m_glyphs; }
+    // The text positions of the drawn glyphs, left to right on screen.
+    [[nodiscard]] std::vector<std::uint32_t> clusters() const;
+    // The sample's paragraph runs right to left (its first strong
+    // character's direction, as the text view decides): each line ends at
+    // the right with its label.
+    [[nodiscard]] bool rightToLeft() const { return m_rightToLeft; }
 
     // What the nine lines take, and drawing them from the top left; only
     // the glyphs that reach into visible (in the painter's coordinates, an
@@ -70,12 +81,14 @@ private:
     {
         int path = 0;   // into m_paths
         QPointF origin; // font units, y down
+        std::uint32_t cluster = 0;
     };
     std::vector<QPainterPath> m_paths; // each glyph's outline once
     std::vector<QRectF> m_bounds;      // and its bounds
     std::vector<Placed> m_placed;
     qreal m_advance = 0;
     int m_glyphs = 0;
+    bool m_rightToLeft = false;
     unsigned m_upem = 1000;
     FaceMetrics m_metrics;
 };

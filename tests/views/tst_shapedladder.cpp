@@ -53,6 +53,7 @@ private Q_SLOTS:
     void twoAxisValuesDifferWhereTheOutlinesDo();
     void featuresChangeTheLine();
     void nineSizesDrawn();
+    void rightToLeftLinesEndAtTheRight();
 };
 
 void TestShapedLadder::pathsAreHarfBuzzOutlines_data()
@@ -148,6 +149,42 @@ void TestShapedLadder::nineSizesDrawn()
     }
     QCOMPARE(bands, 9);
     QVERIFY2(std::abs(longest - 78) <= 2, QByteArray::number(longest));
+}
+
+void TestShapedLadder::rightToLeftLinesEndAtTheRight()
+{
+    // As the text view aligns a right-to-left paragraph: each line's label
+    // at the right edge, the sample ending where the label begins.
+    const auto arabic = ShapingFace::open(arabicFont(), 0);
+    const auto latin = ShapingFace::open(variableFont(), 0);
+    ShapedLadderStyle style;
+    style.labelFont = QFont(QStringLiteral("Quill Sans"));
+    style.labelFont.setPointSize(8);
+    style.width = 900;
+    auto inkSpan = [&](const ShapedLadder &ladder) {
+        const QSizeF size = ladder.size(style);
+        QImage image(size.toSize(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        ladder.paint(painter, style);
+        painter.end();
+        return std::pair{image.width(), inkColumns(image)};
+    };
+    const ShapedLadder rtl(*arabic, {}, QStringLiteral("\u0628\u062A\u0645"));
+    QVERIFY(rtl.rightToLeft());
+    const auto [rtlWidth, rtlInk] = inkSpan(rtl);
+    QCOMPARE(rtlWidth, 900);
+    QVERIFY2(rtlInk.second >= 900 - 8 && rtlInk.first > 450, QByteArray::number(rtlInk.first) + " " + QByteArray::number(rtlInk.second));
+    // Digits in a right-to-left line keep their order: HarfBuzz shapes the
+    // runs, the bidirectional algorithm orders them (digits leftmost, then
+    // the letters right to left).
+    const ShapedLadder mixed(*arabic, {}, QStringLiteral("\u0628\u062A \u0661\u0662"));
+    QCOMPARE(mixed.clusters(), (std::vector<std::uint32_t>{3, 4, 2, 1, 0}));
+    const ShapedLadder ltr(*latin, {}, QStringLiteral("abc"));
+    QVERIFY(!ltr.rightToLeft());
+    const auto [ltrWidth, ltrInk] = inkSpan(ltr);
+    QVERIFY2(ltrInk.first <= 8 && ltrInk.second < 450, QByteArray::number(ltrInk.first) + " " + QByteArray::number(ltrInk.second));
+    Q_UNUSED(ltrWidth);
 }
 
 QTEST_MAIN(TestShapedLadder)

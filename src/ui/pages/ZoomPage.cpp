@@ -202,7 +202,7 @@ void ZoomPage::drawWithSettings()
         const QString description = QStringLiteral("The current font at a range of sizes, with its chosen features "
                                                    "and axes: ") + m_shown.sampleText;
         m_shaped->setLadder(std::make_unique<ShapedLadder>(*m_face, settings, m_shown.sampleText), style,
-                            SampleStyle::colour(m_context.config.BackColor()), description);
+                            SampleStyle::colour(m_context.config.BackColor()), description, !m_shaped->isVisible());
     }
     const bool focused = m_view->hasFocus() || m_shaped->hasFocus();
     m_shaped->setVisible(own);

@@ -19,7 +19,7 @@ ShapedZoomView::ShapedZoomView(QWidget *parent)
 }
 
 void ShapedZoomView::setLadder(std::unique_ptr<ShapedLadder> ladder, const ShapedLadderStyle &style,
-                               const QColor &background, const QString &description)
+                               const QColor &background, const QString &description, bool fresh)
 {
     m_ladder = std::move(ladder);
     m_style = style;
@@ -27,11 +27,16 @@ void ShapedZoomView::setLadder(std::unique_ptr<ShapedLadder> ladder, const Shape
     m_background = background;
     setAccessibleDescription(description);
     updateScrollBars();
+    if (fresh) {
+        verticalScrollBar()->setValue(0);
+        horizontalScrollBar()->setValue(m_ladder && m_ladder->rightToLeft() ? horizontalScrollBar()->maximum() : 0);
+    }
     viewport()->update();
 }
 
 void ShapedZoomView::updateScrollBars()
 {
+    m_style.width = viewport()->width();
     const QSize content = m_ladder ? m_ladder->size(m_style).toSize() : QSize();
     const QSize shown = viewport()->size();
     horizontalScrollBar()->setRange(0, std::max(0, content.width() - shown.width()));

@@ -17,8 +17,11 @@ class ShapedZoomView final : public QAbstractScrollArea
 
 public:
     explicit ShapedZoomView(QWidget *parent = nullptr);
+    // fresh: a new showing, scrolled to where its lines begin (the right
+    // end for a right-to-left sample); otherwise the scroll position stays,
+    // as while a slider is dragged.
     void setLadder(std::unique_ptr<ShapedLadder> ladder, const ShapedLadderStyle &style, const QColor &background,
-                   const QString &description);
+                   const QString &description, bool fresh = false);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
