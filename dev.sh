@@ -7,7 +7,7 @@ cd "$(dirname "$0")"
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
-  qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev libfontconfig-dev fontconfig libicu-dev libglib2.0-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev libfontconfig-dev fontconfig libicu-dev libglib2.0-dev libharfbuzz-dev libharfbuzz-bin
   xvfb xauth xdotool openbox trayer x11-utils xclip libxtst-dev libxdamage-dev
   qt6-wayland weston libweston-10-dev wl-clipboard
   clang libclang-rt-14-dev

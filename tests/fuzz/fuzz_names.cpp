@@ -2,7 +2,9 @@
 // naming-table profiles, the font file index, the Info report and each
 // face's facts (head, maxp, OS/2, fvar, GSUB, GPOS). Each face is read
 // twice, from memory in place and through small buffered windows (the path
-// that files take), and both readings must agree.
+// that files take), and both readings must agree. Then the shaping unit:
+// its axes, instances, scripts, features, a shaped text with settings, the
+// outlines drawn and the alternates, all within their bounds.
 
 #include "base/RandomAccessSource.h"
 #include "fontinfo/FaceFacts.h"
@@ -12,6 +14,7 @@
 #include "fontinfo/NameTable.h"
 #include "fontinfo/SfntFile.h"
 #include "fontinfo/SourceWindow.h"
+#include "shaping/ShapingFace.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -90,6 +93,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     require(lines.size() <= 16 + 2 * (10 + 256 + 1));
     const InfoLines facts = FactsReport::forFamily(family, index, open);
     require(facts.size() <= 2 * (64 + 2 * FactsReport::Limits{}.maxItems));
+
+    for (unsigned face = 0; face < 2; ++face) {
+        const auto shaping = ShapingFace::open(bytes, face);
+        if (!shaping)
+            continue;
+        require(shaping->axes().size() <= ShapingFace::MostAxes);
+        require(shaping->instances().size() <= ShapingFace::MostInstances);
+        FaceSettings settings;
+        for (const FaceAxis &axis : shaping->axes())
+            settings.setAxis(axis.tag, axis.maximum, axis.defaultValue);
+        for (const FaceFeature &feature : shaping->features())
+            settings.setFeature(feature.tag, !feature.onByDefault, feature.onByDefault);
+        if (!shaping->scripts().empty()) {
+            const ScriptSystems &system = shaping->scripts().back();
+            settings.script = system.script;
+            settings.language = system.languages.empty() ? std::string() : system.languages.front();
+            (void)shaping->features(settings.script, settings.language);
+        }
+        for (const ShapedGlyph &glyph : shaping->shape(std::string_view("ffi Ta 10 \u0628\u0645"), settings)) {
+            require(shaping->outline(glyph.glyph, settings).segments.size() <= ShapingFace::MostSegments);
+            (void)shaping->alternates(glyph.glyph);
+        }
+        (void)cssFor(settings);
+    }
 
     // Decoding alone, with a length that may exceed the bytes.
     if (size >= 2)

@@ -1,10 +1,11 @@
 // Writes the fixture font set and its fonts.conf (see FixtureFonts.h), and
 // in <outDir>/fuzz-seeds the fonts the fuzzer starts from besides the set:
-// fonts with fvar, GSUB and GPOS tables, which the set does not need.
+// fonts with fvar, gvar, GSUB and GPOS tables, which the set does not need.
 // Usage: make-fixture-fonts <outDir>
 
 #include "FixtureFonts.h"
 #include "OpenTypeTables.h"
+#include "ShapingFixtures.h"
 #include "TestFiles.h"
 
 #include <iostream>
@@ -25,7 +26,11 @@ bool writeFuzzSeeds(const std::filesystem::path &dir)
     variable.setFsType(0x0304);
     SfntBuilder cff = SfntBuilder::withFamily("Seed Cff");
     cff.omitTable("glyf").omitTable("loca").setRawTable("CFF ", std::string(32, '\1'));
+    // Faces whose lookups, gvar deltas and language systems really work.
     return writeFile(dir / "variable-layout.ttf", variable.build())
+           && writeFile(dir / "shaping-features.ttf", featureFont())
+           && writeFile(dir / "shaping-arabic.ttf", arabicFont())
+           && writeFile(dir / "shaping-variable.ttf", variableFont())
            && writeFile(dir / "cff-collection.otc", SfntBuilder::buildCollection({cff, variable}));
 }
 

@@ -125,6 +125,11 @@ void TFormDrumo::buildUi()
             return m_openedFaces->coverage(family).characters;
         return m_fontconfig ? m_fontconfig->matchedCoverage(family, bold, italic).characters : CodePointSet();
     });
+    const FaceFileSource faceFiles = [this](const std::string &family, bool bold, bool italic) {
+        return faceFileOf(family, bold, italic);
+    };
+    m_zoomPage->setFaceFiles(faceFiles);
+    m_repertoirePage->setFaceFiles(faceFiles);
     m_pages = {m_installedPage, m_selectedPage, m_zoomPage, m_charMapPage, m_infoPage, m_repertoirePage};
 
     PageControl1 = new PageControl;

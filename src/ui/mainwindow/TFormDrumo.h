@@ -9,6 +9,7 @@
 #include "ui/mainwindow/ActionList.h"
 #include "ui/painting/FaceSamples.h"
 #include "ui/pages/InfoPage.h"
+#include "ui/pages/ZoomPage.h"
 #include "fontfiles/OpenedFonts.h"
 #include "views/FaceCache.h"
 #include "views/FaceNames.h"
@@ -248,6 +249,8 @@ private:
     void showOpenedFiles(const QString &opened = {});
     [[nodiscard]] bool isOpenedFace(const std::string &family) const;
     [[nodiscard]] std::optional<InfoPage::OwnReport> openedFaceReport(const std::string &family) const;
+    // The bytes of the face a family of the lists is drawn in (Zoom, Characters).
+    [[nodiscard]] FaceFile faceFileOf(const std::string &family, bool bold, bool italic);
     void updateRemoveUserFont();
 
     // TFormDrumoBars.cpp: tool bars, actions and menus.

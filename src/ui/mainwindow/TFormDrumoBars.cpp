@@ -153,6 +153,7 @@ void TFormDrumo::buildToolBars()
                                             {"ToolButtonItalic4", a.Italic},
                                             {"ToolButtonUnderLine4", a.UnderLine},
                                             {"ToolButtonStrikeOut4", a.StrikeOut},
+                                            {"ToolButtonFeatures4", m_zoomPage->featuresAction()},
                                             {"ToolButtonOptions4", a.OptionsDialog},
                                             {"ToolButtonPreviousFont4", a.PreviousFont},
                                             {"ToolButtonNextFont4", a.NextFont},

@@ -4,6 +4,7 @@
 
 #include "fontlist/FamilyCatalogue.h"
 #include "fontlist/FontCursor.h"
+#include "platform/files/FontFileLoad.h"
 #include "platform/files/FontInstall.h"
 #include "platform/files/LocalPath.h"
 #include "platform/files/Trash.h"
@@ -97,6 +98,38 @@ void TFormDrumo::showOpenedFiles(const QString &opened)
 bool TFormDrumo::isOpenedFace(const std::string &family) const
 {
     return m_openedFaces->rowOfFamily(family) >= 0;
+}
+
+FaceFile TFormDrumo::faceFileOf(const std::string &family, bool bold, bool italic)
+{
+    FaceFile file;
+    // An opened file's face: the bytes in memory (a WOFF file's tables as
+    // Qt's font engine decompressed them).
+    if (const auto opened = m_openedFaces->fileOf(family)) {
+        file.bytes = opened->first.sfnt; // a view into qt, which is kept with it
+        file.owner = opened->first.qt;
+        file.index = opened->second;
+        file.key = "opened\n" + family;
+        if (file.bytes.isEmpty())
+            file.problem = QStringLiteral("its tables could not be read.");
+        return file;
+    }
+    // An installed family: the face fontconfig draws for it in the style.
+    const std::string installed = m_faceNames.family(family).toStdString();
+    const FaceInfo face = m_fontconfig ? m_fontconfig->matchFace(installed, bold, italic) : FaceInfo();
+    if (face.path.empty()) {
+        file.problem = QStringLiteral("fontconfig lists no file for it.");
+        return file;
+    }
+    LoadedFile loaded = loadFile(QString::fromStdString(face.path));
+    if (!loaded.ok()) {
+        file.problem = loaded.message();
+        return file;
+    }
+    file.bytes = std::move(loaded.data);
+    file.index = unsigned(std::max(0, face.faceIndex));
+    file.key = face.path + '\n' + std::to_string(face.faceIndex);
+    return file;
 }
 
 std::optional<InfoPage::OwnReport> TFormDrumo::openedFaceReport(const std::string &family) const

@@ -5,7 +5,11 @@
 #include "fontlist/FontCursor.h"
 #include "settings/TConfigRecord.h"
 #include "ui/mainwindow/ActionList.h"
+#include "ui/painting/AlternatesStrip.h"
 #include "ui/painting/RepertoireView.h"
+#include "fontfiles/OpenedFontFile.h"
+#include "shaping/ShapingFace.h"
+#include "views/ShapedLadder.h"
 #include "unicode/CharacterLookup.h"
 #include "views/FaceNames.h"
 #include "views/RtfClip.h"
@@ -53,6 +57,7 @@ RepertoirePage::RepertoirePage(const PageContext &context, FaceCharacters faceCh
     , m_splitter(new QSplitter)
     , m_view(new RepertoireView)
     , m_details(new QLabel)
+    , m_alternates(new AlternatesStrip)
 {
     m_goTo->setObjectName(QStringLiteral("EditGoTo"));
     m_goTo->setPlaceholderText(QStringLiteral("U+20AC, 20AC or €"));
@@ -123,7 +128,7 @@ RepertoirePage::RepertoirePage(const PageContext &context, FaceCharacters faceCh
     fields->setFixedHeight(std::max(m_goTo->sizeHint().height(), 2 * m_message->fontMetrics().lineSpacing())
                            + margins.top() + margins.bottom());
     m_details->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    setContent({fields, m_splitter, m_details,
+    setContent({fields, m_splitter, m_details, m_alternates,
                 makeStatusBar(QStringLiteral("StatusBarRepertoire"), m_panels, {75, 50}, {"Source list", "Current font"})});
     showCurrentFontIn(m_panels[0], m_panels[1]);
     // Installed fonts taken in again: the face's characters are read anew
@@ -193,6 +198,8 @@ void RepertoirePage::rebuild(bool force)
         return;
     m_family = family;
     m_style = style;
+    m_shaping.reset();
+    m_shapingRead = false;
     m_face = m_faceCharacters(family.toStdString(), (style & 1) != 0, (style & 2) != 0);
     m_blocks = blockCoverage(m_face);
     m_names.reset();
@@ -280,6 +287,7 @@ void RepertoirePage::selectionChanged(int code)
     if (code < 0) {
         m_details->setText(QStringLiteral("No character selected"));
         m_view->setAccessibleDescription(m_details->text());
+        m_alternates->setAlternates({}, 1000, 800, -200, {}, {});
     } else {
         const auto c = char32_t(code);
         QString text = QString::fromStdString(codeAndName(c)) + QStringLiteral("  ·  ")
@@ -289,6 +297,7 @@ void RepertoirePage::selectionChanged(int code)
         if (!m_face.contains(c))
             text += QStringLiteral("  ·  not in this font");
         m_details->setText(text);
+        showAlternates(c);
         // A screen reader reads the cell by its code and name.
         m_view->setAccessibleDescription(QString::fromStdString(codeAndName(c))
                                          + (m_face.contains(c) ? QString() : QStringLiteral(", not in this font")));
@@ -378,6 +387,33 @@ bool RepertoirePage::isTextField(const QObject *object)
     return object && (object->objectName() == QLatin1String("EditGoTo")
                       || object->objectName() == QLatin1String("EditFindName"))
            && object->parent() && object->parent()->objectName() == QLatin1String("PanelRepertoireFields");
+}
+
+void RepertoirePage::showAlternates(char32_t code)
+{
+    std::vector<AlternatesStrip::Alternate> found;
+    if (!m_shapingRead && m_faceFiles && !m_family.isEmpty()) {
+        m_shapingRead = true;
+        const FaceFile file = m_faceFiles(m_family.toStdString(), (m_style & 1) != 0, (m_style & 2) != 0);
+        if (file.problem.isEmpty())
+            m_shaping = ShapingFace::open(file.holder(), bytesOf(file.bytes), file.index);
+    }
+    // Colour and bitmap glyphs are not drawn from outlines: none shown.
+    if (m_shaping && m_shaping->canPreview() && m_face.contains(code)) {
+        if (const std::uint32_t glyph = m_shaping->glyphOf(code); glyph != 0) {
+            for (const GlyphAlternate &alternate : m_shaping->alternates(glyph)) {
+                found.push_back({pathOf(m_shaping->outline(alternate.glyph, {})),
+                                 QString::fromStdString(alternate.feature)});
+                if (found.size() == 64) // a row's worth; aalt may list hundreds
+                    break;
+            }
+        }
+    }
+    const FaceMetrics metrics = m_shaping ? m_shaping->metrics({}) : FaceMetrics();
+    const TConfigRecord &config = m_context.config;
+    m_alternates->setAlternates(std::move(found), m_shaping ? m_shaping->unitsPerEm() : 1000, metrics.ascender,
+                                metrics.descender, SampleStyle::colour(config.TextColor()),
+                                SampleStyle::colour(config.BackColor()));
 }
 
 std::optional<char32_t> RepertoirePage::selected() const

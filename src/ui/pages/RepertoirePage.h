@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/CodePointSet.h"
+#include "ui/pages/FaceFile.h"
 #include "ui/pages/Page.h"
 #include "unicode/CharacterInfo.h"
 
@@ -18,8 +19,10 @@ class QSplitter;
 
 namespace quillmere {
 
+class AlternatesStrip;
 class CharacterNameIndex;
 class RepertoireView;
+class ShapingFace;
 
 // The Characters tab: every character the current face has, by Unicode
 // block in code order, each block whole (a code the face lacks is an empty
@@ -38,6 +41,10 @@ public:
 
     RepertoirePage(const PageContext &context, FaceCharacters faceCharacters);
     ~RepertoirePage() override;
+    // Where the face's bytes come from, for the selected character's
+    // alternates (read when a character is first selected in a face).
+    void setFaceFiles(FaceFileSource source) { m_faceFiles = std::move(source); }
+    [[nodiscard]] AlternatesStrip *alternatesStrip() const { return m_alternates; }
 
     // Shows the current face again (a new font, style or size).
     void refresh() override;
@@ -66,6 +73,8 @@ private:
     void fitBlockList();
     void updateCopyCommand();
     void setMessage(const QString &text);
+    // The glyphs the face can put in place of the character, under the details.
+    void showAlternates(char32_t code);
 
     FaceCharacters m_faceCharacters;
     QLineEdit *m_goTo;
@@ -75,6 +84,10 @@ private:
     QSplitter *m_splitter;
     RepertoireView *m_view;
     QLabel *m_details;
+    AlternatesStrip *m_alternates;
+    FaceFileSource m_faceFiles;
+    std::unique_ptr<ShapingFace> m_shaping; // the face drawn, for its layout tables
+    bool m_shapingRead = false;             // read (or tried) since the face changed
     std::array<QLabel *, 2> m_panels{};
 
     QString m_family; // the family drawn, "" for none
