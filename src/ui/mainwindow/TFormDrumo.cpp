@@ -296,8 +296,6 @@ void TFormDrumo::showAtStart()
     if (m_restorePending)
         RestoreMainForm();
     QMetaObject::invokeMethod(m_installedPage, &ListPage::prepareRows, Qt::QueuedConnection);
-    // After the first paint: the languages' letters for the rows drawn later.
-    QTimer::singleShot(0, this, [this] { m_faceSamples.readAhead(); });
 }
 
 void TFormDrumo::checkInterfaceFonts(QtFontsHandover &handover)
