@@ -3,7 +3,9 @@
 #include "fontlist/FamilyCatalogue.h"
 #include "fontlist/FamilyListModel.h"
 #include "fontlist/FontCursor.h"
+#include "platform/fontconfig/ApplicationFonts.h"
 #include "platform/fontconfig/FontconfigSource.h"
+#include "platform/session/FreedMemory.h"
 #include "ui/pages/CharMapPage.h"
 #include "ui/pages/CharacterFilterBar.h"
 #include "ui/windows/FilesWindow.h"
@@ -123,6 +125,12 @@ void TFormDrumo::buildUi()
         if (isOpenedFace(family))
             return m_openedFaces->coverage(family).characters;
         return m_fontconfig ? m_fontconfig->matchedCoverage(family, bold, italic).characters : CodePointSet();
+    });
+    // Qt lets go of every engine no font holds, the Characters tab's among
+    // them, and the heap's freed pages go back to the system.
+    m_repertoirePage->setGlyphRelease([] {
+        if (ApplicationFonts::refresh())
+            returnFreedMemory();
     });
     m_pages = {m_installedPage, m_selectedPage, m_zoomPage, m_charMapPage, m_infoPage, m_repertoirePage};
 

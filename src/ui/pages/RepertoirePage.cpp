@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHideEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +25,7 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTimer>
 
 namespace quillmere {
 
@@ -39,6 +41,9 @@ QString blockLabel(const BlockCoverage &block)
 
 // The longest texts the two fields take: a code, a character, or a few words.
 constexpr int MostTyped = 200;
+// How long the tab stays left before they are emptied: a look at another tab
+// and back keeps them, and the tab shown next paints first.
+constexpr int ReleaseDelayMs = 1000;
 
 } // namespace
 
@@ -53,7 +58,16 @@ RepertoirePage::RepertoirePage(const PageContext &context, FaceCharacters faceCh
     , m_splitter(new QSplitter)
     , m_view(new RepertoireView)
     , m_details(new QLabel)
+    , m_release(new QTimer(this))
 {
+    m_release->setSingleShot(true);
+    m_release->setInterval(ReleaseDelayMs);
+    connect(m_release, &QTimer::timeout, this, [this] {
+        if (isVisible() || !m_releaseGlyphs)
+            return;
+        m_releaseGlyphs();
+        m_view->resetGlyphsDrawn();
+    });
     m_goTo->setObjectName(QStringLiteral("EditGoTo"));
     m_goTo->setPlaceholderText(QStringLiteral("U+20AC, 20AC or €"));
     m_goTo->setMaxLength(MostTyped);
@@ -154,9 +168,26 @@ RepertoirePage::~RepertoirePage() = default;
 
 void RepertoirePage::shown()
 {
+    m_release->stop();
     rebuild(false);
     updateCopyCommand();
     m_view->setFocus();
+}
+
+void RepertoirePage::hideEvent(QHideEvent *event)
+{
+    Page::hideEvent(event);
+    // Another tab took the window (a minimised window keeps what it has):
+    // the names are read again at the next search, and Qt may let go of the
+    // face's engine and the glyphs it drew.
+    if (event->spontaneous())
+        return;
+    m_names.reset();
+    // A few screens of a Latin face keep their glyphs (about a kilobyte
+    // each); a CJK face scrolled through does not.
+    if (m_view->glyphsDrawn() >= m_releaseAfter)
+        m_release->start();
+    m_view->releaseFont();
 }
 
 void RepertoirePage::takeFocus()

@@ -15,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QSplitter;
+class QTimer;
 
 namespace quillmere {
 
@@ -51,9 +52,19 @@ public:
     [[nodiscard]] RepertoireView *view() const { return m_view; }
     // True for the go-to and name fields: the keypad's + and - type there.
     [[nodiscard]] static bool isTextField(const QObject *object);
+    // What empties Qt's glyph caches, run a moment after the tab is left
+    // once it drew that many glyphs (a CJK face scrolled through holds tens
+    // of megabytes of them); not when it is shown again meanwhile.
+    static constexpr long ReleaseAfterGlyphs = 4096;
+    void setGlyphRelease(std::function<void()> release, long afterGlyphs = ReleaseAfterGlyphs)
+    {
+        m_releaseGlyphs = std::move(release);
+        m_releaseAfter = afterGlyphs;
+    }
 
 protected:
     void shown() override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void rebuild(bool force);
@@ -83,6 +94,9 @@ private:
     std::vector<BlockCoverage> m_blocks;
     std::vector<int> m_sectionBlocks; // the block (index into m_blocks) of each section shown
     std::unique_ptr<CharacterNameIndex> m_names; // built at the first search of a face
+    std::function<void()> m_releaseGlyphs;
+    long m_releaseAfter = ReleaseAfterGlyphs;
+    QTimer *m_release; // after the tab is left
 };
 
 } // namespace quillmere
