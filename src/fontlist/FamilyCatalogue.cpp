@@ -5,6 +5,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 
 namespace quillmere {
@@ -41,23 +42,52 @@ std::shared_ptr<const FamilyCatalogue> FamilyCatalogue::build(const std::vector<
     // Fontconfig reports a family's faces far apart, so repeats are dropped
     // over the sorted list, where equal names stand together.
     auto catalogue = std::make_shared<FamilyCatalogue>();
-    catalogue->m_names.reserve(order.size());
-    catalogue->m_display.reserve(order.size());
+    std::size_t bytes = DefaultFamily.size();
+    for (const auto &name : names)
+        bytes += name.size();
+    catalogue->m_bytes.reserve(bytes);
+    catalogue->m_ends.reserve(order.size());
     const QCollatorSortKey *previous = nullptr;
     for (const std::size_t i : order) {
         if (previous && previous->compare(keys[i]) == 0)
             continue;
         previous = &keys[i];
-        catalogue->m_names.push_back(i == 0 ? std::string(DefaultFamily) : names[i - 1]);
-        catalogue->m_display.push_back(display[i]);
+        catalogue->add(i == 0 ? DefaultFamily : std::string_view(names[i - 1]));
     }
+    catalogue->m_bytes.shrink_to_fit();
+    catalogue->m_ends.shrink_to_fit();
     return catalogue;
+}
+
+void FamilyCatalogue::add(std::string_view name)
+{
+    // Four gigabytes of names is no font set; one that claims it stops here.
+    if (m_bytes.size() + name.size() > std::numeric_limits<std::uint32_t>::max())
+        return;
+    m_bytes.append(name);
+    m_ends.push_back(std::uint32_t(m_bytes.size()));
+}
+
+std::string_view FamilyCatalogue::nameView(int index) const
+{
+    const std::size_t end = m_ends.at(std::size_t(index));
+    const std::size_t begin = index > 0 ? m_ends[std::size_t(index) - 1] : 0;
+    return std::string_view(m_bytes).substr(begin, end - begin);
+}
+
+QString FamilyCatalogue::displayName(int index) const
+{
+    const std::string_view name = nameView(index);
+    return QString::fromUtf8(name.data(), qsizetype(name.size()));
 }
 
 int FamilyCatalogue::indexOf(std::string_view name) const
 {
-    const auto it = std::find(m_names.begin(), m_names.end(), name);
-    return it == m_names.end() ? -1 : static_cast<int>(it - m_names.begin());
+    for (int row = 0; row < count(); ++row) {
+        if (nameView(row) == name)
+            return row;
+    }
+    return -1;
 }
 
 } // namespace quillmere

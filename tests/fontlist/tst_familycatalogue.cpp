@@ -58,6 +58,9 @@ void TestFamilyCatalogue::build_data()
     QTest::newRow("repeat in other case listed once") << Names{"arial", "Verdana", "Arial"}
                                                       << Names{"Arial", "Default", "Verdana"};
     QTest::newRow("a family named default") << Names{"default", "Bravo"} << Names{"Bravo", "Default"};
+    QTest::newRow("names beyond ASCII and an empty one")
+        << Names{"\xe6\x80\x9d\xe6\xba\x90\xe9\xbb\x91\xe4\xbd\x93", "", "\xc3\x89toile"}
+        << Names{"", "Default", "\xc3\x89toile", "\xe6\x80\x9d\xe6\xba\x90\xe9\xbb\x91\xe4\xbd\x93"};
     QTest::newRow("accented letters sort with their base")
         << Names{"Zeta", "\xc3\x89lan", "Alpha", "Eagle"}
         << Names{"Alpha", "Default", "Eagle", "\xc3\x89lan", "Zeta"};
@@ -71,6 +74,8 @@ void TestFamilyCatalogue::build()
     QFETCH(Names, expected);
     const auto catalogue = FamilyCatalogue::build(reported, QCollator(QLocale(QLocale::English)));
     QCOMPARE(namesOf(*catalogue), expected);
+    for (int i = 0; i < catalogue->count(); ++i)
+        QCOMPARE(catalogue->displayName(i), QString::fromStdString(expected[std::size_t(i)]));
 }
 
 void TestFamilyCatalogue::indexOfIsExact()

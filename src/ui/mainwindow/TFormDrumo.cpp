@@ -63,6 +63,9 @@ InstalledFonts loadInstalledFonts(const QString &fontconfigFile, QtFontsHandover
             });
         qtFonts->buildIfRefused(*fonts.source);
         fonts.catalogue = sorted.get();
+        // Sorting tens of thousands of names leaves megabytes of keys freed
+        // in these threads' heaps; the window's own start takes the place.
+        returnFreedMemory();
     } catch (...) {
         // The main thread never waits for what will not come.
         qtFonts->abandon();
