@@ -6,7 +6,8 @@
 //
 // --pages: screens to scroll (default: to the end of the list).
 // --start-only: end after the first 2 s (map, paint, complete, maxev2s,
-// rss2s and the resident memory's parts at 2 s).
+// rss2s and the resident memory's parts at 2 s), or once the window has
+// been up for a second when it maps later.
 // --stay: the bare list alone, shown until it is closed, for bench_keys.
 //
 // --t0: the wall-clock moment (CLOCK_REALTIME, ns) the caller started the
@@ -225,8 +226,17 @@ void afterStart(std::function<void()> step, Figures &figures, BusyProbe &probe, 
         QTimer::singleShot(std::max(0, int(2000 - sinceStart())), qApp, [&figures, &probe, what] {
             takeStart(figures, probe);
             probe.stop();
-            figures.print(what);
-            QCoreApplication::exit(0);
+            // A window that is not up yet (the bare list of tens of
+            // thousands of families) is waited for, and its first second.
+            auto *wait = new QTimer(qApp);
+            QObject::connect(wait, &QTimer::timeout, qApp, [&figures, what, wait] {
+                if ((figures.paint == 0 || sinceStart() < figures.paint + 1000) && sinceStart() < 120000)
+                    return;
+                wait->stop();
+                figures.print(what);
+                QCoreApplication::exit(0);
+            });
+            wait->start(50);
         });
         return;
     }

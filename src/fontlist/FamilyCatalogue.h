@@ -29,6 +29,19 @@ public:
     [[nodiscard]] static std::shared_ptr<const FamilyCatalogue> build(const std::vector<std::string> &names,
                                                                       QCollator collator);
 
+    // Kept between starts, a catalogue spares the next start its sorting.
+    // The key says what it was built from: the collation (its locale, and
+    // the Qt it was sorted with) and a digest of the names as reported, so
+    // a font added, removed or renamed gives another key.
+    [[nodiscard]] static std::string keyFor(const std::vector<std::string> &names, const QCollator &collator);
+    // The catalogue as a text file of lines under that key; empty when a
+    // name holds a line break and so cannot be kept.
+    [[nodiscard]] std::string serialized(std::string_view key) const;
+    // The catalogue text holds when it is such a file, whole, made under
+    // key; otherwise null.
+    [[nodiscard]] static std::shared_ptr<const FamilyCatalogue> fromKept(std::string_view text,
+                                                                         std::string_view key);
+
     [[nodiscard]] int count() const { return static_cast<int>(m_ends.size()); }
     // UTF-8 bytes, as compared with the Selected list; nameView's text
     // lives as long as the catalogue.

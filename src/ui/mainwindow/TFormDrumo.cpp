@@ -5,6 +5,7 @@
 #include "fontlist/FontCursor.h"
 #include "platform/fontconfig/ApplicationFonts.h"
 #include "platform/fontconfig/FontconfigSource.h"
+#include "platform/files/AtomicFile.h"
 #include "platform/session/FreedMemory.h"
 #include "ui/pages/CharMapPage.h"
 #include "ui/pages/CharacterFilterBar.h"
@@ -23,6 +24,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QCollator>
 #include <QDialog>
 #include <QTabWidget>
@@ -43,12 +46,44 @@ constexpr int MinimiseSettleMs = 250;
 
 } // namespace
 
-InstalledFonts loadInstalledFonts(const QString &fontconfigFile, QtFontsHandover *qtFonts)
+namespace {
+
+// The catalogue of the names fontconfig reports now: the kept one when it
+// was sorted from the same names, else sorted anew and kept.
+std::shared_ptr<const FamilyCatalogue> catalogueOf(const FontconfigSource &source, const QString &keptFile)
+{
+    const std::vector<std::string> names = source.familyNames();
+    const QCollator collator;
+    if (keptFile.isEmpty())
+        return FamilyCatalogue::build(names, collator);
+    // Tens of thousands of families take a few megabytes; more is no
+    // catalogue of ours.
+    constexpr qint64 MaxKeptBytes = 64 * 1024 * 1024;
+    const std::string key = FamilyCatalogue::keyFor(names, collator);
+    const AtomicFile::ReadResult read = AtomicFile::read(keptFile, MaxKeptBytes);
+    if (read.status == AtomicFile::ReadStatus::Ok && !read.truncated) {
+        if (auto kept = FamilyCatalogue::fromKept(std::string_view(read.data.constData(), std::size_t(read.data.size())),
+                                                  key))
+            return kept;
+    }
+    auto catalogue = FamilyCatalogue::build(names, collator);
+    // Only a cache: when it cannot be written, the next start sorts again.
+    // Whatever else is at its path is replaced, a link included, and
+    // nothing a link names is ever written.
+    const std::string text = catalogue->serialized(key);
+    if (!text.empty() && QDir().mkpath(QFileInfo(keptFile).path()))
+        (void)AtomicFile::replaceEntry(keptFile, QByteArray::fromStdString(text));
+    return catalogue;
+}
+
+} // namespace
+
+InstalledFonts loadInstalledFonts(const QString &fontconfigFile, QtFontsHandover *qtFonts, const QString &keptCatalogue)
 {
     InstalledFonts fonts;
     if (!qtFonts) {
         fonts.source = std::make_unique<FontconfigSource>(fontconfigFile);
-        fonts.catalogue = FamilyCatalogue::build(fonts.source->familyNames(), QCollator());
+        fonts.catalogue = catalogueOf(*fonts.source, keptCatalogue);
         return fonts;
     }
     try {
@@ -58,8 +93,8 @@ InstalledFonts loadInstalledFonts(const QString &fontconfigFile, QtFontsHandover
         qtFonts->offerCached(fontconfigFile);
         fonts.source = std::make_unique<FontconfigSource>(fontconfigFile);
         std::future<std::shared_ptr<const FamilyCatalogue>> sorted =
-            std::async(std::launch::async, [source = fonts.source.get()] {
-                return FamilyCatalogue::build(source->familyNames(), QCollator());
+            std::async(std::launch::async, [source = fonts.source.get(), keptCatalogue] {
+                return catalogueOf(*source, keptCatalogue);
             });
         qtFonts->buildIfRefused(*fonts.source);
         fonts.catalogue = sorted.get();
