@@ -73,15 +73,16 @@ std::shared_ptr<const FamilyCatalogue> FamilyCatalogue::build(const std::vector<
     return catalogue;
 }
 
-std::string FamilyCatalogue::keyFor(const std::vector<std::string> &names, const QCollator &collator)
+std::string FamilyCatalogue::keyFor(const std::vector<std::string> &names, const QCollator &collator,
+                                    std::string_view kind)
 {
     QCryptographicHash digest(QCryptographicHash::Sha256);
     for (const std::string &name : names) {
         digest.addData(QByteArrayView(name.data(), qsizetype(name.size())));
         digest.addData(QByteArrayView("\n", 1)); // no name runs into the next
     }
-    return sortingLocale(collator).bcp47Name().toStdString() + " qt" + qVersion() + ' ' + std::to_string(names.size())
-         + ' ' + digest.result().toHex().toStdString();
+    return sortingLocale(collator).bcp47Name().toStdString() + " qt" + qVersion() + ' ' + std::string(kind) + ' '
+         + std::to_string(names.size()) + ' ' + digest.result().toHex().toStdString();
 }
 
 std::string FamilyCatalogue::serialized(std::string_view key) const

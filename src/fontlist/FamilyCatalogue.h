@@ -31,9 +31,11 @@ public:
 
     // Kept between starts, a catalogue spares the next start its sorting.
     // The key says what it was built from: the collation (its locale, and
-    // the Qt it was sorted with) and a digest of the names as reported, so
-    // a font added, removed or renamed gives another key.
-    [[nodiscard]] static std::string keyFor(const std::vector<std::string> &names, const QCollator &collator);
+    // the Qt it was sorted with) and a digest of the names as reported (or
+    // of what stands for them: kind says which), so a font added, removed
+    // or renamed gives another key.
+    [[nodiscard]] static std::string keyFor(const std::vector<std::string> &names, const QCollator &collator,
+                                            std::string_view kind = "names");
     // The catalogue as a text file of lines under that key; empty when a
     // name holds a line break and so cannot be kept.
     [[nodiscard]] std::string serialized(std::string_view key) const;

@@ -49,23 +49,31 @@ constexpr int MinimiseSettleMs = 250;
 namespace {
 
 // The catalogue of the names fontconfig reports now: the kept one when it
-// was sorted from the same names, else sorted anew and kept.
+// was sorted from the same ones, else sorted anew and kept. Where
+// fontconfig's folders, caches and configuration are as they were, so are
+// its names, and the kept catalogue is taken without reading them.
 std::shared_ptr<const FamilyCatalogue> catalogueOf(const FontconfigSource &source, const QString &keptFile)
 {
-    const std::vector<std::string> names = source.familyNames();
     const QCollator collator;
     if (keptFile.isEmpty())
-        return FamilyCatalogue::build(names, collator);
+        return FamilyCatalogue::build(source.familyNames(), collator);
+    const std::optional<std::string> stamp = source.fontSetStamp();
+    std::vector<std::string> names;
+    if (!stamp)
+        names = source.familyNames();
+    const std::string key = stamp ? FamilyCatalogue::keyFor({*stamp}, collator, "fonts")
+                                  : FamilyCatalogue::keyFor(names, collator);
     // Tens of thousands of families take a few megabytes; more is no
     // catalogue of ours.
     constexpr qint64 MaxKeptBytes = 64 * 1024 * 1024;
-    const std::string key = FamilyCatalogue::keyFor(names, collator);
     const AtomicFile::ReadResult read = AtomicFile::read(keptFile, MaxKeptBytes);
     if (read.status == AtomicFile::ReadStatus::Ok && !read.truncated) {
         if (auto kept = FamilyCatalogue::fromKept(std::string_view(read.data.constData(), std::size_t(read.data.size())),
                                                   key))
             return kept;
     }
+    if (stamp)
+        names = source.familyNames();
     auto catalogue = FamilyCatalogue::build(names, collator);
     // Only a cache: when it cannot be written, the next start sorts again.
     // Whatever else is at its path is replaced, a link included, and
