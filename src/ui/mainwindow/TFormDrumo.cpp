@@ -44,10 +44,6 @@ constexpr int MinColumnWidth = 50;
 constexpr int MaxColumnWidth = 4000;
 constexpr int MinimiseSettleMs = 250;
 
-} // namespace
-
-namespace {
-
 // The catalogue of the names fontconfig reports now: the kept one when it
 // was sorted from the same ones, else sorted anew and kept. Where
 // fontconfig's folders, caches and configuration are as they were, so are
@@ -106,8 +102,8 @@ InstalledFonts loadInstalledFonts(const QString &fontconfigFile, QtFontsHandover
             });
         qtFonts->buildIfRefused(*fonts.source);
         fonts.catalogue = sorted.get();
-        // Sorting tens of thousands of names leaves megabytes of keys freed
-        // in these threads' heaps; the window's own start takes the place.
+        // Sorting tens of thousands of names leaves megabytes of freed keys
+        // in these threads' heaps: they go back to the system.
         returnFreedMemory();
     } catch (...) {
         // The main thread never waits for what will not come.

@@ -41,8 +41,8 @@ QString blockLabel(const BlockCoverage &block)
 
 // The longest texts the two fields take: a code, a character, or a few words.
 constexpr int MostTyped = 200;
-// How long the tab stays left before they are emptied: a look at another tab
-// and back keeps them, and the tab shown next paints first.
+// How long the tab stays left before Qt's glyph caches are emptied: a look
+// at another tab and back keeps them, and the tab shown next paints first.
 constexpr int ReleaseDelayMs = 1000;
 
 } // namespace
