@@ -19,9 +19,9 @@ struct FaceCoverage;
 // data. The person's own languages are tried first. An installed family's
 // face is the one fontconfig matches (no file is read); an opened file's
 // face is the file's own, in every style. A language's data is read the
-// first time a face asks for it (about a millisecond; the rows a screen or
-// more ahead are drawn while idle) and kept: reading every language
-// fontconfig knows at start would map megabytes of ICU's data for
+// first time a face asks for it (the rows a screen or more ahead are drawn
+// while idle, so scrolling seldom waits for it) and kept: reading every
+// language fontconfig knows at start would map megabytes of ICU's data for
 // languages no row may ever need.
 class FaceSamples final : public FaceSampleSource
 {
