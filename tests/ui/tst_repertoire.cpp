@@ -456,16 +456,16 @@ void TestRepertoire::glyphsLetGoWhenTheTabIsLeft_data()
     QTest::addColumn<long>("afterGlyphs");
     QTest::addColumn<bool>("backAtOnce");
     QTest::addColumn<int>("released");
-    QTest::newRow("many glyphs drawn, tab left") << 40L << false << 1;
+    QTest::newRow("many glyphs drawn, tab left") << 40L << false << 4;
     QTest::newRow("many glyphs drawn, back at once") << 40L << true << 0;
     QTest::newRow("few glyphs drawn") << 100000L << false << 0;
 }
 
 void TestRepertoire::glyphsLetGoWhenTheTabIsLeft()
 {
-    // Leaving the tab after drawing many glyphs has Qt's glyph caches
-    // emptied a moment later, unless the tab is back by then; the cells
-    // draw as before when it is shown again.
+    // Leaving the tab after drawing many glyphs hands the freed heap back a
+    // few times while Qt sheds the face's engine, unless the tab is back by
+    // then; the cells draw as before when it is shown again.
     QFETCH(long, afterGlyphs);
     QFETCH(bool, backAtOnce);
     QFETCH(int, released);
@@ -474,7 +474,7 @@ void TestRepertoire::glyphsLetGoWhenTheTabIsLeft()
     World w("", 12, fonts.conf());
     auto *page = w.form->findChild<RepertoirePage *>();
     int releases = 0;
-    page->setGlyphRelease([&releases] { ++releases; }, afterGlyphs);
+    page->setGlyphRelease([&releases] { ++releases; }, afterGlyphs, 100);
     open(w, 1);
     RepertoireView *v = view(w);
     QScrollBar *bar = v->verticalScrollBar();
@@ -487,7 +487,7 @@ void TestRepertoire::glyphsLetGoWhenTheTabIsLeft()
     w.pages()->setCurrentIndex(0);
     if (backAtOnce)
         w.pages()->setCurrentIndex(RepertoireTab);
-    QTest::qWait(1500);
+    QTest::qWait(800);
     QCOMPARE(releases, released);
     w.pages()->setCurrentIndex(RepertoireTab);
     v->verticalScrollBar()->setValue(0);

@@ -3,7 +3,6 @@
 #include "fontlist/FamilyCatalogue.h"
 #include "fontlist/FamilyListModel.h"
 #include "fontlist/FontCursor.h"
-#include "platform/fontconfig/ApplicationFonts.h"
 #include "platform/fontconfig/FontconfigSource.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/session/FreedMemory.h"
@@ -168,12 +167,8 @@ void TFormDrumo::buildUi()
             return m_openedFaces->coverage(family).characters;
         return m_fontconfig ? m_fontconfig->matchedCoverage(family, bold, italic).characters : CodePointSet();
     });
-    // Qt lets go of every engine no font holds, the Characters tab's among
-    // them, and the heap's freed pages go back to the system.
-    m_repertoirePage->setGlyphRelease([] {
-        if (ApplicationFonts::refresh())
-            returnFreedMemory();
-    });
+    // What Qt frees of the Characters tab's glyphs goes back to the system.
+    m_repertoirePage->setGlyphRelease(returnFreedMemory);
     m_pages = {m_installedPage, m_selectedPage, m_zoomPage, m_charMapPage, m_infoPage, m_repertoirePage};
 
     PageControl1 = new PageControl;

@@ -41,9 +41,10 @@ QString blockLabel(const BlockCoverage &block)
 
 // The longest texts the two fields take: a code, a character, or a few words.
 constexpr int MostTyped = 200;
-// How long the tab stays left before Qt's glyph caches are emptied: a look
-// at another tab and back keeps them, and the tab shown next paints first.
-constexpr int ReleaseDelayMs = 1000;
+// Qt's font cache sheds unused engines on a timer of its own (every ten
+// seconds or so, over a few rounds): the freed heap is handed back that
+// many times after the tab is left.
+constexpr int ReleaseRounds = 4;
 
 } // namespace
 
@@ -60,13 +61,13 @@ RepertoirePage::RepertoirePage(const PageContext &context, FaceCharacters faceCh
     , m_details(new QLabel)
     , m_release(new QTimer(this))
 {
-    m_release->setSingleShot(true);
-    m_release->setInterval(ReleaseDelayMs);
+    m_release->setInterval(ReleaseEveryMs);
     connect(m_release, &QTimer::timeout, this, [this] {
-        if (isVisible() || !m_releaseGlyphs)
+        if (isVisible() || !m_releaseGlyphs || --m_releasesLeft < 0) {
+            m_release->stop();
             return;
+        }
         m_releaseGlyphs();
-        m_view->resetGlyphsDrawn();
     });
     m_goTo->setObjectName(QStringLiteral("EditGoTo"));
     m_goTo->setPlaceholderText(QStringLiteral("U+20AC, 20AC or €"));
@@ -166,6 +167,13 @@ RepertoirePage::RepertoirePage(const PageContext &context, FaceCharacters faceCh
 
 RepertoirePage::~RepertoirePage() = default;
 
+void RepertoirePage::setGlyphRelease(std::function<void()> release, long afterGlyphs, int everyMs)
+{
+    m_releaseGlyphs = std::move(release);
+    m_releaseAfter = afterGlyphs;
+    m_release->setInterval(everyMs);
+}
+
 void RepertoirePage::shown()
 {
     m_release->stop();
@@ -179,15 +187,20 @@ void RepertoirePage::hideEvent(QHideEvent *event)
     Page::hideEvent(event);
     // Another tab took the window (a minimised window keeps what it has):
     // the names are read again at the next search, and Qt may let go of the
-    // face's engine and the glyphs it drew.
+    // face's engine and the glyphs it drew. Qt is not made to forget all its
+    // fonts at once: every row of the lists would then be opened again at
+    // their next paint, a wait of tens of milliseconds.
     if (event->spontaneous())
         return;
     m_names.reset();
+    m_view->releaseFont();
     // A few screens of a Latin face keep their glyphs (about a kilobyte
     // each); a CJK face scrolled through does not.
-    if (m_view->glyphsDrawn() >= m_releaseAfter)
+    if (m_view->glyphsDrawn() >= m_releaseAfter) {
+        m_view->resetGlyphsDrawn();
+        m_releasesLeft = ReleaseRounds;
         m_release->start();
-    m_view->releaseFont();
+    }
 }
 
 void RepertoirePage::takeFocus()

@@ -52,15 +52,16 @@ public:
     [[nodiscard]] RepertoireView *view() const { return m_view; }
     // True for the go-to and name fields: the keypad's + and - type there.
     [[nodiscard]] static bool isTextField(const QObject *object);
-    // What empties Qt's glyph caches, run a moment after the tab is left
-    // once it drew that many glyphs (a CJK face scrolled through holds tens
-    // of megabytes of them); not when it is shown again meanwhile.
+    // Once the tab is left after drawing that many glyphs, the face's
+    // engine is no longer held and Qt frees it, with its glyph cache (a CJK
+    // face scrolled through holds tens of megabytes), when its font cache
+    // next sheds unused engines: within half a minute. release (the freed
+    // heap handed back to the system) then runs every everyMs, a few
+    // times, while the tab stays left.
     static constexpr long ReleaseAfterGlyphs = 4096;
-    void setGlyphRelease(std::function<void()> release, long afterGlyphs = ReleaseAfterGlyphs)
-    {
-        m_releaseGlyphs = std::move(release);
-        m_releaseAfter = afterGlyphs;
-    }
+    static constexpr int ReleaseEveryMs = 10000;
+    void setGlyphRelease(std::function<void()> release, long afterGlyphs = ReleaseAfterGlyphs,
+                         int everyMs = ReleaseEveryMs);
 
 protected:
     void shown() override;
@@ -97,6 +98,7 @@ private:
     std::function<void()> m_releaseGlyphs;
     long m_releaseAfter = ReleaseAfterGlyphs;
     QTimer *m_release; // after the tab is left
+    int m_releasesLeft = 0;
 };
 
 } // namespace quillmere
