@@ -5,7 +5,9 @@
 //   bench_instant bare --stay
 //
 // --pages: screens to scroll (default: to the end of the list).
-// --start-only: end after the first second (map, paint and complete only).
+// --start-only: end after the first 2 s (map, paint, complete, maxev2s,
+// rss2s and the resident memory's parts at 2 s), or once the window has
+// been up for a second when it maps later.
 // --stay: the bare list alone, shown until it is closed, for bench_keys.
 //
 // --t0: the wall-clock moment (CLOCK_REALTIME, ns) the caller started the
@@ -19,6 +21,9 @@
 //              sample drawn
 //   maxev2s    the longest the event loop was busy in one go in the first 2 s
 //   rss2s      peak resident memory after 2 s
+//   anon2s     of the resident memory at 2 s, the program's own (heap,
+//              stacks); the rest is mapped files: libraries, fontconfig's
+//              caches
 //   page       median / max time of a Page Down to a screen never drawn
 //              before (the key, the paint and what the program does meanwhile)
 //   maxevscr   the longest busy stretch while scrolling
@@ -126,6 +131,7 @@ struct Figures
     double complete = 0;
     double maxEvent2s = 0;
     long rss2s = 0;
+    long anon2s = 0;
     Stats page;
     double maxEventScroll = 0;
     long rssEnd = 0;
@@ -136,9 +142,9 @@ struct Figures
 
     void print(const char *what) const
     {
-        std::printf("%s families=%d map=%.1f paint=%.1f complete=%.1f maxev2s=%.1f rss2s=%ld page=%.2f/%.2f maxevscr=%.1f "
+        std::printf("%s families=%d map=%.1f paint=%.1f complete=%.1f maxev2s=%.1f rss2s=%ld anon2s=%ld page=%.2f/%.2f maxevscr=%.1f "
                     "rssend=%ld key=%.2f/%.2f info=%.1f infocold=%.1f\n",
-                    what, families, map, paint, complete, maxEvent2s, rss2s, page.median(), page.max(), maxEventScroll, rssEnd,
+                    what, families, map, paint, complete, maxEvent2s, rss2s, anon2s, page.median(), page.max(), maxEventScroll, rssEnd,
                     key.median(), key.max(), infoWarm, infoCold);
         std::fflush(stdout);
     }
@@ -204,18 +210,40 @@ void scrollAll(View *view, Figures &figures, BusyProbe &probe, const std::functi
     figures.rssEnd = quillmere::bench::statusKiB("VmHWM");
 }
 
-void afterStart(int ms, std::function<void()> step, const Figures &figures, const char *what)
+// The figures of the first 2 s.
+void takeStart(Figures &figures, BusyProbe &probe)
+{
+    figures.maxEvent2s = probe.takeMax();
+    figures.rss2s = quillmere::bench::statusKiB("VmHWM");
+    figures.anon2s = quillmere::bench::statusKiB("RssAnon");
+}
+
+// step runs 2 s after the start, or with --start-only the figures of the
+// start are printed then and the run ends.
+void afterStart(std::function<void()> step, Figures &figures, BusyProbe &probe, const char *what)
 {
     if (g_startOnly) {
-        // The list's paints of the first second are in.
-        QTimer::singleShot(std::max(0, int(1000 - sinceStart())), qApp, [&figures, what] {
-            figures.print(what);
-            QCoreApplication::exit(0);
+        QTimer::singleShot(std::max(0, int(2000 - sinceStart())), qApp, [&figures, &probe, what] {
+            takeStart(figures, probe);
+            probe.stop();
+            // A window that is not up yet (the bare list of tens of
+            // thousands of families) is waited for, and its first second.
+            auto *wait = new QTimer(qApp);
+            QObject::connect(wait, &QTimer::timeout, qApp, [&figures, what, wait] {
+                if ((figures.paint == 0 || sinceStart() < figures.paint + 1000) && sinceStart() < 120000)
+                    return;
+                wait->stop();
+                figures.print(what);
+                QCoreApplication::exit(0);
+            });
+            wait->start(50);
         });
         return;
     }
-    const double wait = double(ms) - sinceStart();
-    QTimer::singleShot(std::max(0, int(wait)), qApp, std::move(step));
+    QTimer::singleShot(std::max(0, int(2000 - sinceStart())), qApp, [&figures, &probe, step = std::move(step)] {
+        takeStart(figures, probe);
+        step();
+    });
 }
 
 int runBare(int argc, char **argv)
@@ -243,15 +271,13 @@ int runBare(int argc, char **argv)
         probe.stop();
         return QApplication::exec();
     }
-    afterStart(2000, [&] {
-        figures.maxEvent2s = probe.takeMax();
-        figures.rss2s = quillmere::bench::statusKiB("VmHWM");
+    afterStart([&] {
         scrollAll(&list, figures, probe,
                   [&list] { list.verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd); });
         probe.stop();
         figures.print("bare");
         QCoreApplication::exit(0);
-    }, figures, "bare");
+    }, figures, probe, "bare");
     return QApplication::exec();
 }
 
@@ -269,10 +295,8 @@ int runProgram(int argc, char **argv, bool fullPaint)
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, [&probe] { probe.stop(); });
         auto *view = window.findChild<QTableView *>(QStringLiteral("ListView1"));
         watch = std::make_unique<PaintWatch>(&window, view->viewport(), figures);
-        afterStart(2000, [&, view, window = &window] {
-            figures.families = view->model()->rowCount();
-            figures.maxEvent2s = probe.takeMax();
-            figures.rss2s = quillmere::bench::statusKiB("VmHWM");
+        figures.families = view->model()->rowCount();
+        afterStart([&, view, window = &window] {
             // A person's Page Down: the current row moves and the list follows.
             scrollAll(view, figures, probe, [view] { QTest::keyClick(view, Qt::Key_PageDown); });
             // Type-to-find from the top: letters the generated names begin with.
@@ -303,7 +327,7 @@ int runProgram(int argc, char **argv, bool fullPaint)
             probe.stop();
             figures.print("program");
             QCoreApplication::exit(0);
-        }, figures, "program");
+        }, figures, probe, "program");
     };
     return quillmere::runQuillmere(argc, argv, hooks);
 }

@@ -1,5 +1,6 @@
 // The Characters tab over a large face: opening it, each scroll frame, the
-// memory it adds, switching faces, and one keystroke of the name search,
+// memory it adds (and what stays once it is left: up to 45 s), switching
+// faces, and one keystroke of the name search,
 // each against a bare baseline measured in the same run (a plain widget
 // painting the same screen of cells in the same font; a plain scan of as
 // many bytes as the face's names take).
@@ -18,6 +19,7 @@
 #include "unicode/CharacterLookup.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
@@ -282,9 +284,26 @@ int main(int argc, char **argv)
                 "first key of the search", firstKey, median(builds), double(index.bytes()) / 1024);
     report("each further key (with its paint)", keys, bareFrame, 20);
     std::printf("  %-34s %7.3f ms\n", "a bare scan of as many bytes", median(bareKeys));
-    std::printf("  memory: %+ld KiB on opening, %+ld KiB after scrolling the whole face and searching "
-                "(target: under 30 MiB)\n",
-                rssOpen - rssBefore, statusKiB("VmRSS") - rssBefore);
-    (void)rssScrolled;
+    const long rssSearched = statusKiB("VmRSS");
+    // Leaving the tab lets Qt free the face's engine and its glyphs when its
+    // font cache next sheds unused engines (a timer of Qt's, every ten
+    // seconds or so), and the program hands the freed heap back: the
+    // character map tab, which draws one screen of the same face, is shown
+    // instead, for up to 45 s.
+    tabs->setCurrentIndex(3);
+    QElapsedTimer left;
+    left.start();
+    long rssLeft = statusKiB("VmRSS");
+    double settled = 0;
+    while (left.elapsed() < 45000) {
+        QTest::qWait(1000);
+        if (const long now = statusKiB("VmRSS"); now < rssLeft - 1024) {
+            rssLeft = now;
+            settled = double(left.elapsed()) / 1000;
+        }
+    }
+    std::printf("  memory: %+ld KiB on opening, %+ld KiB after scrolling the whole face (%+ld KiB with searching; "
+                "the tab shown), %+ld KiB once the tab is left (after %.0f s; target: under 30 MiB)\n",
+                rssOpen - rssBefore, rssScrolled - rssBefore, rssSearched - rssBefore, rssLeft - rssBefore, settled);
     return 0;
 }

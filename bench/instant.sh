@@ -2,22 +2,28 @@
 # Instant with thousands of fonts: the real program against a bare Qt window
 # that lists every family in its own face (QListWidget, one row height), in
 # one run, with the machine's fonts and with a generated set of N families.
-#   bench/instant.sh [runs] [N]     (runs: 5, N: 10000; after ./dev.sh test)
-# The generated set is built once in build/bigset (bench/bigset.sh). Under
+#   bench/instant.sh [runs] [N] [start]   (runs: 5, N: 10000; after ./dev.sh test)
+# "start": only the figures of the first 2 s (map, paint, complete, busy
+# stretch, memory), for quick comparisons. The generated set is built once
+# in build/bigset (build/bigset-N for another N; bench/bigset.sh). Under
 # its own Xvfb when no DISPLAY is set. Figures in ms and MiB, medians over
 # the runs; see bench/bench_instant.cpp for what each one times.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 RUNS=${1:-5}
 N=${2:-10000}
+ONLY=${3:-}
+[ -z "$ONLY" ] || [ "$ONLY" = start ] || { echo "usage: bench/instant.sh [runs] [N] [start]" >&2; exit 2; }
 BUILD=${BUILD_DIR:-build}
 BIN="$BUILD/bench_instant"
 [ -x "$BIN" ] || { echo "build first: cmake --build $BUILD --target bench_instant make_families" >&2; exit 1; }
 if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
-BUILD_DIR=$BUILD bench/bigset.sh "$BUILD/bigset" "$N" >/dev/null
-BIG="$PWD/$BUILD/bigset/fonts.conf"
+SET="$BUILD/bigset"
+[ "$N" = 10000 ] || SET="$BUILD/bigset-$N"
+BUILD_DIR=$BUILD bench/bigset.sh "$SET" "$N" >/dev/null
+BIG="$PWD/$SET/fonts.conf"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -30,12 +36,13 @@ measure() { # label, then env arguments for the font set
   local name args
   # The program's start is timed in runs of its own: a whole run ends by
   # dropping the page cache (the Info tab, cold), which would leave the next
-  # start to read every library from disk. "start" lines give map, paint
-  # and complete; "rest" lines the other figures.
+  # start to read every library from disk. "start" lines give the figures
+  # of the first 2 s; "rest" lines the other figures.
   for mode in "program:program" "full:program --full-paint" "bare:bare --pages 60"; do
     name=${mode%%:*} args=${mode#*:}
     local kinds="both"
     [ "$name" != bare ] && kinds="start rest"
+    [ -n "$ONLY" ] && kinds="start"
     for kind in $kinds; do
       for i in $(seq 1 $((RUNS + 1))); do
         local t0 line extra=""
@@ -56,7 +63,7 @@ measure() { # label, then env arguments for the font set
       mode = $1; kind = $2; modes[mode] = 1
       for (i = 4; i <= NF; i++) if (split($i, kv, "=") == 2) {
         key = kv[1]; if (key == "families") { if (kv[2] > 0) fam[mode] = kv[2]; continue }
-        startkey = key == "map" || key == "paint" || key == "complete"
+        startkey = key == "map" || key == "paint" || key == "complete" || key == "maxev2s" || key ~ /2s$/
         if ((kind == "start" && !startkey) || (kind == "rest" && startkey)) continue
         n = split(kv[2], v, "/")
         vals[mode, key] = vals[mode, key] " " v[1]
@@ -65,16 +72,16 @@ measure() { # label, then env arguments for the font set
       }
     }
     END {
-      split("map paint complete maxev2s rss2s page pagemax maxevscr rssend key keymax info infocold", order, " ")
+      split("map paint complete maxev2s rss2s anon2s page pagemax maxevscr rssend key keymax info infocold", order, " ")
       split("program full bare", ms, " ")
       printf "== %s\n%-9s", label, "figure"
       for (j = 1; j <= 3; j++) printf " %16s", ms[j] " (" fam[ms[j]] ")"
       printf "\n"
-      for (o = 1; o <= 13; o++) {
+      for (o = 1; o <= 14; o++) {
         k = order[o]; if (!(k in keys)) continue
         printf "%-9s", k
         for (j = 1; j <= 3; j++) {
-          x = med(vals[ms[j], k]); if (k ~ /^rss/) x = sprintf("%.1f", x / 1024)
+          x = med(vals[ms[j], k]); if (k ~ /^(rss|anon)/) x = sprintf("%.1f", x / 1024)
           printf " %16s", x
         }
         printf "\n"

@@ -132,7 +132,7 @@ QModelIndexList InstalledFamiliesModel::match(const QModelIndex &start, int role
         return found;
     const std::string text = value.toString().toStdString();
     for (int row = std::max(start.row(), 0); row < familyCount(); ++row) {
-        if (TypeToFind::matches(m_catalogue->name(catalogueRow(row)), text)) {
+        if (TypeToFind::matches(m_catalogue->nameView(catalogueRow(row)), text)) {
             found << index(row, start.column());
             if (hits > 0 && found.size() >= hits)
                 break;
@@ -155,7 +155,7 @@ QString InstalledFamiliesModel::familyDisplayName(int row) const
 
 QByteArray InstalledFamiliesModel::familyName(int row) const
 {
-    const std::string &name = m_catalogue->name(catalogueRow(row));
+    const std::string_view name = m_catalogue->nameView(catalogueRow(row));
     return QByteArray(name.data(), qsizetype(name.size()));
 }
 

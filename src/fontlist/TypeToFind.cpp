@@ -40,7 +40,7 @@ TypeToFind::TypeToFind(std::shared_ptr<const FamilyCatalogue> catalogue)
     if (!m_catalogue)
         return;
     for (int row = 0; row < m_catalogue->count(); ++row) {
-        const std::string &name = m_catalogue->name(row);
+        const std::string_view name = m_catalogue->nameView(row);
         if (!name.empty())
             m_byFirstByte[upper(static_cast<unsigned char>(name.front()))].push_back(row);
     }
@@ -52,7 +52,7 @@ int TypeToFind::find(Request request, std::string_view text, int start, const Sh
         return -1;
     const std::vector<int> &rows = m_byFirstByte[upper(static_cast<unsigned char>(text.front()))];
     for (auto it = std::lower_bound(rows.begin(), rows.end(), std::max(start, 0)); it != rows.end(); ++it) {
-        if ((!shown || shown->contains(*it)) && matches(m_catalogue->name(*it), text))
+        if ((!shown || shown->contains(*it)) && matches(m_catalogue->nameView(*it), text))
             return *it;
     }
     return -1;

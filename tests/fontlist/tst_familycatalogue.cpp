@@ -38,6 +38,10 @@ private Q_SLOTS:
     void build_data();
     void build();
     void indexOfIsExact();
+    void keptCatalogueRoundTrip();
+    void keyFollowsTheNamesAndTheCollation();
+    void keptCatalogueRefused_data();
+    void keptCatalogueRefused();
     void fixtureFamiliesFromFontconfig();
     void rebuildSeesAFontCopiedIn();
     void changeWithinTheSameSecondIsSeen_data();
@@ -58,6 +62,9 @@ void TestFamilyCatalogue::build_data()
     QTest::newRow("repeat in other case listed once") << Names{"arial", "Verdana", "Arial"}
                                                       << Names{"Arial", "Default", "Verdana"};
     QTest::newRow("a family named default") << Names{"default", "Bravo"} << Names{"Bravo", "Default"};
+    QTest::newRow("names beyond ASCII and an empty one")
+        << Names{"\xe6\x80\x9d\xe6\xba\x90\xe9\xbb\x91\xe4\xbd\x93", "", "\xc3\x89toile"}
+        << Names{"", "Default", "\xc3\x89toile", "\xe6\x80\x9d\xe6\xba\x90\xe9\xbb\x91\xe4\xbd\x93"};
     QTest::newRow("accented letters sort with their base")
         << Names{"Zeta", "\xc3\x89lan", "Alpha", "Eagle"}
         << Names{"Alpha", "Default", "Eagle", "\xc3\x89lan", "Zeta"};
@@ -71,6 +78,8 @@ void TestFamilyCatalogue::build()
     QFETCH(Names, expected);
     const auto catalogue = FamilyCatalogue::build(reported, QCollator(QLocale(QLocale::English)));
     QCOMPARE(namesOf(*catalogue), expected);
+    for (int i = 0; i < catalogue->count(); ++i)
+        QCOMPARE(catalogue->displayName(i), QString::fromStdString(expected[std::size_t(i)]));
 }
 
 void TestFamilyCatalogue::indexOfIsExact()
@@ -79,6 +88,61 @@ void TestFamilyCatalogue::indexOfIsExact()
     QCOMPARE(catalogue->indexOf("Verdana"), 2);
     QCOMPARE(catalogue->indexOf("verdana"), -1);
     QCOMPARE(catalogue->indexOf("Default"), 1);
+}
+
+void TestFamilyCatalogue::keptCatalogueRoundTrip()
+{
+    const Names reported{"Zeta", "alpha", "\xc3\x89toile", "Alpha", "\xe6\x80\x9d\xe6\xba\x90"};
+    const QCollator collator(QLocale(QLocale::English));
+    const auto built = FamilyCatalogue::build(reported, collator);
+    const std::string key = FamilyCatalogue::keyFor(reported, collator);
+    const auto kept = FamilyCatalogue::fromKept(built->serialized(key), key);
+    QVERIFY(kept);
+    QCOMPARE(namesOf(*kept), namesOf(*built));
+    QCOMPARE(kept->displayName(2), built->displayName(2));
+    // A name that holds a line break cannot be kept.
+    QVERIFY(FamilyCatalogue::build({"Two\nLines"}, collator)->serialized(key).empty());
+}
+
+void TestFamilyCatalogue::keyFollowsTheNamesAndTheCollation()
+{
+    const QCollator english(QLocale(QLocale::English));
+    const Names names{"Alpha", "Bravo"};
+    QCOMPARE(FamilyCatalogue::keyFor(names, english), FamilyCatalogue::keyFor(Names{"Alpha", "Bravo"}, english));
+    QVERIFY(FamilyCatalogue::keyFor(names, english) != FamilyCatalogue::keyFor({"Alpha", "Bravo", "Charlie"}, english));
+    QVERIFY(FamilyCatalogue::keyFor(names, english) != FamilyCatalogue::keyFor({"Alpha", "Bravo2"}, english));
+    QVERIFY(FamilyCatalogue::keyFor(names, english) != FamilyCatalogue::keyFor({"AlphaBravo"}, english));
+    QVERIFY(FamilyCatalogue::keyFor(names, english)
+            != FamilyCatalogue::keyFor(names, QCollator(QLocale(QLocale::Swedish))));
+    // The C locale sorts as English does, so it keeps the same catalogue.
+    QCOMPARE(FamilyCatalogue::keyFor(names, QCollator(QLocale::c())), FamilyCatalogue::keyFor(names, english));
+}
+
+void TestFamilyCatalogue::keptCatalogueRefused_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    const QByteArray whole = "quillmere catalogue 1\nkey\tK\nfamily\tAlpha\nfamily\tDefault\nend\t2\n";
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("another key") << QByteArray(whole).replace("key\tK", "key\tL");
+    QTest::newRow("another version") << QByteArray(whole).replace("catalogue 1", "catalogue 2");
+    QTest::newRow("cut short") << whole.chopped(1);
+    QTest::newRow("no count") << QByteArray(whole).replace("end\t2\n", "");
+    QTest::newRow("count too high") << QByteArray(whole).replace("end\t2", "end\t3");
+    QTest::newRow("count not a number") << QByteArray(whole).replace("end\t2", "end\t2x");
+    QTest::newRow("a line after the count") << whole + "family\tBravo\n";
+    QTest::newRow("a name twice") << QByteArray(whole).replace("family\tDefault\nend\t2", "family\tDefault\nfamily\tAlpha\nend\t3");
+    QTest::newRow("no Default") << QByteArray(whole).replace("family\tDefault\nend\t2", "end\t1");
+    QTest::newRow("unknown line") << QByteArray(whole).replace("end\t2", "colour\tblue\nend\t2");
+    QTest::newRow("binary") << QByteArray("\x00\xff\x10\n", 4);
+}
+
+void TestFamilyCatalogue::keptCatalogueRefused()
+{
+    QFETCH(QByteArray, text);
+    QVERIFY(!FamilyCatalogue::fromKept(std::string_view(text.constData(), std::size_t(text.size())), "K"));
+    // The same file whole is taken.
+    const std::string whole = "quillmere catalogue 1\nkey\tK\nfamily\tAlpha\nfamily\tDefault\nend\t2\n";
+    QVERIFY(FamilyCatalogue::fromKept(whole, "K"));
 }
 
 void TestFamilyCatalogue::fixtureFamiliesFromFontconfig()

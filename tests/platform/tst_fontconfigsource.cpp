@@ -13,7 +13,10 @@
 #include <QTest>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <optional>
+#include <thread>
 #include <tuple>
 
 using namespace quillmere;
@@ -99,6 +102,7 @@ private Q_SLOTS:
     void facesOfFamily_data();
     void facesOfFamily();
     void facesOfFamilyFollowARebuild();
+    void fontSetStampFollowsTheFontsAndCaches();
 
 private:
     QTemporaryDir m_dir;
@@ -221,6 +225,40 @@ void TestFontconfigSource::facesOfFamilyFollowARebuild()
     QVERIFY(writeFile(root / "fonts/b.ttf", SfntBuilder::withFamily("Copy Sans", "Bold").build()));
     QVERIFY(source.rebuild());
     QCOMPARE(describe(source.facesOfFamily("Copy Sans")), (names({"a.ttf#0 Copy Sans", "b.ttf#0 Copy Sans"})));
+}
+
+void TestFontconfigSource::fontSetStampFollowsTheFontsAndCaches()
+{
+    // Two builds of one unchanged font set stamp the same; a font added, a
+    // folder's cache written anew (as fc-cache does) or another
+    // configuration stamp otherwise.
+    QTemporaryDir dir;
+    const std::filesystem::path root = dir.path().toStdString();
+    QVERIFY(writeFile(root / "fonts/a.ttf", SfntBuilder::withFamily("Stamp Sans").build()));
+    QVERIFY(writeFontconfigConf(root / "fonts.conf", {root / "fonts"}, root / "cache"));
+    const QString conf = QString::fromStdString((root / "fonts.conf").string());
+    const auto stampOf = [&conf] { return FontconfigSource(conf).fontSetStamp(); };
+    const std::optional<std::string> first = stampOf();
+    QVERIFY(first);
+    QVERIFY(first->find((root / "fonts").string()) != std::string::npos);
+    QCOMPARE(stampOf(), first);
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    QVERIFY(FontconfigSource(conf).refreshFolderCache(QString::fromStdString((root / "fonts").string())));
+    const std::optional<std::string> recached = stampOf();
+    QVERIFY(recached);
+    QVERIFY(recached != first);
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    QVERIFY(writeFile(root / "fonts/b.ttf", SfntBuilder::withFamily("Stamp Serif").build()));
+    const std::optional<std::string> added = stampOf();
+    QVERIFY(added);
+    QVERIFY(added != recached);
+
+    QVERIFY(writeFontconfigConf(root / "other.conf", {root / "fonts"}, root / "cache"));
+    const std::optional<std::string> other = FontconfigSource(QString::fromStdString((root / "other.conf").string())).fontSetStamp();
+    QVERIFY(other);
+    QVERIFY(other != added);
 }
 
 QTEST_GUILESS_MAIN(TestFontconfigSource)

@@ -86,6 +86,7 @@ private Q_SLOTS:
     void keptFacesThatNoLongerFit_data();
     void keptFacesThatNoLongerFit();
     void keptFacesOfOtherFamiliesAreNoticed();
+    void keptFacesOfACollectionAreFoundByNumber();
     void damagedCacheFiles_data();
     void damagedCacheFiles();
     void cacheFileIsNeverWrittenThroughALink_data();
@@ -197,6 +198,21 @@ void TstQtFontsHandover::keptFacesOfOtherFamiliesAreNoticed()
     QVERIFY(next.stale);
     const InterfaceFaces fresh = QtFontConfig::sortInterface(*next.source, {"Quill Sans"});
     QCOMPARE(cached(m_cacheFile), fresh);
+}
+
+void TstQtFontsHandover::keptFacesOfACollectionAreFoundByNumber()
+{
+    // Two faces of one file, kept in the order opposite to the file's:
+    // each is found by its number, and Qt gets them in the kept order.
+    const std::string collection = m_fonts.string() + "/collection.ttc";
+    const InterfaceFaces kept{m_conf.toStdString(), {"Quill Sans"}, {{collection, 1}, {collection, 0}}};
+    QVERIFY(QDir().mkpath(QFileInfo(m_cacheFile).path()));
+    (void)start(m_dir.path() + QStringLiteral("/unused"), m_conf, {"Quill Sans"}); // fontconfig's folder cache
+    writeAll(m_cacheFile, QByteArray::fromStdString(kept.serialized()));
+    const Start next = start(m_cacheFile, m_conf, {"Quill Sans"});
+    QVERIFY(next.tookCached);
+    QCOMPARE(next.config->interfaceFaces(), kept);
+    QCOMPARE(next.config->faceCount(), 2);
 }
 
 void TstQtFontsHandover::damagedCacheFiles_data()

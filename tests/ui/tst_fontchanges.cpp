@@ -64,7 +64,52 @@ private Q_SLOTS:
     void detailTabsFollowTheCurrentFont_data();
     void detailTabsFollowTheCurrentFont();
     void removedFamilyDrawnAsNotInstalled();
+    void keptCatalogueFollowsTheFonts();
 };
+
+void TestFontChanges::keptCatalogueFollowsTheFonts()
+{
+    // A start takes the catalogue the last one sorted while fontconfig
+    // reports the same names; a font added since is seen at the next start,
+    // and the kept file follows.
+    FormFixture f;
+    const QString conf = mikeAndOscar(f);
+    QVERIFY(!conf.isEmpty());
+    const QString kept = f.env.root() + QStringLiteral("/cache/quillmere/catalogue");
+    const auto namesOf = [](const FamilyCatalogue &catalogue) {
+        QStringList names;
+        for (int row = 0; row < catalogue.count(); ++row)
+            names << catalogue.displayName(row);
+        return names.join(u',');
+    };
+    QCOMPARE(namesOf(*loadInstalledFonts(conf, nullptr, kept).catalogue), QStringLiteral("Default,Mike,Oscar"));
+    QFile file(kept);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QByteArray text = file.readAll();
+    file.close();
+    QVERIFY(text.contains("family\tMike\nfamily\tOscar\n"));
+
+    // The kept order is what the next start shows (here made out of order
+    // by hand, to tell it from a sorting).
+    text.replace("family\tMike\nfamily\tOscar\n", "family\tOscar\nfamily\tMike\n");
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(text), text.size());
+    file.close();
+    QCOMPARE(namesOf(*loadInstalledFonts(conf, nullptr, kept).catalogue), QStringLiteral("Default,Oscar,Mike"));
+
+    // A family installed since: sorted anew, with it, and kept.
+    laterSecond();
+    const std::filesystem::path fonts = f.env.root().toStdString() + "/fonts";
+    QVERIFY(writeFile(fonts / "november.ttf", SfntBuilder::withFamily("November").build()));
+    QCOMPARE(namesOf(*loadInstalledFonts(conf, nullptr, kept).catalogue), QStringLiteral("Default,Mike,November,Oscar"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains("family\tMike\nfamily\tNovember\nfamily\tOscar\n"));
+    file.close();
+    // And a family removed.
+    laterSecond();
+    QVERIFY(std::filesystem::remove(fonts / "mike.ttf"));
+    QCOMPARE(namesOf(*loadInstalledFonts(conf, nullptr, kept).catalogue), QStringLiteral("Default,November,Oscar"));
+}
 
 void TestFontChanges::detailTabsFollowTheCurrentFont_data()
 {

@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -78,6 +79,7 @@ class TestInfoPage : public QObject
 private Q_SLOTS:
     void sectionsFollowTheReport();
     void commandsActOnTheFileAtTheCaret();
+    void eachShowingHasOneDocument();
     void noFileManagerOffersToCopyThePath_data();
     void noFileManagerOffersToCopyThePath();
 };
@@ -124,6 +126,33 @@ void TestInfoPage::sectionsFollowTheReport()
              (QStringList{QStringLiteral("Languages"), QStringLiteral("None")}));
     QCOMPARE(paragraph(text.mid(italic), QStringLiteral("Unicode blocks")),
              (QStringList{QStringLiteral("Unicode blocks"), QStringLiteral("Basic Latin - 3")}));
+    FormFixture::close(form);
+}
+
+void TestInfoPage::eachShowingHasOneDocument()
+{
+    // Each showing writes a new document: the view holds that one alone,
+    // in the view's font, read from its top.
+    FormFixture f;
+    const auto created = f.create(flexFonts(f));
+    TFormDrumo &form = *created;
+    auto *tabs = child<QTabWidget>(form, "PageControl1");
+    auto *view = child<QTextEdit>(form, "RichEditInfo");
+    const QFont font = view->document()->defaultFont();
+    form.cursor().selectInstalled(form.installedFamilies().indexOf("Flex"));
+    QString first;
+    for (int showing = 0; showing < 3; ++showing) {
+        tabs->setCurrentIndex(0);
+        tabs->setCurrentIndex(4);
+        QCOMPARE(view->findChildren<QTextDocument *>().size(), 1);
+        QCOMPARE(view->document()->defaultFont(), font);
+        QVERIFY(!view->document()->isUndoRedoEnabled());
+        QCOMPARE(view->textCursor().position(), 0);
+        if (showing == 0)
+            first = view->toPlainText();
+        QCOMPARE(view->toPlainText(), first);
+    }
+    QVERIFY(first.startsWith(QLatin1String("Summary of \"Flex\" Font Family")));
     FormFixture::close(form);
 }
 

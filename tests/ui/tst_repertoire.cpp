@@ -5,6 +5,7 @@
 #include "ui/mainwindow/TFormDrumo.h"
 
 #include "fontlist/FontCursor.h"
+#include "ui/pages/RepertoirePage.h"
 #include "ui/painting/RepertoireView.h"
 
 #include "FixtureFonts.h"
@@ -141,6 +142,8 @@ private Q_SLOTS:
     void reachedFromTheCharacterMap();
     void cellsFollowTheListSize();
     void fontsTakenInAgain();
+    void glyphsLetGoWhenTheTabIsLeft_data();
+    void glyphsLetGoWhenTheTabIsLeft();
     void sharpAtRatioTwo();
     void blockListShowsNamesWhole();
     void cellsTakeTheWidth();
@@ -446,6 +449,55 @@ void TestRepertoire::fontsTakenInAgain()
     for (int i = 0; i < list->count(); ++i)
         shown << list->item(i)->text();
     QCOMPARE(shown.join(QLatin1Char('|')), QStringLiteral("Basic Latin 95 of 128|Cyrillic 256 of 256"));
+}
+
+void TestRepertoire::glyphsLetGoWhenTheTabIsLeft_data()
+{
+    QTest::addColumn<long>("afterGlyphs");
+    QTest::addColumn<bool>("backAtOnce");
+    QTest::addColumn<int>("released");
+    QTest::newRow("many glyphs drawn, tab left") << 40L << false << 4;
+    QTest::newRow("many glyphs drawn, back at once") << 40L << true << 0;
+    QTest::newRow("few glyphs drawn") << 100000L << false << 0;
+}
+
+void TestRepertoire::glyphsLetGoWhenTheTabIsLeft()
+{
+    // Leaving the tab after drawing many glyphs hands the freed heap back a
+    // few times while Qt sheds the face's engine, unless the tab is back by
+    // then; the cells draw as before when it is shown again.
+    QFETCH(long, afterGlyphs);
+    QFETCH(bool, backAtOnce);
+    QFETCH(int, released);
+    Fonts fonts;
+    QVERIFY(fonts.ok);
+    World w("", 12, fonts.conf());
+    auto *page = w.form->findChild<RepertoirePage *>();
+    int releases = 0;
+    page->setGlyphRelease([&releases] { ++releases; }, afterGlyphs, 100);
+    open(w, 1);
+    RepertoireView *v = view(w);
+    QScrollBar *bar = v->verticalScrollBar();
+    for (int value = 0; value <= bar->maximum(); value += v->cellSize()) {
+        bar->setValue(value);
+        v->viewport()->repaint();
+    }
+    QVERIFY(v->glyphsDrawn() >= 95 + 256 - 1); // every cell the face has, the blank aside or not
+    QVERIFY(v->glyphsDrawn() <= 95 + 256);
+    w.pages()->setCurrentIndex(0);
+    if (backAtOnce)
+        w.pages()->setCurrentIndex(RepertoireTab);
+    QTest::qWait(800);
+    QCOMPARE(releases, released);
+    w.pages()->setCurrentIndex(RepertoireTab);
+    v->verticalScrollBar()->setValue(0);
+    const QImage image = v->viewport()->grab().toImage();
+    const QRect cell = v->cellRect(U'A');
+    int ink = 0;
+    for (int y = cell.top() + 2; y < cell.bottom() - 2; ++y)
+        for (int x = cell.left() + 2; x < cell.right() - 2; ++x)
+            ink += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+    QVERIFY(ink > 0);
 }
 
 void TestRepertoire::sharpAtRatioTwo()

@@ -73,7 +73,7 @@ QStringList removeStaleTemporaryFiles(const QString &dataFolder, const QString &
     };
     const std::pair<QString, QStringList> folders[] = {
         {dataFolder, prefixes({SettingsFileName, SelectedFileName, SampleTextFileName})},
-        {cacheFolder, prefixes({InterfaceFontsFileName})},
+        {cacheFolder, prefixes({InterfaceFontsFileName, CatalogueFileName})},
         {fontFolder, {InstallTemporaryPrefix}},
     };
     QStringList removed;

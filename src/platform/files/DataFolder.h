@@ -5,12 +5,13 @@
 
 namespace quillmere {
 
-// The files the program keeps in the data folder, and its cache of the
-// interface's fonts in the cache folder.
+// The files the program keeps in the data folder, and its caches of the
+// interface's fonts and of the sorted catalogue in the cache folder.
 inline const QString SettingsFileName = QStringLiteral("QLMR.cfg");
 inline const QString SelectedFileName = QStringLiteral("Selected.cfg");
 inline const QString SampleTextFileName = QStringLiteral("Quillmere.ini");
 inline const QString InterfaceFontsFileName = QStringLiteral("interface-fonts");
+inline const QString CatalogueFileName = QStringLiteral("catalogue");
 
 // "$APPDATA/Quillmere/" when APPDATA holds an absolute path, otherwise the
 // user's configuration folder + "Quillmere/" (a relative XDG_CONFIG_HOME is

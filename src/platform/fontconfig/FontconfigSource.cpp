@@ -167,6 +167,41 @@ void FontconfigSource::takeStamps(FileTime buildStart, const std::vector<Stamp> 
     }
 }
 
+std::optional<std::string> FontconfigSource::fontSetStamp() const
+{
+    if (!m_config || m_unsettled)
+        return std::nullopt;
+    const auto time = [](FileTime when) {
+        return std::to_string(std::chrono::duration_cast<std::chrono::nanoseconds>(when.time_since_epoch()).count());
+    };
+    std::string stamp;
+    for (const Stamp &path : m_stamps) {
+        stamp += path.path.string() + '\t' + time(path.modified) + '\n';
+        if (!path.isFontDir || path.modified == FileTime::min())
+            continue;
+        FcChar8 *cacheFile = nullptr;
+        FcCache *cache = FcDirCacheLoad(reinterpret_cast<const FcChar8 *>(path.path.c_str()), m_config, &cacheFile);
+        const std::string file = cacheFile ? reinterpret_cast<const char *>(cacheFile) : std::string();
+        if (cacheFile)
+            FcStrFree(cacheFile);
+        if (cache)
+            FcDirCacheUnload(cache);
+        std::error_code error;
+        const auto size = file.empty() ? std::uintmax_t(0) : fs::file_size(file, error);
+        if (!cache || file.empty() || error)
+            return std::nullopt;
+        stamp += "cache\t" + file + '\t' + time(modifiedAt(file)) + '\t' + std::to_string(size) + '\n';
+    }
+    // The list's name of a face without an English one is in the first
+    // default language.
+    if (FcStrList *langs = FcStrListCreate(FcGetDefaultLangs())) {
+        while (FcChar8 *lang = FcStrListNext(langs))
+            stamp += "lang\t" + std::string(reinterpret_cast<const char *>(lang)) + '\n';
+        FcStrListDone(langs);
+    }
+    return stamp;
+}
+
 bool FontconfigSource::refreshFolderCache(const QString &folder) const
 {
     if (!m_config)

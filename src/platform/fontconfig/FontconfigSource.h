@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -118,6 +119,16 @@ public:
     // the second of a check.
     [[nodiscard]] bool isStale() const;
     bool rebuild();
+
+    // What the font set was built from, as text: each font folder and
+    // configuration file with its modification time, the file of
+    // fontconfig's cache of each folder with its own, and the default
+    // languages the names are chosen in. Equal texts mean fontconfig
+    // reports the same faces under the same names. None when a folder has
+    // no cache of fontconfig's (it is read anew each time, so a file
+    // changed in place changes what it reports) or a path changed while
+    // the configuration was built.
+    [[nodiscard]] std::optional<std::string> fontSetStamp() const;
 
     // Rebuilds fontconfig's cache of one font folder, as fc-cache would, so
     // that other programs see a font installed into it or removed from it

@@ -7,7 +7,9 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include <fontconfig/fontconfig.h>
 
@@ -119,30 +121,47 @@ std::unique_ptr<QtFontConfig> QtFontConfig::fromFaces(const InterfaceFaces &face
     if (!result)
         return nullptr;
     // Each folder's cache, when it still fits the folder, holds the face as
-    // the full configuration lists it.
-    std::unordered_map<std::string, FcFontSet *> folders;
+    // the full configuration lists it. A folder's faces are indexed by file
+    // and face number once: the interface faces are hundreds, and a folder
+    // such as Noto's holds thousands of faces.
+    struct Folder
+    {
+        FcFontSet *set = nullptr;
+        std::unordered_map<std::string_view, std::vector<FcPattern *>> byFile;
+    };
+    std::unordered_map<std::string, Folder> folders;
     const auto release = [&folders] {
-        for (auto &[folder, set] : folders) {
-            if (set)
-                FcFontSetDestroy(set);
+        for (auto &[path, folder] : folders) {
+            if (folder.set)
+                FcFontSetDestroy(folder.set);
         }
     };
     for (const auto &[file, index] : faces.faces) {
-        const std::string folder = file.substr(0, file.rfind('/'));
-        auto [known, isNew] = folders.try_emplace(folder, nullptr);
+        const std::string path = file.substr(0, file.rfind('/'));
+        auto [known, isNew] = folders.try_emplace(path);
+        Folder &folder = known->second;
         if (isNew) {
-            if (FcCache *cache = FcDirCacheLoad(reinterpret_cast<const FcChar8 *>(folder.c_str()),
+            if (FcCache *cache = FcDirCacheLoad(reinterpret_cast<const FcChar8 *>(path.c_str()),
                                                 result->m_config, nullptr)) {
-                known->second = FcCacheCopySet(cache);
+                folder.set = FcCacheCopySet(cache);
                 FcDirCacheUnload(cache);
             }
+            for (int i = 0; folder.set && i < folder.set->nfont; ++i) {
+                FcChar8 *name = nullptr;
+                if (FcPatternGetString(folder.set->fonts[i], FC_FILE, 0, &name) == FcResultMatch)
+                    folder.byFile[reinterpret_cast<const char *>(name)].push_back(folder.set->fonts[i]);
+            }
         }
-        FcFontSet *set = known->second;
         FcPattern *found = nullptr;
-        for (int i = 0; set && i < set->nfont && !found; ++i) {
-            const auto face = faceOf(set->fonts[i]);
-            if (face && face->first == file && face->second == index)
-                found = set->fonts[i];
+        if (const auto named = folder.byFile.find(file); named != folder.byFile.end()) {
+            for (FcPattern *pattern : named->second) {
+                int number = 0;
+                FcPatternGetInteger(pattern, FC_INDEX, 0, &number);
+                if (number == index) {
+                    found = pattern;
+                    break;
+                }
+            }
         }
         if (!found) {
             release();

@@ -182,9 +182,10 @@ int runQuillmere(int argc, char **argv, const RunHooks &hooks)
     // configuration the first time a font is looked up, which no code
     // before the main window does: Qt's own becomes current before that.
     QtFontsHandover handover(cacheFolderPath() + InterfaceFontsFileName);
-    std::future<InstalledFonts> fonts = std::async(std::launch::async, [&handover] {
-        return loadInstalledFonts(QString(), &handover);
-    });
+    std::future<InstalledFonts> fonts =
+        std::async(std::launch::async, [&handover, kept = cacheFolderPath() + CatalogueFileName] {
+            return loadInstalledFonts(QString(), &handover, kept);
+        });
 
     // Qt uses the configuration until the application object is gone.
     std::unique_ptr<QtFontConfig> qtFontConfig;

@@ -4,6 +4,8 @@
 #include "fontlist/FamilyListModel.h"
 #include "fontlist/FontCursor.h"
 #include "platform/fontconfig/FontconfigSource.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/session/FreedMemory.h"
 #include "ui/pages/CharMapPage.h"
 #include "ui/pages/CharacterFilterBar.h"
 #include "ui/windows/FilesWindow.h"
@@ -21,6 +23,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QCollator>
 #include <QDialog>
 #include <QTabWidget>
@@ -40,14 +44,50 @@ constexpr int MinColumnWidth = 50;
 constexpr int MaxColumnWidth = 4000;
 constexpr int MinimiseSettleMs = 250;
 
+// The catalogue of the names fontconfig reports now: the kept one when it
+// was sorted from the same ones, else sorted anew and kept. Where
+// fontconfig's folders, caches and configuration are as they were, so are
+// its names, and the kept catalogue is taken without reading them.
+std::shared_ptr<const FamilyCatalogue> catalogueOf(const FontconfigSource &source, const QString &keptFile)
+{
+    const QCollator collator;
+    if (keptFile.isEmpty())
+        return FamilyCatalogue::build(source.familyNames(), collator);
+    const std::optional<std::string> stamp = source.fontSetStamp();
+    std::vector<std::string> names;
+    if (!stamp)
+        names = source.familyNames();
+    const std::string key = stamp ? FamilyCatalogue::keyFor({*stamp}, collator, "fonts")
+                                  : FamilyCatalogue::keyFor(names, collator);
+    // Tens of thousands of families take a few megabytes; more is no
+    // catalogue of ours.
+    constexpr qint64 MaxKeptBytes = 64 * 1024 * 1024;
+    const AtomicFile::ReadResult read = AtomicFile::read(keptFile, MaxKeptBytes);
+    if (read.status == AtomicFile::ReadStatus::Ok && !read.truncated) {
+        if (auto kept = FamilyCatalogue::fromKept(std::string_view(read.data.constData(), std::size_t(read.data.size())),
+                                                  key))
+            return kept;
+    }
+    if (stamp)
+        names = source.familyNames();
+    auto catalogue = FamilyCatalogue::build(names, collator);
+    // Only a cache: when it cannot be written, the next start sorts again.
+    // Whatever else is at its path is replaced, a link included, and
+    // nothing a link names is ever written.
+    const std::string text = catalogue->serialized(key);
+    if (!text.empty() && QDir().mkpath(QFileInfo(keptFile).path()))
+        (void)AtomicFile::replaceEntry(keptFile, QByteArray::fromStdString(text));
+    return catalogue;
+}
+
 } // namespace
 
-InstalledFonts loadInstalledFonts(const QString &fontconfigFile, QtFontsHandover *qtFonts)
+InstalledFonts loadInstalledFonts(const QString &fontconfigFile, QtFontsHandover *qtFonts, const QString &keptCatalogue)
 {
     InstalledFonts fonts;
     if (!qtFonts) {
         fonts.source = std::make_unique<FontconfigSource>(fontconfigFile);
-        fonts.catalogue = FamilyCatalogue::build(fonts.source->familyNames(), QCollator());
+        fonts.catalogue = catalogueOf(*fonts.source, keptCatalogue);
         return fonts;
     }
     try {
@@ -57,11 +97,14 @@ InstalledFonts loadInstalledFonts(const QString &fontconfigFile, QtFontsHandover
         qtFonts->offerCached(fontconfigFile);
         fonts.source = std::make_unique<FontconfigSource>(fontconfigFile);
         std::future<std::shared_ptr<const FamilyCatalogue>> sorted =
-            std::async(std::launch::async, [source = fonts.source.get()] {
-                return FamilyCatalogue::build(source->familyNames(), QCollator());
+            std::async(std::launch::async, [source = fonts.source.get(), keptCatalogue] {
+                return catalogueOf(*source, keptCatalogue);
             });
         qtFonts->buildIfRefused(*fonts.source);
         fonts.catalogue = sorted.get();
+        // Sorting tens of thousands of names leaves megabytes of freed keys
+        // in these threads' heaps: they go back to the system.
+        returnFreedMemory();
     } catch (...) {
         // The main thread never waits for what will not come.
         qtFonts->abandon();
@@ -130,6 +173,8 @@ void TFormDrumo::buildUi()
     };
     m_zoomPage->setFaceFiles(faceFiles);
     m_repertoirePage->setFaceFiles(faceFiles);
+    // What Qt frees of the Characters tab's glyphs goes back to the system.
+    m_repertoirePage->setGlyphRelease(returnFreedMemory);
     m_pages = {m_installedPage, m_selectedPage, m_zoomPage, m_charMapPage, m_infoPage, m_repertoirePage};
 
     PageControl1 = new PageControl;
@@ -303,8 +348,6 @@ void TFormDrumo::showAtStart()
         RestoreMainForm(std::exchange(m_pendingToken, {}));
     QMetaObject::invokeMethod(m_installedPage, &ListPage::prepareRows, Qt::QueuedConnection);
     QMetaObject::invokeMethod(m_selectedPage, &ListPage::prepareRows, Qt::QueuedConnection);
-    // After the first paint: the languages' letters for the rows drawn later.
-    QTimer::singleShot(0, this, [this] { m_faceSamples.readAhead(); });
 }
 
 void TFormDrumo::checkInterfaceFonts(QtFontsHandover &handover)

@@ -68,8 +68,12 @@ struct InstalledFonts
 // Reads the fonts that fontconfig knows and builds the catalogue. Needs no
 // QApplication: the program runs it on a thread of its own while Qt starts.
 // With qtFonts, the configuration Qt is to draw with is handed over first,
-// before the catalogue.
-[[nodiscard]] InstalledFonts loadInstalledFonts(const QString &fontconfigFile, QtFontsHandover *qtFonts = nullptr);
+// before the catalogue. With keptCatalogue, the catalogue the last start
+// sorted is taken from that file when it was sorted from the same names
+// (fontconfig's, read now) in the same collation, and the file is kept up
+// to date.
+[[nodiscard]] InstalledFonts loadInstalledFonts(const QString &fontconfigFile, QtFontsHandover *qtFonts = nullptr,
+                                                const QString &keptCatalogue = {});
 
 // What the main window takes from outside, so that tests can give it their
 // own folders, fontconfig configuration and answers to its questions.

@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -41,10 +42,19 @@ QTextCharFormat formatOf(InfoStyle style)
 }
 
 // Each line as plain text (a family may be named "<img src=...>") in its
-// style; the document is rebuilt whole.
+// style; the document is made anew. It is written before the view has it:
+// written into the view's own, each line would be laid out as it comes (a
+// report of hundreds of lines took three times as long), and the clearing
+// and the undo steps of a read-only view are work for nothing.
 void writeLines(QTextEdit *view, const InfoLines &lines)
 {
-    QTextCursor cursor(view->document());
+    QTextDocument *old = view->document();
+    auto *document = new QTextDocument(view);
+    document->setUndoRedoEnabled(false);
+    document->setDefaultFont(old->defaultFont());
+    document->setDefaultTextOption(old->defaultTextOption());
+    document->setDocumentMargin(old->documentMargin());
+    QTextCursor cursor(document);
     cursor.beginEditBlock();
     bool first = true;
     for (const InfoLine &line : lines) {
@@ -54,6 +64,11 @@ void writeLines(QTextEdit *view, const InfoLines &lines)
         cursor.insertText(QString::fromStdString(line.text), formatOf(line.style));
     }
     cursor.endEditBlock();
+    // The view deletes the document it made itself; one of ours goes here.
+    const bool ours = old->parent() == view;
+    view->setDocument(document);
+    if (ours)
+        delete old;
 }
 
 } // namespace
@@ -204,7 +219,6 @@ InfoLines InfoPage::reportLines(QString *ownPath) const
 void InfoPage::shown()
 {
     m_view->setUpdatesEnabled(false);
-    m_view->clear();
     m_fileAt.clear();
     QString ownPath;
     const InfoLines lines = reportLines(&ownPath);

@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHideEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +29,7 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTimer>
 
 namespace quillmere {
 
@@ -43,6 +45,10 @@ QString blockLabel(const BlockCoverage &block)
 
 // The longest texts the two fields take: a code, a character, or a few words.
 constexpr int MostTyped = 200;
+// Qt's font cache sheds unused engines on a timer of its own (every ten
+// seconds or so, over a few rounds): the freed heap is handed back that
+// many times after the tab is left.
+constexpr int ReleaseRounds = 4;
 
 } // namespace
 
@@ -58,7 +64,16 @@ RepertoirePage::RepertoirePage(const PageContext &context, FaceCharacters faceCh
     , m_view(new RepertoireView)
     , m_details(new QLabel)
     , m_alternates(new AlternatesStrip)
+    , m_release(new QTimer(this))
 {
+    m_release->setInterval(ReleaseEveryMs);
+    connect(m_release, &QTimer::timeout, this, [this] {
+        if (isVisible() || !m_releaseGlyphs || --m_releasesLeft < 0) {
+            m_release->stop();
+            return;
+        }
+        m_releaseGlyphs();
+    });
     m_goTo->setObjectName(QStringLiteral("EditGoTo"));
     m_goTo->setPlaceholderText(QStringLiteral("U+20AC, 20AC or €"));
     m_goTo->setMaxLength(MostTyped);
@@ -157,11 +172,40 @@ RepertoirePage::RepertoirePage(const PageContext &context, FaceCharacters faceCh
 
 RepertoirePage::~RepertoirePage() = default;
 
+void RepertoirePage::setGlyphRelease(std::function<void()> release, long afterGlyphs, int everyMs)
+{
+    m_releaseGlyphs = std::move(release);
+    m_releaseAfter = afterGlyphs;
+    m_release->setInterval(everyMs);
+}
+
 void RepertoirePage::shown()
 {
+    m_release->stop();
     rebuild(false);
     updateCopyCommand();
     m_view->setFocus();
+}
+
+void RepertoirePage::hideEvent(QHideEvent *event)
+{
+    Page::hideEvent(event);
+    // Another tab took the window (a minimised window keeps what it has):
+    // the names are read again at the next search, and Qt may let go of the
+    // face's engine and the glyphs it drew. Qt is not made to forget all its
+    // fonts at once: every row of the lists would then be opened again at
+    // their next paint, a wait of tens of milliseconds.
+    if (event->spontaneous())
+        return;
+    m_names.reset();
+    m_view->releaseFont();
+    // A few screens of a Latin face keep their glyphs (about a kilobyte
+    // each); a CJK face scrolled through does not.
+    if (m_view->glyphsDrawn() >= m_releaseAfter) {
+        m_view->resetGlyphsDrawn();
+        m_releasesLeft = ReleaseRounds;
+        m_release->start();
+    }
 }
 
 void RepertoirePage::takeFocus()

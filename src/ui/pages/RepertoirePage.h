@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QSplitter;
+class QTimer;
 
 namespace quillmere {
 
@@ -58,9 +59,20 @@ public:
     [[nodiscard]] RepertoireView *view() const { return m_view; }
     // True for the go-to and name fields: the keypad's + and - type there.
     [[nodiscard]] static bool isTextField(const QObject *object);
+    // Once the tab is left after drawing that many glyphs, the face's
+    // engine is no longer held and Qt frees it, with its glyph cache (a CJK
+    // face scrolled through holds tens of megabytes), when its font cache
+    // next sheds unused engines: within half a minute. release (the freed
+    // heap handed back to the system) then runs every everyMs, a few
+    // times, while the tab stays left.
+    static constexpr long ReleaseAfterGlyphs = 4096;
+    static constexpr int ReleaseEveryMs = 10000;
+    void setGlyphRelease(std::function<void()> release, long afterGlyphs = ReleaseAfterGlyphs,
+                         int everyMs = ReleaseEveryMs);
 
 protected:
     void shown() override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void rebuild(bool force);
@@ -96,6 +108,10 @@ private:
     std::vector<BlockCoverage> m_blocks;
     std::vector<int> m_sectionBlocks; // the block (index into m_blocks) of each section shown
     std::unique_ptr<CharacterNameIndex> m_names; // built at the first search of a face
+    std::function<void()> m_releaseGlyphs;
+    long m_releaseAfter = ReleaseAfterGlyphs;
+    QTimer *m_release; // after the tab is left
+    int m_releasesLeft = 0;
 };
 
 } // namespace quillmere

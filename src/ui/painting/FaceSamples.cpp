@@ -2,7 +2,6 @@
 
 #include "fontfiles/OpenedFonts.h"
 #include "platform/fontconfig/FontconfigSource.h"
-#include "unicode/LanguageSamples.h"
 #include "unicode/SampleChoice.h"
 
 #include <QLocale>
@@ -15,7 +14,7 @@ FaceSamples::FaceSamples()
         m_ownLanguages.push_back(language.toStdString());
 }
 
-FaceSamples::~FaceSamples() = default; // the reader stops and is joined
+FaceSamples::~FaceSamples() = default;
 
 QString FaceSamples::sample(const std::string &family, bool bold, bool italic) const
 {
@@ -33,19 +32,6 @@ QString FaceSamples::sampleFor(FaceCoverage face, std::string_view family) const
     const std::u32string text =
         chooseSample(face.characters, languagesToTry(std::move(face.languages), m_ownLanguages), family);
     return QString::fromStdU32String(text);
-}
-
-void FaceSamples::readAhead()
-{
-    if (m_reader.joinable())
-        return;
-    m_reader = std::jthread([languages = FontconfigSource::languageCodes()](std::stop_token stop) {
-        for (const std::string &language : languages) {
-            if (stop.stop_requested())
-                return;
-            (void)languageSample(language);
-        }
-    });
 }
 
 } // namespace quillmere

@@ -6,7 +6,6 @@
 
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 namespace quillmere {
@@ -19,7 +18,11 @@ struct FaceCoverage;
 // (its characters and languages) and the languages' typical letters in ICU's
 // data. The person's own languages are tried first. An installed family's
 // face is the one fontconfig matches (no file is read); an opened file's
-// face is the file's own, in every style.
+// face is the file's own, in every style. A language's data is read the
+// first time a face asks for it (the rows a screen or more ahead are drawn
+// while idle, so scrolling seldom waits for it) and kept: reading every
+// language fontconfig knows at start would map megabytes of ICU's data for
+// languages no row may ever need.
 class FaceSamples final : public FaceSampleSource
 {
 public:
@@ -37,16 +40,11 @@ public:
     // The sample for a face of these characters and languages, in a family
     // of this name (its words may name the face's own block).
     [[nodiscard]] QString sampleFor(FaceCoverage face, std::string_view family = {}) const;
-    // Reads the languages' data on a thread of its own, so that the rows
-    // first drawn later find it ready; the first use of ICU's data costs
-    // milliseconds. Stopped and joined when this object goes.
-    void readAhead();
 
 private:
     const FontconfigSource *m_installed = nullptr;
     const OpenedFonts *m_opened = nullptr;
     std::vector<std::string> m_ownLanguages;
-    std::jthread m_reader;
 };
 
 } // namespace quillmere

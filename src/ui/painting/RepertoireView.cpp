@@ -58,6 +58,19 @@ void RepertoireView::setCellSize(int pixels)
     viewport()->update();
 }
 
+void RepertoireView::resetGlyphsDrawn()
+{
+    m_glyphsDrawn = 0;
+    m_rowsDrawn.assign(m_rowsDrawn.size(), false);
+}
+
+void RepertoireView::releaseFont()
+{
+    // A change of any property gives the font a private part of its own,
+    // without the engine the old one held; the size is set to itself.
+    m_font.setPixelSize(m_font.pixelSize());
+}
+
 int RepertoireView::columnsFor(int width) const
 {
     // As many cells as the width takes: the code of each cell is in its
@@ -69,6 +82,7 @@ int RepertoireView::columnsFor(int width) const
 void RepertoireView::relayout()
 {
     m_grid = RepertoireGrid(m_sections, columnsFor(viewport()->width()));
+    m_rowsDrawn.assign(std::size_t(std::max(0, m_grid.rowCount())), false);
     QScrollBar *bar = verticalScrollBar();
     bar->setRange(0, std::max(0, m_grid.rowCount() * m_cell - viewport()->height()));
     bar->setPageStep(viewport()->height());
@@ -163,6 +177,9 @@ void RepertoireView::paintEvent(QPaintEvent *)
             continue;
         }
         painter.setFont(m_font);
+        const bool counted = std::size_t(row) < m_rowsDrawn.size() && m_rowsDrawn[std::size_t(row)];
+        if (!counted && std::size_t(row) < m_rowsDrawn.size())
+            m_rowsDrawn[std::size_t(row)] = true;
         for (int column = 0; column < m_grid.columns(); ++column) {
             const std::optional<char32_t> code = m_grid.cellAt(row, column).code;
             if (!code)
@@ -174,6 +191,8 @@ void RepertoireView::paintEvent(QPaintEvent *)
                 painter.setPen(selected ? palette().color(QPalette::HighlightedText) : m_text);
                 const char32_t c = *code;
                 painter.drawText(cell, Qt::AlignCenter | Qt::TextSingleLine, QString::fromUcs4(&c, 1));
+                if (!counted)
+                    ++m_glyphsDrawn;
             } else {
                 // A code the face lacks: hatched, nothing drawn from another font.
                 painter.fillRect(cell, empty);

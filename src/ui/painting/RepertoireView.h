@@ -43,6 +43,13 @@ public:
     [[nodiscard]] const RepertoireGrid &grid() const { return m_grid; }
     // Brings a section's header to the top.
     void scrollToSection(int section);
+    // The cells whose glyphs were drawn since the count was last set back,
+    // each row counted once per layout: about how many glyphs Qt keeps.
+    [[nodiscard]] long glyphsDrawn() const { return m_glyphsDrawn; }
+    void resetGlyphsDrawn();
+    // Lets go of Qt's font engine of the face (the next paint takes it
+    // again), so that Qt may free the engine and its glyph cache.
+    void releaseFont();
     // The code of the cell at a point of the viewport, if any.
     [[nodiscard]] std::optional<char32_t> codeAt(QPoint at) const;
     // Where a code's cell is in the viewport (empty when it has none).
@@ -73,6 +80,8 @@ private:
     QColor m_back = Qt::white;
     int m_cell = 40;
     std::optional<char32_t> m_selected;
+    long m_glyphsDrawn = 0;
+    std::vector<bool> m_rowsDrawn; // by row of the grid
 };
 
 } // namespace quillmere

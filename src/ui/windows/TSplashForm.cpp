@@ -35,7 +35,9 @@ TSplashForm::TSplashForm(QWidget *parent)
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setAccessibleName(QStringLiteral("About Quillmere"));
     Image1->setAccessibleDescription(QStringLiteral("A click closes this window."));
-    Image1->setPixmap(QPixmap(QStringLiteral(":/about.jpg")));
+    // The picture is decoded when the window is first shown: at start it
+    // would cost the decoder's loading and the pixels for a window most
+    // starts never show.
     Image1->setFixedSize(PictureWidth, PictureHeight);
     Image1->installEventFilter(this);
     auto *layout = new QVBoxLayout(this);
@@ -131,6 +133,8 @@ void TSplashForm::applyOpacity(qreal opacity)
 
 void TSplashForm::showEvent(QShowEvent *event)
 {
+    if (Image1->pixmap().isNull())
+        Image1->setPixmap(QPixmap(QStringLiteral(":/about.jpg")));
     QDialog::showEvent(event);
     // A showing ends through done(); hidden meanwhile (all of the program's
     // windows go to the notification area), a fade runs on.
