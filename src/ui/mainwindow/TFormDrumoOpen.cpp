@@ -114,8 +114,9 @@ FaceFile TFormDrumo::faceFileOf(const std::string &family, bool bold, bool itali
             file.problem = QStringLiteral("its tables could not be read.");
         return file;
     }
-    // An installed family: the face fontconfig draws for it in the style.
-    const std::string installed = m_faceNames.family(family).toStdString();
+    // An installed family: the face fontconfig draws for it in the style,
+    // read here (Qt needs to be handed nothing for it).
+    const std::string installed = m_faceNames.listFace(family).toStdString();
     const FaceInfo face = m_fontconfig ? m_fontconfig->matchFace(installed, bold, italic) : FaceInfo();
     if (face.path.empty()) {
         file.problem = QStringLiteral("fontconfig lists no file for it.");

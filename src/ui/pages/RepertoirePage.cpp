@@ -9,6 +9,7 @@
 #include "ui/painting/RepertoireView.h"
 #include "fontfiles/OpenedFontFile.h"
 #include "shaping/ShapingFace.h"
+#include "platform/session/IdleSteps.h"
 #include "views/ShapedLadder.h"
 #include "unicode/CharacterLookup.h"
 #include "views/FaceNames.h"
@@ -65,6 +66,13 @@ RepertoirePage::RepertoirePage(const PageContext &context, FaceCharacters faceCh
     , m_details(new QLabel)
     , m_alternates(new AlternatesStrip)
     , m_release(new QTimer(this))
+    , m_shapingSteps(new IdleSteps(
+          [this] {
+              if (isVisible())
+                  readShaping();
+              return false;
+          },
+          this))
 {
     m_release->setInterval(ReleaseEveryMs);
     connect(m_release, &QTimer::timeout, this, [this] {
@@ -244,6 +252,7 @@ void RepertoirePage::rebuild(bool force)
     m_style = style;
     m_shaping.reset();
     m_shapingRead = false;
+    m_shapingSteps->start();
     m_face = m_faceCharacters(family.toStdString(), (style & 1) != 0, (style & 2) != 0);
     m_blocks = blockCoverage(m_face);
     m_names.reset();
@@ -433,15 +442,20 @@ bool RepertoirePage::isTextField(const QObject *object)
            && object->parent() && object->parent()->objectName() == QLatin1String("PanelRepertoireFields");
 }
 
+void RepertoirePage::readShaping()
+{
+    if (m_shapingRead || !m_faceFiles || m_family.isEmpty())
+        return;
+    m_shapingRead = true;
+    const FaceFile file = m_faceFiles(m_family.toStdString(), (m_style & 1) != 0, (m_style & 2) != 0);
+    if (file.problem.isEmpty())
+        m_shaping = ShapingFace::open(file.holder(), bytesOf(file.bytes), file.index);
+}
+
 void RepertoirePage::showAlternates(char32_t code)
 {
     std::vector<AlternatesStrip::Alternate> found;
-    if (!m_shapingRead && m_faceFiles && !m_family.isEmpty()) {
-        m_shapingRead = true;
-        const FaceFile file = m_faceFiles(m_family.toStdString(), (m_style & 1) != 0, (m_style & 2) != 0);
-        if (file.problem.isEmpty())
-            m_shaping = ShapingFace::open(file.holder(), bytesOf(file.bytes), file.index);
-    }
+    readShaping();
     // Colour and bitmap glyphs are not drawn from outlines: none shown.
     if (m_shaping && m_shaping->canPreview() && m_face.contains(code)) {
         if (const std::uint32_t glyph = m_shaping->glyphOf(code); glyph != 0) {

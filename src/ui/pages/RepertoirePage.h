@@ -20,6 +20,8 @@ class QTimer;
 
 namespace quillmere {
 
+class IdleSteps;
+
 class AlternatesStrip;
 class CharacterNameIndex;
 class RepertoireView;
@@ -87,6 +89,8 @@ private:
     void setMessage(const QString &text);
     // The glyphs the face can put in place of the character, under the details.
     void showAlternates(char32_t code);
+    // Reads the face's layout tables for its alternates, once per face.
+    void readShaping();
 
     FaceCharacters m_faceCharacters;
     QLineEdit *m_goTo;
@@ -100,6 +104,7 @@ private:
     FaceFileSource m_faceFiles;
     std::unique_ptr<ShapingFace> m_shaping; // the face drawn, for its layout tables
     bool m_shapingRead = false;             // read (or tried) since the face changed
+    IdleSteps *m_shapingSteps;              // reads them while idle, before a key asks
     std::array<QLabel *, 2> m_panels{};
 
     QString m_family; // the family drawn, "" for none
