@@ -28,6 +28,7 @@
 //              before (the key, the paint and what the program does meanwhile)
 //   maxevscr   the longest busy stretch while scrolling
 //   rssend     peak resident memory after scrolling through every family
+//              (a page over 50 ms names its first row on stderr)
 //   key        median / max time of one keystroke in the type-to-find box
 //   info       showing the Info tab, warm and with the page cache dropped
 #include "BenchSupport.h"
@@ -204,6 +205,12 @@ void scrollAll(View *view, Figures &figures, BusyProbe &probe, const std::functi
         step();
         settle();
         figures.page.ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+        // A slow page names its rows: what the cost is made of.
+        if (figures.page.ms.back() > 50 && view->model()) {
+            const QModelIndex top = view->indexAt(QPoint(0, 0));
+            std::fprintf(stderr, "slow page %zu: %.1f ms from \"%s\"\n", figures.page.ms.size(), figures.page.ms.back(),
+                         qPrintable(top.data().toString()));
+        }
     }
     figures.page.ms.pop_back(); // the last step scrolls no more
     figures.maxEventScroll = probe.takeMax();
