@@ -215,6 +215,9 @@ void scrollAll(View *view, Figures &figures, BusyProbe &probe, const std::functi
     figures.page.ms.pop_back(); // the last step scrolls no more
     figures.maxEventScroll = probe.takeMax();
     figures.rssEnd = quillmere::bench::statusKiB("VmHWM");
+    // What the memory is made of: the program's own, and the files mapped.
+    std::fprintf(stderr, "after scrolling: RssAnon %ld KiB, RssFile %ld KiB\n", quillmere::bench::statusKiB("RssAnon"),
+                 quillmere::bench::statusKiB("RssFile"));
 }
 
 // The figures of the first 2 s.
