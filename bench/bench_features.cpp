@@ -246,10 +246,10 @@ int main(int argc, char **argv)
         for (const Known &k : known)
             files << fontFile(QString::fromUtf8(k.family)) + QStringLiteral("|") + QString::fromUtf8(k.text ? k.text : "");
     for (const QString &entry : files) {
-        const QString spec = entry.section(u'|', 0, 0);
+        const QString fileAndFace = entry.section(u'|', 0, 0);
         const QString text = entry.section(u'|', 1);
-        const QString path = spec.section(u':', 0, -2).isEmpty() ? spec : spec.section(u':', 0, -2);
-        const unsigned index = spec.contains(u':') ? spec.section(u':', -1).toUInt() : 0;
+        const QString path = fileAndFace.section(u':', 0, -2).isEmpty() ? fileAndFace : fileAndFace.section(u':', 0, -2);
+        const unsigned index = fileAndFace.contains(u':') ? fileAndFace.section(u':', -1).toUInt() : 0;
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             continue;

@@ -139,10 +139,10 @@ Window findWindow(Display *display, Window parent, const std::string &text, int 
 }
 
 // Presses and releases a key with its modifiers; false for an unknown name.
-bool sendKey(Display *display, const std::string &spec)
+bool sendKey(Display *display, const std::string &keyName)
 {
     std::vector<std::string> parts;
-    std::stringstream split(spec);
+    std::stringstream split(keyName);
     for (std::string part; std::getline(split, part, '+');)
         parts.push_back(part);
     if (parts.empty())

@@ -116,7 +116,7 @@ int main(int argc, char **argv)
     glow.setColorAt(1, QColor(255, 214, 150, 0));
     p.fillRect(image.rect(), glow);
 
-    // A large, faint specimen pair in the background.
+    // A large, faint sample pair in the background.
     p.setPen(QColor(255, 255, 255, 22));
     p.setFont(face({QStringLiteral("P052"), QStringLiteral("DejaVu Serif")}, 110, QFont::Normal, true));
     p.drawText(QRectF(100, -28, 196, 200), Qt::AlignRight | Qt::AlignTop, QStringLiteral("Aa"));

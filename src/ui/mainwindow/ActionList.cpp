@@ -68,8 +68,8 @@ void ActionList1::create(QWidget *window)
          "Save the Selected list as a text file", nullptr, {K(Qt::CTRL | Qt::SHIFT | Qt::Key_E)}},
         {&ActionList1::ImportSelected, "ImportSelected", "Selected", "Import into Selected List\u2026",
          "Add the family names of a text file to the Selected list", nullptr, {K(Qt::CTRL | Qt::SHIFT | Qt::Key_I)}},
-        {&ActionList1::Specimen, "Specimen", "", "Print Specimen\u2026",
-         "Print a specimen or save it as PDF", nullptr, {K(Qt::CTRL | Qt::Key_P)}},
+        {&ActionList1::Proof, "Proof", "", "Print Proof\u2026",
+         "Print a proof or save it as PDF", nullptr, {K(Qt::CTRL | Qt::Key_P)}},
         {&ActionList1::Promo1, "Promo1", "", "Quillmere Sketch", "Quillmere Sketch", "{star}", {}},
         {&ActionList1::Promo2, "Promo2", "", "Quillmere Press", "Quillmere Press", "{star}", {}},
     };

@@ -40,7 +40,7 @@ struct ActionList1
     QAction *DownChar = nullptr;
     QAction *ExportSelected = nullptr; // the Selected list to a text file
     QAction *ImportSelected = nullptr; // names of a text file into the Selected list
-    QAction *Specimen = nullptr;       // a specimen printed or saved as PDF
+    QAction *Proof = nullptr;       // a proof printed or saved as PDF
     QAction *Promo1 = nullptr;
     QAction *Promo2 = nullptr;
 

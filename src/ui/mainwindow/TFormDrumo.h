@@ -131,10 +131,10 @@ public:
     void OpenFileExecute();
     using FileChooser = std::function<QStringList()>;
     void setFileChooser(FileChooser chooser) { m_chooseFiles = std::move(chooser); }
-    // The file dialogs of the list's export and import and of a specimen
+    // The file dialogs of the list's export and import and of a proof
     // saved as PDF; the chooser stands in for them where one is set (tests).
     // Empty: the person cancelled.
-    enum class PathRequest { ExportList, ImportList, SpecimenPdf };
+    enum class PathRequest { ExportList, ImportList, ProofPdf };
     using PathChooser = std::function<QString(PathRequest)>;
     void setPathChooser(PathChooser chooser) { m_choosePath = std::move(chooser); }
     // The Selected list to a UTF-8 text file, one name a line (TFormDrumoFiles.cpp).
@@ -142,25 +142,25 @@ public:
     // The names of a text file not yet in the Selected list appended to it,
     // with one message of what was added.
     void ImportSelectedExecute();
-    // A specimen (TFormDrumoSpecimen.cpp): of the Selected list, of the
+    // A proof (TFormDrumoProof.cpp): of the Selected list, of the
     // families the character filter shows, or of the current family.
-    enum class SpecimenKind { SelectedList, Filtered, CurrentFamily };
-    struct SpecimenRequest
+    enum class ProofKind { SelectedList, Filtered, CurrentFamily };
+    struct ProofRequest
     {
-        SpecimenKind kind = SpecimenKind::SelectedList;
+        ProofKind kind = ProofKind::SelectedList;
         bool pdf = false; // saved as PDF, else printed
     };
-    // The specimen dialog (Ctrl+P): which specimen, printed or saved as
+    // The proof dialog (Ctrl+P): which proof, printed or saved as
     // PDF. The chooser stands in for the dialog where one is set (tests).
-    void SpecimenExecute();
-    using SpecimenChooser = std::function<std::optional<SpecimenRequest>()>;
-    void setSpecimenChooser(SpecimenChooser chooser) { m_chooseSpecimen = std::move(chooser); }
-    // Writes the specimen to path as PDF, through the atomic writer. A
+    void ProofExecute();
+    using ProofChooser = std::function<std::optional<ProofRequest>()>;
+    void setProofChooser(ProofChooser chooser) { m_chooseProof = std::move(chooser); }
+    // Writes the proof to path as PDF, through the atomic writer. A
     // progress dialog that can cancel shows while it takes long, unless
     // progress is given. False when cancelled or not written (then told).
-    bool saveSpecimenPdf(SpecimenKind kind, const QString &path,
+    bool saveProofPdf(ProofKind kind, const QString &path,
                          std::function<bool(long long done, long long total)> progress = {});
-    // How long a specimen runs before its progress dialog shows.
+    // How long a proof runs before its progress dialog shows.
     void setProgressDelay(int ms) { m_progressDelayMs = ms; }
     // Copies an opened file into the user's font folder; asks when another
     // file has its name there.
@@ -295,13 +295,13 @@ private:
     bool writeDataFile(const QString &path, const QByteArray &bytes, FileState state);
     [[nodiscard]] QString choosePath(PathRequest request);
 
-    // TFormDrumoSpecimen.cpp: what a specimen shows, and its painting.
-    [[nodiscard]] SpecimenKind defaultSpecimenKind() const;
-    [[nodiscard]] std::vector<std::string> specimenFamilies(SpecimenKind kind) const;
+    // TFormDrumoProof.cpp: what a proof shows, and its painting.
+    [[nodiscard]] ProofKind defaultProofKind() const;
+    [[nodiscard]] std::vector<std::string> proofFamilies(ProofKind kind) const;
     [[nodiscard]] bool restrictsEmbedding(const std::string &family) const;
-    bool paintSpecimenOn(QPagedPaintDevice &device, SpecimenKind kind,
+    bool paintProofOn(QPagedPaintDevice &device, ProofKind kind,
                          const std::function<bool(long long, long long)> &progress);
-    void printSpecimen(SpecimenKind kind);
+    void printProof(ProofKind kind);
 
     // TFormDrumoHelp.cpp: the about window, help and the addresses.
     void buildHelpCommands();
@@ -355,7 +355,7 @@ private:
     UrlOpener m_openUrl;
     FileChooser m_chooseFiles;
     PathChooser m_choosePath;
-    SpecimenChooser m_chooseSpecimen;
+    ProofChooser m_chooseProof;
     int m_progressDelayMs = 500;
 
     QTabWidget *PageControl1 = nullptr;

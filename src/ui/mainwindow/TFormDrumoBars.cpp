@@ -76,7 +76,7 @@ void TFormDrumo::buildWindowMenus()
     PopupMenuMain = makeMenu(this, "PopupMenuMain");
     addProxy(PopupMenuMain, "MI_Help", a.Help);
     PopupMenuMain->addSeparator();
-    addProxy(PopupMenuMain, "MI_Specimen", a.Specimen);
+    addProxy(PopupMenuMain, "MI_Proof", a.Proof);
     addProxy(PopupMenuMain, "MI_ExportSelected", a.ExportSelected);
     addProxy(PopupMenuMain, "MI_ImportSelected", a.ImportSelected);
     PopupMenuMain->addSeparator();
@@ -200,7 +200,7 @@ void TFormDrumo::buildListMenus()
     PopupMenuSel->addSeparator();
     addProxy(PopupMenuSel, "MI_ExportSel", a.ExportSelected);
     addProxy(PopupMenuSel, "MI_ImportSel", a.ImportSelected);
-    addProxy(PopupMenuSel, "MI_SpecimenSel", a.Specimen);
+    addProxy(PopupMenuSel, "MI_ProofSel", a.Proof);
     for (auto [menu, item, view] : {std::tuple{PopupMenuAll, MI_AddtoselectedAll, m_installedPage->view()},
                                     std::tuple{PopupMenuSel, MI_Deselect, m_selectedPage->view()}}) {
         item->setShortcut(QKeySequence(Qt::Key_Insert));
@@ -277,7 +277,7 @@ void TFormDrumo::connectCommands()
     connect(a.OptionsDialog, &QAction::triggered, this, &TFormDrumo::OptionsDialogExecute);
     connect(a.ExportSelected, &QAction::triggered, this, &TFormDrumo::ExportSelectedExecute);
     connect(a.ImportSelected, &QAction::triggered, this, &TFormDrumo::ImportSelectedExecute);
-    connect(a.Specimen, &QAction::triggered, this, &TFormDrumo::SpecimenExecute);
+    connect(a.Proof, &QAction::triggered, this, &TFormDrumo::ProofExecute);
     // The tab commands show their page even where its tab is hidden.
     for (auto [action, page] : {std::pair{a.ShowSelected, SelPage}, std::pair{a.ShowZoom, ZoomPageIndex},
                                 std::pair{a.ShowCharMap, CharMapPageIndex}, std::pair{a.ShowInfo, InfoPageIndex},

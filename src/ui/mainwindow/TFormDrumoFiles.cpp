@@ -136,9 +136,9 @@ QString TFormDrumo::choosePath(PathRequest request)
                                             QDir::home().filePath(QStringLiteral("Selected fonts.txt")), texts);
     case PathRequest::ImportList:
         return QFileDialog::getOpenFileName(this, QStringLiteral("Import into Selected List"), QString(), texts);
-    case PathRequest::SpecimenPdf:
-        return QFileDialog::getSaveFileName(this, QStringLiteral("Save Specimen as PDF"),
-                                            QDir::home().filePath(QStringLiteral("Specimen.pdf")),
+    case PathRequest::ProofPdf:
+        return QFileDialog::getSaveFileName(this, QStringLiteral("Save Proof as PDF"),
+                                            QDir::home().filePath(QStringLiteral("Proof.pdf")),
                                             QStringLiteral("PDF files (*.pdf)"));
     }
     return {};

@@ -1,9 +1,9 @@
-#include "views/SpecimenLayout.h"
+#include "views/ProofLayout.h"
 
 #include <algorithm>
 #include <array>
 
-namespace quillmere::SpecimenLayout {
+namespace quillmere::ProofLayout {
 
 std::vector<Page> paginate(std::span<const Item> items, double pageHeight, double gap)
 {
@@ -42,4 +42,4 @@ bool usesLetterPaper(std::string_view territoryCode, bool usMeasures)
     return usMeasures || std::ranges::find(letter, territoryCode) != letter.end();
 }
 
-} // namespace quillmere::SpecimenLayout
+} // namespace quillmere::ProofLayout

@@ -1,11 +1,11 @@
-// The specimens as PDF over the machine's fonts: the Selected list of 100
+// The proofs as PDF over the machine's fonts: the Selected list of 100
 // families, and the current family Noto Sans CJK JP (every character),
 // each against a bare QPdfWriter drawing the same texts in the same faces.
-//   QT_QPA_PLATFORM=offscreen build/bench_specimen [--runs N] [--out DIR]
+//   QT_QPA_PLATFORM=offscreen build/bench_proof [--runs N] [--out DIR]
 #include "BenchWindow.h"
 
 #include "platform/fontconfig/FontconfigSource.h"
-#include "views/Specimen.h"
+#include "views/Proof.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -124,7 +124,7 @@ int main(int argc, char **argv)
     TFormDrumo &form = *bench.form;
     const FamilyCatalogue &catalogue = form.installedFamilies();
     if (catalogue.count() < 2) {
-        std::fprintf(stderr, "bench_specimen: too few installed families\n");
+        std::fprintf(stderr, "bench_proof: too few installed families\n");
         return 1;
     }
 
@@ -156,7 +156,7 @@ int main(int argc, char **argv)
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer clock;
         clock.start();
-        if (!form.saveSpecimenPdf(TFormDrumo::SpecimenKind::SelectedList, pdf("selected.pdf"), keep))
+        if (!form.saveProofPdf(TFormDrumo::ProofKind::SelectedList, pdf("selected.pdf"), keep))
             return 1;
         program.push_back(clock.nsecsElapsed() / 1e6);
         clock.restart();
@@ -170,7 +170,7 @@ int main(int argc, char **argv)
     QString family = QStringLiteral("Noto Sans CJK JP");
     int row = catalogue.indexOf(family.toStdString());
     if (row < 0) {
-        std::printf("Noto Sans CJK JP is not installed: the current-family specimen of %s instead\n",
+        std::printf("Noto Sans CJK JP is not installed: the current-family proof of %s instead\n",
                     catalogue.name(0).c_str());
         row = 0;
         family = QString::fromStdString(catalogue.name(0));
@@ -185,7 +185,7 @@ int main(int argc, char **argv)
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer clock;
         clock.start();
-        if (!form.saveSpecimenPdf(TFormDrumo::SpecimenKind::CurrentFamily, pdf("family.pdf"), keep))
+        if (!form.saveProofPdf(TFormDrumo::ProofKind::CurrentFamily, pdf("family.pdf"), keep))
             return 1;
         program.push_back(clock.nsecsElapsed() / 1e6);
         clock.restart();

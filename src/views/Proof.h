@@ -1,10 +1,10 @@
 #pragma once
 
-// A specimen of fonts on paper or in a PDF: a list of families, each with
+// A proof of fonts on paper or in a PDF: a list of families, each with
 // its sample at three sizes, or one family with the Zoom ladder, every
 // character by block and the Info facts. Painted on any paged device (a
 // printer, a PDF writer) in the current style and colours; what goes on
-// which page is SpecimenLayout's.
+// which page is ProofLayout's.
 
 #include <QColor>
 #include <QFont>
@@ -20,19 +20,19 @@ class QPagedPaintDevice;
 
 namespace quillmere {
 
-struct SpecimenFace
+struct ProofFace
 {
     QString name;   // the family as shown in the lists
     QFont font;     // the face drawn, with no fallback to other fonts
     QString sample; // what its row draws
     bool installed = true; // false: a name of the Selected list not installed here
     // The face does not allow embedding (OS/2 fsType): its text is drawn
-    // as outlines, and the specimen says so.
+    // as outlines, and the proof says so.
     bool outlines = false;
 };
 
 // The look of every page.
-struct SpecimenLook
+struct ProofLook
 {
     QFont uiFont;  // names, headings, labels and the footer
     QColor text = Qt::black;
@@ -41,16 +41,16 @@ struct SpecimenLook
     QString date;  // as the footer gives it, in the person's locale
 };
 
-struct ListSpecimen
+struct ListProof
 {
     QString title;
-    std::vector<SpecimenFace> families;
+    std::vector<ProofFace> families;
     std::array<int, 3> sizes{12, 18, 28}; // points
 };
 
-struct FamilySpecimen
+struct FamilyProof
 {
-    SpecimenFace face;
+    ProofFace face;
     std::vector<int> ladder; // the Zoom tab's sizes, points
     struct Block
     {
@@ -67,14 +67,14 @@ struct FamilySpecimen
 };
 
 // Told how far the painting is (done of total steps); false cancels it.
-using SpecimenProgress = std::function<bool(long long done, long long total)>;
+using ProofProgress = std::function<bool(long long done, long long total)>;
 
-// Paints the specimen on device, which is begun and ended here. False when
+// Paints the proof on device, which is begun and ended here. False when
 // progress cancelled it or the device could not be painted on.
-bool paintSpecimen(QPagedPaintDevice &device, const ListSpecimen &specimen, const SpecimenLook &look,
-                   const SpecimenProgress &progress = {});
-bool paintSpecimen(QPagedPaintDevice &device, const FamilySpecimen &specimen, const SpecimenLook &look,
-                   const SpecimenProgress &progress = {});
+bool paintProof(QPagedPaintDevice &device, const ListProof &proof, const ProofLook &look,
+                   const ProofProgress &progress = {});
+bool paintProof(QPagedPaintDevice &device, const FamilyProof &proof, const ProofLook &look,
+                   const ProofProgress &progress = {});
 
 // The paper of locale: US Letter where that is the local paper, else A4.
 [[nodiscard]] QPageSize::PageSizeId localPaperSize(const QLocale &locale);

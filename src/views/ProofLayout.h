@@ -1,6 +1,6 @@
 #pragma once
 
-// What goes on which page of a printed specimen, as plain arithmetic: the
+// What goes on which page of a printed proof, as plain arithmetic: the
 // painter measures each item (a family's block, a line of the Zoom ladder,
 // a row of characters, a heading) and draws the pages this gives, so the
 // rules are tested without a printer.
@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace quillmere::SpecimenLayout {
+namespace quillmere::ProofLayout {
 
 struct Item
 {
@@ -43,4 +43,4 @@ using Page = std::vector<Placed>;
 // everywhere else.
 [[nodiscard]] bool usesLetterPaper(std::string_view territoryCode, bool usMeasures);
 
-} // namespace quillmere::SpecimenLayout
+} // namespace quillmere::ProofLayout

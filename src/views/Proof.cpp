@@ -1,6 +1,6 @@
-#include "views/Specimen.h"
+#include "views/Proof.h"
 
-#include "views/SpecimenLayout.h"
+#include "views/ProofLayout.h"
 
 #include <QFontMetricsF>
 #include <QLocale>
@@ -156,7 +156,7 @@ QString characterText(char32_t code)
 
 // Lays the pieces out and paints the pages, each with its footer.
 bool paintPieces(QPagedPaintDevice &device, const Canvas &canvas, const std::vector<Piece> &pieces,
-                 const SpecimenLook &look, const SpecimenProgress &progress)
+                 const ProofLook &look, const ProofProgress &progress)
 {
     QPainter painter;
     if (!painter.begin(&device))
@@ -168,14 +168,14 @@ bool paintPieces(QPagedPaintDevice &device, const Canvas &canvas, const std::vec
     QRectF content = canvas.area();
     content.setBottom(content.bottom() - footerHeight);
 
-    std::vector<SpecimenLayout::Item> items;
+    std::vector<ProofLayout::Item> items;
     items.reserve(pieces.size());
     long long total = 0;
     for (const Piece &piece : pieces) {
         items.push_back({piece.height, piece.keepWithNext});
         total += piece.steps;
     }
-    const std::vector<SpecimenLayout::Page> pages = SpecimenLayout::paginate(items, content.height(), canvas.points(4));
+    const std::vector<ProofLayout::Page> pages = ProofLayout::paginate(items, content.height(), canvas.points(4));
     long long done = 0;
     const int pageCount = std::max<int>(1, int(pages.size()));
     for (int page = 0; page < pageCount; ++page) {
@@ -185,7 +185,7 @@ bool paintPieces(QPagedPaintDevice &device, const Canvas &canvas, const std::vec
             painter.fillRect(canvas.area(), look.background);
         painter.setClipRect(content);
         if (std::size_t(page) < pages.size()) {
-            for (const SpecimenLayout::Placed &placed : pages[std::size_t(page)]) {
+            for (const ProofLayout::Placed &placed : pages[std::size_t(page)]) {
                 const Piece &piece = pieces[placed.item];
                 piece.draw(painter, content.top() + placed.top);
                 done += piece.steps;
@@ -197,7 +197,7 @@ bool paintPieces(QPagedPaintDevice &device, const Canvas &canvas, const std::vec
         }
         painter.setClipping(false);
         const QString footer = QString::fromStdString(
-            SpecimenLayout::footer(look.program.toStdString(), look.date.toStdString(), page + 1, pageCount));
+            ProofLayout::footer(look.program.toStdString(), look.date.toStdString(), page + 1, pageCount));
         drawText(painter, footerFont, false,
                  QPointF(canvas.area().left(), canvas.area().bottom() - footerMetrics.descent()), footer, look.text);
     }
@@ -205,7 +205,7 @@ bool paintPieces(QPagedPaintDevice &device, const Canvas &canvas, const std::vec
 }
 
 // The name of a face, and the note when it is drawn as outlines.
-void addFaceHeading(std::vector<Piece> &pieces, const Canvas &canvas, const SpecimenFace &face, const SpecimenLook &look,
+void addFaceHeading(std::vector<Piece> &pieces, const Canvas &canvas, const ProofFace &face, const ProofLook &look,
                     double points, bool keepWithNext)
 {
     QFont nameFont = canvas.sized(look.uiFont, points);
@@ -233,22 +233,22 @@ QString notInstalledNote()
     return QStringLiteral("Not installed on this computer.");
 }
 
-bool paintSpecimen(QPagedPaintDevice &device, const ListSpecimen &specimen, const SpecimenLook &look,
-                   const SpecimenProgress &progress)
+bool paintProof(QPagedPaintDevice &device, const ListProof &proof, const ProofLook &look,
+                   const ProofProgress &progress)
 {
     const Canvas canvas(device);
     std::vector<Piece> pieces;
     QFont titleFont = canvas.sized(look.uiFont, 16);
     titleFont.setBold(true);
-    pieces.push_back(textPiece(canvas, specimen.title, titleFont, false, look.text));
+    pieces.push_back(textPiece(canvas, proof.title, titleFont, false, look.text));
     const QFont labelFont = canvas.sized(look.uiFont, 7);
     const double indent = canvas.points(24);
-    for (const SpecimenFace &face : specimen.families) {
+    for (const ProofFace &face : proof.families) {
         // One block per family, never split across pages: its name, its
         // note, and its sample at each size, under a rule.
         std::vector<Piece> parts;
         addFaceHeading(parts, canvas, face, look, 11, false);
-        for (const int size : face.installed ? specimen.sizes : std::array<int, 3>{}) {
+        for (const int size : face.installed ? proof.sizes : std::array<int, 3>{}) {
             if (size <= 0)
                 continue;
             parts.push_back(textPiece(canvas, face.sample, canvas.sized(face.font, size), face.outlines, look.text, indent,
@@ -274,11 +274,11 @@ bool paintSpecimen(QPagedPaintDevice &device, const ListSpecimen &specimen, cons
     return paintPieces(device, canvas, pieces, look, progress);
 }
 
-bool paintSpecimen(QPagedPaintDevice &device, const FamilySpecimen &specimen, const SpecimenLook &look,
-                   const SpecimenProgress &progress)
+bool paintProof(QPagedPaintDevice &device, const FamilyProof &proof, const ProofLook &look,
+                   const ProofProgress &progress)
 {
     const Canvas canvas(device);
-    const SpecimenFace &face = specimen.face;
+    const ProofFace &face = proof.face;
     std::vector<Piece> pieces;
     addFaceHeading(pieces, canvas, face, look, 18, false);
     QFont headingFont = canvas.sized(look.uiFont, 12);
@@ -291,17 +291,17 @@ bool paintSpecimen(QPagedPaintDevice &device, const FamilySpecimen &specimen, co
 
     heading(QStringLiteral("Zoom"));
     const QFont labelFont = canvas.sized(look.uiFont, 7);
-    for (const int size : specimen.ladder)
+    for (const int size : proof.ladder)
         pieces.push_back(textPiece(canvas, face.sample, canvas.sized(face.font, size), face.outlines, look.text,
                                    canvas.points(24), QString::number(size), labelFont));
 
     std::size_t characters = 0;
-    for (const FamilySpecimen::Block &block : specimen.blocks)
+    for (const FamilyProof::Block &block : proof.blocks)
         characters += block.codes.size();
     heading(QStringLiteral("Characters: %1 in %2 %3")
                 .arg(characters)
-                .arg(specimen.blocks.size())
-                .arg(specimen.blocks.size() == 1 ? QStringLiteral("block") : QStringLiteral("blocks")));
+                .arg(proof.blocks.size())
+                .arg(proof.blocks.size() == 1 ? QStringLiteral("block") : QStringLiteral("blocks")));
     QFont blockFont = canvas.sized(look.uiFont, 9);
     blockFont.setBold(true);
     const double cellWidth = canvas.area().width() / CellColumns;
@@ -311,7 +311,7 @@ bool paintSpecimen(QPagedPaintDevice &device, const FamilySpecimen &specimen, co
     const QFontMetricsF glyphMetrics = canvas.metrics(glyphFont);
     const QFont codeFont = canvas.sized(look.uiFont, 5);
     const QFontMetricsF codeMetrics = canvas.metrics(codeFont);
-    for (const FamilySpecimen::Block &block : specimen.blocks) {
+    for (const FamilyProof::Block &block : proof.blocks) {
         pieces.push_back(textPiece(canvas, QStringLiteral("%1 \u00B7 %2").arg(block.name).arg(block.codes.size()),
                                    blockFont, false, look.text));
         pieces.back().keepWithNext = true;
@@ -346,7 +346,7 @@ bool paintSpecimen(QPagedPaintDevice &device, const FamilySpecimen &specimen, co
     const QFont infoFont = canvas.sized(look.uiFont, 8);
     QFont infoHeading = infoFont;
     infoHeading.setBold(true);
-    for (const FamilySpecimen::InfoLine &line : specimen.info) {
+    for (const FamilyProof::InfoLine &line : proof.info) {
         pieces.push_back(textPiece(canvas, line.text, line.heading ? infoHeading : infoFont, false, look.text));
         pieces.back().keepWithNext = line.heading;
     }
@@ -356,7 +356,7 @@ bool paintSpecimen(QPagedPaintDevice &device, const FamilySpecimen &specimen, co
 QPageSize::PageSizeId localPaperSize(const QLocale &locale)
 {
     const QString territory = QLocale::territoryToCode(locale.territory());
-    return SpecimenLayout::usesLetterPaper(territory.toStdString(),
+    return ProofLayout::usesLetterPaper(territory.toStdString(),
                                            locale.measurementSystem() == QLocale::ImperialUSSystem)
                ? QPageSize::Letter
                : QPageSize::A4;

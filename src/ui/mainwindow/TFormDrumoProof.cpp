@@ -1,4 +1,4 @@
-// A specimen of the fonts, printed or saved as PDF: which families it
+// A proof of the fonts, printed or saved as PDF: which families it
 // shows, their faces and samples as the window draws them, and the dialogs.
 #include "ui/mainwindow/TFormDrumo.h"
 
@@ -13,7 +13,7 @@
 #include "ui/pages/ListPage.h"
 #include "ui/windows/OpenedFacesModel.h"
 #include "unicode/CharacterInfo.h"
-#include "views/Specimen.h"
+#include "views/Proof.h"
 #include "views/ZoomDocument.h"
 
 #include <QBuffer>
@@ -48,15 +48,15 @@ bool embeddingRestricted(std::uint16_t fsType)
     return ((fsType & 0x0002) != 0 && (fsType & 0x000C) == 0) || (fsType & 0x0200) != 0;
 }
 
-// The progress of a long specimen in a dialog that can cancel: it shows
-// once the specimen has taken delayMs and is redrawn at most every 50 ms.
+// The progress of a long proof in a dialog that can cancel: it shows
+// once the proof has taken delayMs and is redrawn at most every 50 ms.
 class ProgressShown
 {
 public:
     ProgressShown(QWidget *parent, int delayMs)
-        : m_dialog(QStringLiteral("Writing the specimen\u2026"), QStringLiteral("Cancel"), 0, 1, parent)
+        : m_dialog(QStringLiteral("Writing the proof\u2026"), QStringLiteral("Cancel"), 0, 1, parent)
     {
-        m_dialog.setWindowTitle(QStringLiteral("Specimen"));
+        m_dialog.setWindowTitle(QStringLiteral("Proof"));
         m_dialog.setWindowModality(Qt::WindowModal);
         m_dialog.setMinimumDuration(delayMs);
         m_dialog.setAutoReset(false);
@@ -83,21 +83,21 @@ private:
 
 } // namespace
 
-TFormDrumo::SpecimenKind TFormDrumo::defaultSpecimenKind() const
+TFormDrumo::ProofKind TFormDrumo::defaultProofKind() const
 {
     if (currentPage() == m_selectedPage)
-        return SpecimenKind::SelectedList;
+        return ProofKind::SelectedList;
     if (currentPage() == m_installedPage && m_cursor->shownInstalled())
-        return SpecimenKind::Filtered;
-    return SpecimenKind::CurrentFamily;
+        return ProofKind::Filtered;
+    return ProofKind::CurrentFamily;
 }
 
-std::vector<std::string> TFormDrumo::specimenFamilies(SpecimenKind kind) const
+std::vector<std::string> TFormDrumo::proofFamilies(ProofKind kind) const
 {
     switch (kind) {
-    case SpecimenKind::SelectedList:
+    case ProofKind::SelectedList:
         return m_selectedFonts.entries();
-    case SpecimenKind::Filtered: {
+    case ProofKind::Filtered: {
         std::vector<std::string> names;
         if (const auto &shown = m_cursor->shownInstalled()) {
             for (const int row : shown->rows())
@@ -105,7 +105,7 @@ std::vector<std::string> TFormDrumo::specimenFamilies(SpecimenKind kind) const
         }
         return names;
     }
-    case SpecimenKind::CurrentFamily:
+    case ProofKind::CurrentFamily:
         if (m_cursor->hasFont())
             return {m_cursor->CurrentFontName()};
         return {};
@@ -135,23 +135,23 @@ bool TFormDrumo::restrictsEmbedding(const std::string &family) const
     return embeddingRestricted(ReadFaceFacts(*opened.source, std::uint32_t(face.faceIndex)).fsType);
 }
 
-bool TFormDrumo::paintSpecimenOn(QPagedPaintDevice &device, SpecimenKind kind,
+bool TFormDrumo::paintProofOn(QPagedPaintDevice &device, ProofKind kind,
                                  const std::function<bool(long long, long long)> &progress)
 {
-    SpecimenLook look;
+    ProofLook look;
     look.uiFont = QFont(m_faceNames.ui());
     look.text = SampleStyle::colour(m_config.TextColor());
     look.background = SampleStyle::colour(m_config.BackColor());
     look.date = QLocale().toString(QDate::currentDate(), QLocale::LongFormat);
 
-    const std::vector<std::string> names = specimenFamilies(kind);
+    const std::vector<std::string> names = proofFamilies(kind);
     QStringList shown;
     for (const std::string &name : names)
         shown << QString::fromUtf8(name.data(), qsizetype(name.size()));
     // Every face reaches Qt in one batch, as a screen of rows does.
     m_faces.prepare(shown);
     const auto faceOf = [&](std::size_t i) {
-        SpecimenFace face;
+        ProofFace face;
         face.name = shown[qsizetype(i)];
         face.installed = isOpenedFace(names[i]) || m_installedFamilies->indexOf(names[i]) >= 0;
         if (face.installed) {
@@ -162,21 +162,21 @@ bool TFormDrumo::paintSpecimenOn(QPagedPaintDevice &device, SpecimenKind kind,
         return face;
     };
 
-    if (kind != SpecimenKind::CurrentFamily) {
-        ListSpecimen specimen;
-        specimen.title = kind == SpecimenKind::SelectedList
+    if (kind != ProofKind::CurrentFamily) {
+        ListProof proof;
+        proof.title = kind == ProofKind::SelectedList
                              ? QStringLiteral("Selected list: %1 families").arg(names.size())
                              : QStringLiteral("Installed families with the characters asked for: %1").arg(names.size());
         for (std::size_t i = 0; i < names.size(); ++i)
-            specimen.families.push_back(faceOf(i));
-        return paintSpecimen(device, specimen, look, progress);
+            proof.families.push_back(faceOf(i));
+        return paintProof(device, proof, look, progress);
     }
 
-    FamilySpecimen specimen;
+    FamilyProof proof;
     if (!names.empty()) {
-        specimen.face = faceOf(0);
-        if (specimen.face.installed) {
-            specimen.ladder.assign(ZoomSizes.begin(), ZoomSizes.end());
+        proof.face = faceOf(0);
+        if (proof.face.installed) {
+            proof.ladder.assign(ZoomSizes.begin(), ZoomSizes.end());
             // The characters the Characters tab shows, by block.
             const std::string family = m_faceNames.family(names[0]).toStdString();
             const std::uint8_t flags = m_faces.style().flags;
@@ -186,7 +186,7 @@ bool TFormDrumo::paintSpecimenOn(QPagedPaintDevice &device, SpecimenKind kind,
                                      : CodePointSet();
             const auto ranges = characters.ranges();
             for (const BlockCoverage &block : blockCoverage(characters)) {
-                FamilySpecimen::Block cells{QString::fromStdString(block.block.name), {}};
+                FamilyProof::Block cells{QString::fromStdString(block.block.name), {}};
                 cells.codes.reserve(block.covered);
                 for (const CodePointSet::Range &range : ranges) {
                     const char32_t first = std::max(range.first, block.block.first);
@@ -194,19 +194,19 @@ bool TFormDrumo::paintSpecimenOn(QPagedPaintDevice &device, SpecimenKind kind,
                     for (char32_t code = first; first <= last && code <= last; ++code)
                         cells.codes.push_back(code);
                 }
-                specimen.blocks.push_back(std::move(cells));
+                proof.blocks.push_back(std::move(cells));
             }
         }
     } else {
-        specimen.face.name = QString::fromLatin1(SelectedListEmpty);
-        specimen.face.installed = true;
+        proof.face.name = QString::fromLatin1(SelectedListEmpty);
+        proof.face.installed = true;
     }
     for (const InfoLine &line : m_infoPage->report())
-        specimen.info.push_back({QString::fromStdString(line.text), line.style != InfoStyle::Plain});
-    return paintSpecimen(device, specimen, look, progress);
+        proof.info.push_back({QString::fromStdString(line.text), line.style != InfoStyle::Plain});
+    return paintProof(device, proof, look, progress);
 }
 
-bool TFormDrumo::saveSpecimenPdf(SpecimenKind kind, const QString &path,
+bool TFormDrumo::saveProofPdf(ProofKind kind, const QString &path,
                                  std::function<bool(long long done, long long total)> progress)
 {
     std::optional<ProgressShown> shown;
@@ -214,7 +214,7 @@ bool TFormDrumo::saveSpecimenPdf(SpecimenKind kind, const QString &path,
         shown.emplace(this, m_progressDelayMs);
         progress = [&shown](long long done, long long total) { return shown->step(done, total); };
     }
-    // Written in memory first: a cancelled or failed specimen leaves no
+    // Written in memory first: a cancelled or failed proof leaves no
     // half a file, and the file is replaced as the data files are.
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -222,10 +222,10 @@ bool TFormDrumo::saveSpecimenPdf(SpecimenKind kind, const QString &path,
     {
         QPdfWriter writer(&buffer);
         writer.setCreator(QStringLiteral("Quillmere"));
-        writer.setTitle(QStringLiteral("Font specimen"));
+        writer.setTitle(QStringLiteral("Font proof"));
         writer.setPageSize(QPageSize(localPaperSize(QLocale())));
         writer.setPageMargins(QMarginsF(15, 15, 15, 12), QPageLayout::Millimeter);
-        painted = paintSpecimenOn(writer, kind, progress);
+        painted = paintProofOn(writer, kind, progress);
     }
     if (!painted)
         return false;
@@ -237,18 +237,18 @@ bool TFormDrumo::saveSpecimenPdf(SpecimenKind kind, const QString &path,
     return true;
 }
 
-void TFormDrumo::printSpecimen(SpecimenKind kind)
+void TFormDrumo::printProof(ProofKind kind)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(localPaperSize(QLocale())));
-    printer.setDocName(QStringLiteral("Font specimen"));
+    printer.setDocName(QStringLiteral("Font proof"));
     printer.setCreator(QStringLiteral("Quillmere"));
     QPrintDialog dialog(&printer, this);
-    dialog.setWindowTitle(QStringLiteral("Print Specimen"));
+    dialog.setWindowTitle(QStringLiteral("Print Proof"));
     if (dialog.exec() != QDialog::Accepted)
         return;
     ProgressShown shown(this, m_progressDelayMs);
-    paintSpecimenOn(printer, kind, [&](long long done, long long total) {
+    paintProofOn(printer, kind, [&](long long done, long long total) {
         if (shown.step(done, total))
             return true;
         printer.abort(); // while the painter is active: the job is dropped
@@ -256,33 +256,33 @@ void TFormDrumo::printSpecimen(SpecimenKind kind)
     });
 }
 
-void TFormDrumo::SpecimenExecute()
+void TFormDrumo::ProofExecute()
 {
     if (m_closeRequested)
         return;
-    std::optional<SpecimenRequest> request;
-    if (m_chooseSpecimen) {
-        request = m_chooseSpecimen();
+    std::optional<ProofRequest> request;
+    if (m_chooseProof) {
+        request = m_chooseProof();
     } else {
         QDialog dialog(this);
-        dialog.setObjectName(QStringLiteral("SpecimenDialog"));
-        dialog.setWindowTitle(QStringLiteral("Specimen"));
+        dialog.setObjectName(QStringLiteral("ProofDialog"));
+        dialog.setWindowTitle(QStringLiteral("Proof"));
         auto *layout = new QVBoxLayout(&dialog);
-        layout->addWidget(new QLabel(QStringLiteral("A specimen of:"), &dialog));
+        layout->addWidget(new QLabel(QStringLiteral("A proof of:"), &dialog));
         auto *group = new QButtonGroup(&dialog);
-        const auto option = [&](SpecimenKind kind, const QString &text) {
+        const auto option = [&](ProofKind kind, const QString &text) {
             auto *button = new QRadioButton(text, &dialog);
             group->addButton(button, int(kind));
             layout->addWidget(button);
-            button->setChecked(kind == defaultSpecimenKind());
+            button->setChecked(kind == defaultProofKind());
             return button;
         };
-        option(SpecimenKind::SelectedList,
+        option(ProofKind::SelectedList,
                QStringLiteral("The Selected list (%1 families)").arg(m_selectedFonts.count()));
         if (m_cursor->shownInstalled())
-            option(SpecimenKind::Filtered,
+            option(ProofKind::Filtered,
                    QStringLiteral("The families the filter shows (%1)").arg(m_cursor->shownInstalled()->rows().size()));
-        option(SpecimenKind::CurrentFamily,
+        option(ProofKind::CurrentFamily,
                m_cursor->hasFont()
                    ? QStringLiteral("The current family, %1: sizes, every character, facts")
                          .arg(QString::fromStdString(m_cursor->CurrentFontName()))
@@ -299,17 +299,17 @@ void TFormDrumo::SpecimenExecute()
         connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
         layout->addWidget(buttons);
         if (dialog.exec() == QDialog::Accepted && group->checkedId() >= 0)
-            request = SpecimenRequest{SpecimenKind(group->checkedId()), toPdf};
+            request = ProofRequest{ProofKind(group->checkedId()), toPdf};
     }
     if (!request)
         return;
     if (!request->pdf) {
-        printSpecimen(request->kind);
+        printProof(request->kind);
         return;
     }
-    const QString path = choosePath(PathRequest::SpecimenPdf);
+    const QString path = choosePath(PathRequest::ProofPdf);
     if (!path.isEmpty())
-        saveSpecimenPdf(request->kind, path);
+        saveProofPdf(request->kind, path);
 }
 
 } // namespace quillmere

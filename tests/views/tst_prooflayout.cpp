@@ -1,16 +1,16 @@
-#include "views/SpecimenLayout.h"
+#include "views/ProofLayout.h"
 
 #include <QTest>
 
 #include <vector>
 
-namespace Layout = quillmere::SpecimenLayout;
+namespace Layout = quillmere::ProofLayout;
 
 Q_DECLARE_METATYPE(std::vector<Layout::Item>)
 // Each page as "item@top" words: "0@0 1@14 | 2@0".
 Q_DECLARE_METATYPE(std::string)
 
-class TestSpecimenLayout : public QObject
+class TestProofLayout : public QObject
 {
     Q_OBJECT
 
@@ -44,7 +44,7 @@ Layout::Item item(double height, bool keep = false)
 
 } // namespace
 
-void TestSpecimenLayout::paginate_data()
+void TestProofLayout::paginate_data()
 {
     // Pages 100 high, items 10 apart.
     using Items = std::vector<Layout::Item>;
@@ -65,14 +65,14 @@ void TestSpecimenLayout::paginate_data()
     QTest::newRow("a heading last of all: nothing to keep it with") << Items{item(80), item(10, true)} << std::string("0@0 1@90");
 }
 
-void TestSpecimenLayout::paginate()
+void TestProofLayout::paginate()
 {
     QFETCH(std::vector<Layout::Item>, items);
     QFETCH(std::string, pages);
     QCOMPARE(describe(Layout::paginate(items, 100, 10)), pages);
 }
 
-void TestSpecimenLayout::manyRowsFillEveryPage()
+void TestProofLayout::manyRowsFillEveryPage()
 {
     // 45,000 characters in rows of 16, each a block of its own every 100
     // rows: every item placed once, in order, inside its page.
@@ -96,14 +96,14 @@ void TestSpecimenLayout::manyRowsFillEveryPage()
     QVERIFY(pages.size() < items.size() / 15); // full pages, not one row each
 }
 
-void TestSpecimenLayout::footer()
+void TestProofLayout::footer()
 {
     QCOMPARE(Layout::footer("Quillmere", "18 December 2026", 2, 5),
              std::string("Quillmere \u00B7 18 December 2026 \u00B7 Page 2 of 5"));
     QCOMPARE(Layout::footer("Quillmere", "", 1, 1), std::string("Quillmere \u00B7 Page 1 of 1"));
 }
 
-void TestSpecimenLayout::paper_data()
+void TestProofLayout::paper_data()
 {
     QTest::addColumn<QByteArray>("territory");
     QTest::addColumn<bool>("usMeasures");
@@ -119,7 +119,7 @@ void TestSpecimenLayout::paper_data()
     QTest::newRow("US measures anywhere") << QByteArray() << true << true;
 }
 
-void TestSpecimenLayout::paper()
+void TestProofLayout::paper()
 {
     QFETCH(QByteArray, territory);
     QFETCH(bool, usMeasures);
@@ -127,5 +127,5 @@ void TestSpecimenLayout::paper()
     QCOMPARE(Layout::usesLetterPaper(territory.toStdString(), usMeasures), letter);
 }
 
-QTEST_APPLESS_MAIN(TestSpecimenLayout)
-#include "tst_specimenlayout.moc"
+QTEST_APPLESS_MAIN(TestProofLayout)
+#include "tst_prooflayout.moc"

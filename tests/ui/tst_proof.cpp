@@ -1,4 +1,4 @@
-// Specimens saved as PDF and read back with poppler's tools: the faces
+// Proofs saved as PDF and read back with poppler's tools: the faces
 // embedded (and the one that may not be, drawn as outlines), the names,
 // samples, characters and facts as text.
 #include "ui/mainwindow/TFormDrumo.h"
@@ -6,7 +6,7 @@
 #include "fontlist/FamilyCatalogue.h"
 #include "fontlist/FontCursor.h"
 #include "fontlist/ShownRows.h"
-#include "views/Specimen.h"
+#include "views/Proof.h"
 
 #include "FixtureFonts.h"
 #include "FormFixture.h"
@@ -103,37 +103,37 @@ bool anyContains(const QStringList &names, const QString &part)
 
 } // namespace
 
-class TestSpecimen : public QObject
+class TestProof : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
     void initTestCase();
-    void listSpecimenEmbedsEachFaceDrawn();
-    void filteredSpecimenShowsTheFamiliesShown();
-    void familySpecimen_data();
-    void familySpecimen();
-    void cancelledSpecimenWritesNothing();
-    void longSpecimenShowsProgressThatCancels();
+    void listProofEmbedsEachFaceDrawn();
+    void filteredProofShowsTheFamiliesShown();
+    void familyProof_data();
+    void familyProof();
+    void cancelledProofWritesNothing();
+    void longProofShowsProgressThatCancels();
     void commandSavesThroughItsKey();
 
 private:
     Fonts m_fonts;
 };
 
-void TestSpecimen::initTestCase()
+void TestProof::initTestCase()
 {
     QVERIFY(m_fonts.ok);
     for (const char *tool : {"pdffonts", "pdftotext"})
         QVERIFY2(!QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty(), "poppler-utils is needed");
 }
 
-void TestSpecimen::listSpecimenEmbedsEachFaceDrawn()
+void TestProof::listProofEmbedsEachFaceDrawn()
 {
     World w(Selected, 18, m_fonts.conf());
     QTemporaryDir out;
     const QString pdf = out.filePath(QStringLiteral("list.pdf"));
-    QVERIFY(w.form->saveSpecimenPdf(TFormDrumo::SpecimenKind::SelectedList, pdf, [](long long, long long) { return true; }));
+    QVERIFY(w.form->saveProofPdf(TFormDrumo::ProofKind::SelectedList, pdf, [](long long, long long) { return true; }));
     QVERIFY(w.fixture.prompts.errors.isEmpty());
 
     const QStringList fonts = embedded(pdf);
@@ -157,7 +157,7 @@ void TestSpecimen::listSpecimenEmbedsEachFaceDrawn()
     QVERIFY(text.contains(QStringLiteral("Page 1 of 1")));
 }
 
-void TestSpecimen::filteredSpecimenShowsTheFamiliesShown()
+void TestProof::filteredProofShowsTheFamiliesShown()
 {
     World w(Selected, 18, m_fonts.conf());
     const FamilyCatalogue &catalogue = w.form->installedFamilies();
@@ -167,7 +167,7 @@ void TestSpecimen::filteredSpecimenShowsTheFamiliesShown()
     w.form->cursor().setShownInstalled(std::make_shared<const ShownRows>(rows, catalogue.count()));
     QTemporaryDir out;
     const QString pdf = out.filePath(QStringLiteral("filtered.pdf"));
-    QVERIFY(w.form->saveSpecimenPdf(TFormDrumo::SpecimenKind::Filtered, pdf, [](long long, long long) { return true; }));
+    QVERIFY(w.form->saveProofPdf(TFormDrumo::ProofKind::Filtered, pdf, [](long long, long long) { return true; }));
     const QString text = run(QStringLiteral("pdftotext"), pdf);
     QVERIFY2(text.contains(QStringLiteral("Installed families with the characters asked for: 2")), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("Thai Face")));
@@ -175,7 +175,7 @@ void TestSpecimen::filteredSpecimenShowsTheFamiliesShown()
     QVERIFY(!text.contains(QStringLiteral("Latin Face")));
 }
 
-void TestSpecimen::familySpecimen_data()
+void TestProof::familyProof_data()
 {
     QTest::addColumn<QString>("family");
     QTest::addColumn<QString>("face");      // its name in pdffonts; empty: none
@@ -190,7 +190,7 @@ void TestSpecimen::familySpecimen_data()
                                                          QStringLiteral("007E"), QStringLiteral("Restricted")};
 }
 
-void TestSpecimen::familySpecimen()
+void TestProof::familyProof()
 {
     QFETCH(QString, family);
     QFETCH(QString, face);
@@ -202,7 +202,7 @@ void TestSpecimen::familySpecimen()
     QTemporaryDir out;
     const QString pdf = out.filePath(QStringLiteral("family.pdf"));
     long long last = 0, total = 0;
-    QVERIFY(w.form->saveSpecimenPdf(TFormDrumo::SpecimenKind::CurrentFamily, pdf, [&](long long done, long long all) {
+    QVERIFY(w.form->saveProofPdf(TFormDrumo::ProofKind::CurrentFamily, pdf, [&](long long done, long long all) {
         last = done;
         total = all;
         return true;
@@ -218,14 +218,14 @@ void TestSpecimen::familySpecimen()
         QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" in:\n") + text.left(2000)));
 }
 
-void TestSpecimen::cancelledSpecimenWritesNothing()
+void TestProof::cancelledProofWritesNothing()
 {
     World w(Selected, 18, m_fonts.conf());
     QTemporaryDir out;
     const QString pdf = out.filePath(QStringLiteral("old.pdf"));
     QVERIFY(writeAll(pdf, "an older file"));
     int asked = 0;
-    QVERIFY(!w.form->saveSpecimenPdf(TFormDrumo::SpecimenKind::SelectedList, pdf, [&](long long, long long) {
+    QVERIFY(!w.form->saveProofPdf(TFormDrumo::ProofKind::SelectedList, pdf, [&](long long, long long) {
         return ++asked < 2;
     }));
     QCOMPARE(asked, 2);
@@ -233,7 +233,7 @@ void TestSpecimen::cancelledSpecimenWritesNothing()
     QVERIFY(w.fixture.prompts.errors.isEmpty());
 }
 
-void TestSpecimen::longSpecimenShowsProgressThatCancels()
+void TestProof::longProofShowsProgressThatCancels()
 {
     Fonts fonts(true);
     QVERIFY(fonts.ok);
@@ -259,27 +259,27 @@ void TestSpecimen::longSpecimenShowsProgressThatCancels()
         }
     });
     cancel.start();
-    QVERIFY(!w.form->saveSpecimenPdf(TFormDrumo::SpecimenKind::CurrentFamily, pdf));
-    QCOMPARE(shown, QStringLiteral("Writing the specimen\u2026"));
+    QVERIFY(!w.form->saveProofPdf(TFormDrumo::ProofKind::CurrentFamily, pdf));
+    QCOMPARE(shown, QStringLiteral("Writing the proof\u2026"));
     QVERIFY(!QFile::exists(pdf));
     QVERIFY(w.fixture.prompts.errors.isEmpty());
 }
 
-void TestSpecimen::commandSavesThroughItsKey()
+void TestProof::commandSavesThroughItsKey()
 {
     World w(Selected, 18, m_fonts.conf());
     QTemporaryDir out;
     const QString pdf = out.filePath(QStringLiteral("key.pdf"));
-    w.form->setSpecimenChooser([] {
-        return TFormDrumo::SpecimenRequest{TFormDrumo::SpecimenKind::SelectedList, true};
+    w.form->setProofChooser([] {
+        return TFormDrumo::ProofRequest{TFormDrumo::ProofKind::SelectedList, true};
     });
     w.form->setPathChooser([&](TFormDrumo::PathRequest request) {
-        return request == TFormDrumo::PathRequest::SpecimenPdf ? pdf : QString();
+        return request == TFormDrumo::PathRequest::ProofPdf ? pdf : QString();
     });
     QTest::keySequence(w.form.get(), QKeySequence(QStringLiteral("Ctrl+P")));
     QVERIFY(readAll(pdf).startsWith("%PDF-"));
-    QVERIFY(w.form->findChild<QAction *>(QStringLiteral("MI_Specimen")));
+    QVERIFY(w.form->findChild<QAction *>(QStringLiteral("MI_Proof")));
 }
 
-QTEST_MAIN(TestSpecimen)
-#include "tst_specimen.moc"
+QTEST_MAIN(TestProof)
+#include "tst_proof.moc"
