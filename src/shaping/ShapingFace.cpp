@@ -1,38 +1,10 @@
-#include "shaping/ShapingFace.h"
-
-#include <hb-ot.h>
-#include <hb.h>
-
-#include <algorithm>
-#include <map>
-#include <set>
+#include "shaping/ShapingHandles.h"
 
 namespace quillmere {
 
-struct ShapingFace::Handles
-{
-    hb_blob_t *blob = nullptr;
-    hb_face_t *face = nullptr;
-    hb_font_t *font = nullptr;
-    // The variations the font is set to, as the settings held them.
-    std::map<std::string, double> applied;
-
-    ~Handles()
-    {
-        hb_font_destroy(font);
-        hb_face_destroy(face);
-        hb_blob_destroy(blob);
-    }
-};
+using namespace shaping_detail;
 
 namespace {
-
-hb_tag_t tagOf(const std::string &text)
-{
-    std::string four = text.substr(0, 4);
-    four.resize(4, ' ');
-    return HB_TAG(four[0], four[1], four[2], four[3]);
-}
 
 bool hasTable(hb_face_t *face, const char *tag)
 {
@@ -41,39 +13,6 @@ bool hasTable(hb_face_t *face, const char *tag)
     hb_blob_destroy(blob);
     return present;
 }
-
-// A name of the naming table, English where the font has it.
-std::string nameOf(hb_face_t *face, hb_ot_name_id_t id)
-{
-    if (id == HB_OT_NAME_ID_INVALID)
-        return {};
-    char text[256];
-    for (hb_language_t language : {hb_language_from_string("en", -1), HB_LANGUAGE_INVALID}) {
-        unsigned size = sizeof text;
-        if (hb_ot_name_get_utf8(face, id, language, &size, text) > 0 && size > 0)
-            return std::string(text, size);
-    }
-    return {};
-}
-
-// Every item of a list HarfBuzz hands out a page at a time, up to most.
-template<typename T, typename Get>
-std::vector<T> paged(unsigned most, Get get)
-{
-    std::vector<T> items;
-    T page[64];
-    for (unsigned start = 0; start < most;) {
-        unsigned count = std::min<unsigned>(64, most - start);
-        const unsigned total = get(start, &count, page);
-        items.insert(items.end(), page, page + count);
-        start += count;
-        if (count == 0 || start >= total)
-            break;
-    }
-    return items;
-}
-
-constexpr hb_tag_t Tables[] = {HB_OT_TAG_GSUB, HB_OT_TAG_GPOS};
 
 // The outline collector behind hb_font_get_glyph_shape.
 void addSegment(void *data, Outline::Segment segment)
@@ -165,113 +104,6 @@ ShapingFace::ShapingFace(std::unique_ptr<Handles> handles)
 
 ShapingFace::~ShapingFace() = default;
 
-void ShapingFace::readAxes()
-{
-    hb_face_t *face = m_hb->face;
-    const auto infos = paged<hb_ot_var_axis_info_t>(MostAxes, [&](unsigned start, unsigned *count, auto *out) {
-        return hb_ot_var_get_axis_infos(face, start, count, out);
-    });
-    for (const hb_ot_var_axis_info_t &info : infos) {
-        FaceAxis axis{tagText(info.tag), nameOf(face, info.name_id), info.min_value, info.default_value,
-                           info.max_value, (info.flags & HB_OT_VAR_AXIS_FLAG_HIDDEN) != 0};
-        if (axis.name.empty())
-            axis.name = axis.tag;
-        m_axes.push_back(std::move(axis));
-    }
-    const unsigned instances = std::min(hb_ot_var_get_named_instance_count(face), MostInstances);
-    std::vector<float> coords(std::max<std::size_t>(1, m_axes.size()));
-    for (unsigned i = 0; i < instances; ++i) {
-        unsigned count = unsigned(m_axes.size());
-        std::fill(coords.begin(), coords.end(), 0.f);
-        hb_ot_var_named_instance_get_design_coords(face, i, &count, coords.data());
-        FaceInstance instance{nameOf(face, hb_ot_var_named_instance_get_subfamily_name_id(face, i)), {}};
-        if (instance.name.empty())
-            instance.name = "Instance " + std::to_string(i + 1);
-        instance.coordinates.assign(coords.begin(), coords.begin() + std::ptrdiff_t(m_axes.size()));
-        m_instances.push_back(std::move(instance));
-    }
-}
-
-void ShapingFace::readScripts()
-{
-    hb_face_t *face = m_hb->face;
-    std::map<std::string, std::set<std::string>> systems;
-    for (const hb_tag_t table : Tables) {
-        const auto scripts = paged<hb_tag_t>(MostScripts, [&](unsigned start, unsigned *count, hb_tag_t *out) {
-            return hb_ot_layout_table_get_script_tags(face, table, start, count, out);
-        });
-        for (unsigned s = 0; s < scripts.size(); ++s) {
-            auto &languages = systems[tagText(scripts[s])];
-            const auto tags = paged<hb_tag_t>(MostLanguages, [&](unsigned start, unsigned *count, hb_tag_t *out) {
-                return hb_ot_layout_script_get_language_tags(face, table, s, start, count, out);
-            });
-            for (const hb_tag_t tag : tags)
-                languages.insert(tagText(tag));
-        }
-    }
-    for (auto &[script, languages] : systems)
-        m_scripts.push_back({script, {languages.begin(), languages.end()}});
-}
-
-std::vector<FaceFeature> ShapingFace::features(const std::string &script, const std::string &language) const
-{
-    hb_face_t *face = m_hb->face;
-    std::map<std::string, FaceFeature> found;
-    for (const hb_tag_t table : Tables) {
-        std::vector<unsigned> indices;
-        if (script.empty()) {
-            const unsigned total = std::min(hb_ot_layout_table_get_feature_tags(face, table, 0, nullptr, nullptr),
-                                            MostFeatures);
-            for (unsigned i = 0; i < total; ++i)
-                indices.push_back(i);
-        } else {
-            unsigned scriptIndex = 0;
-            if (!hb_ot_layout_table_find_script(face, table, tagOf(script), &scriptIndex))
-                continue;
-            unsigned languageIndex = HB_OT_LAYOUT_DEFAULT_LANGUAGE_INDEX;
-            if (!language.empty()) {
-                const hb_tag_t tag = tagOf(language);
-                if (!hb_ot_layout_script_select_language(face, table, scriptIndex, 1, &tag, &languageIndex))
-                    languageIndex = HB_OT_LAYOUT_DEFAULT_LANGUAGE_INDEX;
-            }
-            indices = paged<unsigned>(MostFeatures, [&](unsigned start, unsigned *count, unsigned *out) {
-                return hb_ot_layout_language_get_feature_indexes(face, table, scriptIndex, languageIndex, start,
-                                                                 count, out);
-            });
-            unsigned required = HB_OT_LAYOUT_NO_FEATURE_INDEX;
-            if (hb_ot_layout_language_get_required_feature_index(face, table, scriptIndex, languageIndex, &required))
-                indices.push_back(required);
-        }
-        for (const unsigned index : indices) {
-            hb_tag_t tag = 0;
-            unsigned one = 1;
-            hb_ot_layout_table_get_feature_tags(face, table, index, &one, &tag);
-            if (one == 0)
-                continue;
-            const std::string text = tagText(tag);
-            FaceFeature &feature = found[text];
-            if (feature.tag.empty()) {
-                feature.tag = text;
-                feature.group = featureGroup(text);
-                feature.onByDefault = featureOnByDefault(text);
-            }
-            (table == HB_OT_TAG_GSUB ? feature.inGsub : feature.inGpos) = true;
-            if (feature.name.empty() || !feature.inGsub) {
-                hb_ot_name_id_t label = HB_OT_NAME_ID_INVALID;
-                if (hb_ot_layout_feature_get_name_ids(face, table, index, &label, nullptr, nullptr, nullptr, nullptr))
-                    feature.name = nameOf(face, label);
-            }
-        }
-    }
-    std::vector<FaceFeature> list;
-    list.reserve(found.size());
-    for (auto &[tag, feature] : found) {
-        if (feature.name.empty())
-            feature.name = registeredFeatureName(tag);
-        list.push_back(std::move(feature));
-    }
-    return list;
-}
 
 void ShapingFace::applyVariations(const FaceSettings &settings) const
 {
@@ -428,57 +260,5 @@ std::uint32_t ShapingFace::glyphOf(char32_t character) const
     return hb_font_get_nominal_glyph(m_hb->font, character, &glyph) ? glyph : 0;
 }
 
-std::vector<GlyphAlternate> ShapingFace::alternates(std::uint32_t glyph) const
-{
-    hb_face_t *face = m_hb->face;
-    std::vector<GlyphAlternate> found;
-    std::set<std::uint32_t> seen{glyph};
-    // Features in tag order, but aalt last: it gathers every alternate, so
-    // it names only those no other feature reaches.
-    const unsigned total = std::min(hb_ot_layout_table_get_feature_tags(face, HB_OT_TAG_GSUB, 0, nullptr, nullptr),
-                                    MostFeatures);
-    std::vector<std::pair<std::string, unsigned>> features;
-    for (unsigned i = 0; i < total; ++i) {
-        hb_tag_t tag = 0;
-        unsigned one = 1;
-        hb_ot_layout_table_get_feature_tags(face, HB_OT_TAG_GSUB, i, &one, &tag);
-        features.emplace_back(tagText(tag), i);
-    }
-    std::stable_sort(features.begin(), features.end(), [](const auto &a, const auto &b) {
-        const bool aAll = a.first == "aalt", bAll = b.first == "aalt";
-        return aAll != bAll ? bAll : a.first < b.first;
-    });
-    std::set<unsigned> askedLookups;
-    for (const auto &[tag, index] : features) {
-        const unsigned feature = index; // a lambda cannot take a structured binding everywhere
-        const auto lookups = paged<unsigned>(MostLookups, [&](unsigned start, unsigned *count, unsigned *out) {
-            return hb_ot_layout_feature_get_lookups(face, HB_OT_TAG_GSUB, feature, start, count, out);
-        });
-        for (const unsigned lookup : lookups) {
-            hb_codepoint_t alternates[64];
-            unsigned count = 64;
-            hb_ot_layout_lookup_get_glyph_alternates(face, lookup, glyph, 0, &count, alternates);
-            for (unsigned k = 0; k < count; ++k)
-                if (alternates[k] < m_glyphs && seen.insert(alternates[k]).second)
-                    found.push_back({alternates[k], tag});
-            if (count > 0 || !askedLookups.insert(lookup).second)
-                continue;
-            const hb_codepoint_t alone = glyph;
-            if (!hb_ot_layout_lookup_would_substitute(face, lookup, &alone, 1, false))
-                continue;
-            // This HarfBuzz answers the question for alternate sets only: a
-            // single substitution is found as the glyphs the lookup reaches
-            // from this glyph alone.
-            hb_set_t *reached = hb_set_create();
-            hb_set_add(reached, glyph);
-            hb_ot_layout_lookup_substitute_closure(face, lookup, reached);
-            for (hb_codepoint_t g = HB_SET_VALUE_INVALID; hb_set_next(reached, &g) && found.size() < 4096;)
-                if (g < m_glyphs && seen.insert(g).second)
-                    found.push_back({g, tag});
-            hb_set_destroy(reached);
-        }
-    }
-    return found;
-}
 
 } // namespace quillmere
